@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Velorix
+{
+// A firmware version; all zero is "no version". Versions order as the
+// 32-bit number major.minor.patch.reserved, most significant first.
+struct FirmwareVersion
+{
+    uint8_t major = 0;
+    uint8_t minor = 0;
+    uint8_t patch = 0;
+    uint8_t reserved = 0;
+
+    uint32_t asNumber() const
+    {
+        return (uint32_t(major) << 24) | (uint32_t(minor) << 16) | (uint32_t(patch) << 8) | uint32_t(reserved);
+    }
+    bool isNone() const { return asNumber() == 0; }
+
+    friend bool operator==(FirmwareVersion a, FirmwareVersion b) { return a.asNumber() == b.asNumber(); }
+    friend bool operator!=(FirmwareVersion a, FirmwareVersion b) { return a.asNumber() != b.asNumber(); }
+    friend bool operator<(FirmwareVersion a, FirmwareVersion b) { return a.asNumber() < b.asNumber(); }
+    friend bool operator>(FirmwareVersion a, FirmwareVersion b) { return a.asNumber() > b.asNumber(); }
+    friend bool operator<=(FirmwareVersion a, FirmwareVersion b) { return a.asNumber() <= b.asNumber(); }
+    friend bool operator>=(FirmwareVersion a, FirmwareVersion b) { return a.asNumber() >= b.asNumber(); }
+};
+} // namespace Velorix

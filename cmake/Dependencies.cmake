@@ -1,0 +1,44 @@
+find_package(JUCE CONFIG REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(HIDAPI REQUIRED IMPORTED_TARGET hidapi-hidraw)
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+find_package(GTest REQUIRED)
+find_package(Threads REQUIRED)
+
+find_path(RESAMPLE_INCLUDE_DIR libresample.h REQUIRED)
+find_library(RESAMPLE_LIBRARY resample REQUIRED)
+add_library(Resample::Resample UNKNOWN IMPORTED)
+set_target_properties(Resample::Resample PROPERTIES
+    IMPORTED_LOCATION "${RESAMPLE_LIBRARY}"
+    INTERFACE_INCLUDE_DIRECTORIES "${RESAMPLE_INCLUDE_DIR}")
+
+if(VELORIX_BUILD_BENCHMARKS AND VELORIX_SANITIZE STREQUAL "")
+    find_package(benchmark REQUIRED)
+endif()
+
+# JUCE's modules are compiled once into this static library; every other
+# target links it and gets the modules' include paths and definitions.
+set(VELORIX_JUCE_MODULES juce::juce_core juce::juce_events juce::juce_data_structures)
+if(VELORIX_BUILD_GUI)
+    list(APPEND VELORIX_JUCE_MODULES juce::juce_graphics juce::juce_gui_basics juce::juce_gui_extra)
+endif()
+
+add_library(VelorixJuce STATIC)
+target_link_libraries(VelorixJuce
+    PRIVATE ${VELORIX_JUCE_MODULES}
+    PUBLIC juce::juce_recommended_config_flags PkgConfig::CURL Threads::Threads ${CMAKE_DL_LIBS})
+target_compile_definitions(VelorixJuce PUBLIC
+    JUCE_DISPLAY_SPLASH_SCREEN=0
+    JUCE_USE_CURL=1
+    JUCE_WEB_BROWSER=0
+    JUCE_STANDALONE_APPLICATION=1
+    JUCE_MODAL_LOOPS_PERMITTED=1
+    JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1
+    JUCE_APPLICATION_NAME_STRING="VelorixEditor"
+    JUCE_APPLICATION_VERSION_STRING="${PROJECT_VERSION}")
+target_compile_definitions(VelorixJuce INTERFACE $<TARGET_PROPERTY:VelorixJuce,COMPILE_DEFINITIONS>)
+target_include_directories(VelorixJuce INTERFACE $<TARGET_PROPERTY:VelorixJuce,INCLUDE_DIRECTORIES>)
+
+# Warnings for our own code.
+add_library(VelorixWarnings INTERFACE)
+target_compile_options(VelorixWarnings INTERFACE -Wall -Wextra -Wshadow -Wconversion -Wno-sign-conversion)
