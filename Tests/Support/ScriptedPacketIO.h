@@ -103,8 +103,11 @@ private:
 
 inline std::vector<uint8_t> message(uint8_t type, std::vector<uint8_t> payload = {})
 {
-    std::vector<uint8_t> bytes { type, uint8_t(payload.size()) };
-    bytes.insert(bytes.end(), payload.begin(), payload.end());
+    std::vector<uint8_t> bytes(payload.size() + 2);
+    bytes[0] = type;
+    bytes[1] = uint8_t(payload.size());
+    for (size_t i = 0; i < payload.size(); ++i)
+        bytes[i + 2] = payload[i];
     return bytes;
 }
 } // namespace Velorix::Testing
