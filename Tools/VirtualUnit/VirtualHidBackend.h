@@ -1,0 +1,31 @@
+#pragma once
+
+#include "HidBackend.h"
+#include "VirtualUnit.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace Velorix
+{
+// A HID backend whose bus holds virtual units instead of hardware. Each
+// attached unit keeps one path ("virtual-unit-<n>", n counting attachments
+// from 0) for the life of the backend; enumeration lists the units that are
+// on the bus. Thread-safe.
+class VirtualHidBackend : public IHidBackend
+{
+public:
+    void attach(std::shared_ptr<VirtualUnit> unit);
+
+    std::vector<HidDeviceEntry> enumerate() override;
+    std::unique_ptr<IHidHandle> open(const std::string& path) override;
+
+private:
+    static std::string pathOf(size_t index);
+
+    std::mutex lock;
+    std::vector<std::shared_ptr<VirtualUnit>> units;
+};
+} // namespace Velorix

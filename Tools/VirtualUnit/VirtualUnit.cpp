@@ -1,0 +1,406 @@
+#include "VirtualUnit.h"
+
+#include "Logging.h"
+#include "MessageType.h"
+#include "VirtualUnitFactory.h"
+#include "VirtualUnitHidDevice.h"
+
+#include <algorithm>
+
+namespace Velorix
+{
+namespace
+{
+template <typename Record>
+Record recordAt(const std::vector<Record>& records, int index)
+{
+    return index >= 0 && size_t(index) < records.size() ? records[size_t(index)] : Record {};
+}
+
+bool isIndexOf(int index, size_t count)
+{
+    return index >= 0 && size_t(index) < count;
+}
+} // namespace
+
+VirtualUnit::VirtualUnit(VirtualUnitConfig unitConfig)
+    : config(std::move(unitConfig)),
+      link(std::make_shared<VirtualUnitLink>()),
+      stateFolder(config.stateFolder),
+      contents(VirtualUnitFactory::contents()),
+      unitVersions(config.versions),
+      responder(contents, unitVersions, config),
+      wireLog(config.hostLogLimitBytes),
+      latencyUs(std::max(config.latencyUs, 0))
+{
+    std::lock_guard<std::mutex> guard(link->mutex());
+    link->setReceiverLocked(this);
+    if (config.startOnBus)
+        plugInLocked(Clock::now());  // loads the state folder
+    else
+        stateFolder.load(contents);
+}
+
+VirtualUnit::~VirtualUnit()
+{
+    {
+        std::lock_guard<std::mutex> guard(link->mutex());
+        link->setReceiverLocked(nullptr);
+        link->leaveBusLocked();
+    }
+    link->wake();
+}
+
+// ---- bus ----
+
+std::unique_ptr<IUSBHIDDevice> VirtualUnit::open()
+{
+    return openDevice();
+}
+
+std::unique_ptr<VirtualUnitHidDevice> VirtualUnit::openDevice()
+{
+    std::lock_guard<std::mutex> guard(link->mutex());
+    updateBusLocked(Clock::now());
+    if (!link->isOnBusLocked())
+        return nullptr;
+    return std::make_unique<VirtualUnitHidDevice>(link, link->generationLocked(), productId());
+}
+
+void VirtualUnit::unplug()
+{
+    {
+        std::lock_guard<std::mutex> guard(link->mutex());
+        leaveBusLocked();
+        returnAt.reset();
+    }
+    link->wake();
+}
+
+void VirtualUnit::plugIn()
+{
+    std::lock_guard<std::mutex> guard(link->mutex());
+    if (!link->isOnBusLocked())
+        plugInLocked(Clock::now());
+}
+
+bool VirtualUnit::isOnBus() const
+{
+    std::lock_guard<std::mutex> guard(link->mutex());
+    return link->isOnBusLocked() || restartDoneLocked(Clock::now());
+}
+
+uint16_t VirtualUnit::productId() const
+{
+    return config.mode == VirtualUnitMode::Bootloader ? bootloaderModeProductId : normalModeProductId;
+}
+
+VirtualUnitMode VirtualUnit::mode() const
+{
+    return config.mode;
+}
+
+void VirtualUnit::plugInLocked(Clock::time_point now)
+{
+    returnAt.reset();
+    if (stateFolder.isEnabled())
+    {
+        contents = VirtualUnitFactory::contents();
+        stateFolder.load(contents);
+    }
+    bootEnd = now + std::chrono::milliseconds(config.bootTimeMs);
+    link->enterBusLocked();
+}
+
+void VirtualUnit::leaveBusLocked()
+{
+    link->leaveBusLocked();
+    responder.reset();
+}
+
+bool VirtualUnit::restartDoneLocked(Clock::time_point now) const
+{
+    return returnAt && now >= *returnAt;
+}
+
+void VirtualUnit::updateBusLocked(Clock::time_point now)
+{
+    if (restartDoneLocked(now))
+        plugInLocked(now);
+}
+
+// ---- messages ----
+
+void VirtualUnit::hostReport(const uint8_t* data, size_t length, Clock::time_point arrival)
+{
+    // data[0] is the report id.
+    const uint8_t* message = data + 1;
+    const size_t available = std::min(length - 1, size_t(maxMessageSize));
+    const size_t announced = available >= 2 ? size_t(message[1]) + 2 : available;
+    wireLog.append(message, std::min(available, announced));
+    if (faults.vanishesOn())
+    {
+        leaveBusLocked();
+        returnAt.reset();
+        return;
+    }
+    const auto effect = faults.effectOn(available > 0 ? message[0] : 0);
+    VirtualUnitResponder::Reply reply;
+    if (effect.nack)
+        responder.refuse(reply);
+    else
+        responder.handle(message, available, arrival < bootEnd, reply);
+    if (reply.size > 0)
+        deliver(reply, effect, arrival);
+    afterMessage(arrival);
+}
+
+void VirtualUnit::deliver(const VirtualUnitResponder::Reply& reply, const VirtualUnitFaults::Effect& effect,
+                          Clock::time_point arrival)
+{
+    if (effect.dropReply)
+        return;
+    std::array<uint8_t, VirtualUnitLink::reportSize> report {};
+    std::copy(reply.bytes.begin(), reply.bytes.begin() + long(reply.size), report.begin());
+    size_t size = report.size();
+    if (effect.mismatched)
+        report[1] = uint8_t(report.size() - 1);  // announces one byte more than the report holds
+    if (effect.shortReply)
+        size = 1;
+    const auto deliverAt =
+        arrival + std::chrono::microseconds(latencyUs) + std::chrono::milliseconds(effect.delayMs);
+    if (link->postLocked(report.data(), size, deliverAt))
+        ++exchanges;
+    else
+        log(Warning, "Virtual unit: input queue full, reply lost");
+}
+
+void VirtualUnit::afterMessage(Clock::time_point now)
+{
+    if (!responder.changedEntries().empty())
+    {
+        stateFolder.save(contents, responder.changedEntries());
+        responder.clearChangedEntries();
+    }
+    FirmwareVersion newDsp;
+    if (responder.takeRestartRequest(newDsp))
+    {
+        unitVersions.dsp = newDsp;
+        leaveBusLocked();
+        returnAt = now + std::chrono::milliseconds(config.dspRestartMs);
+    }
+}
+
+void VirtualUnit::sendNotification(const std::vector<uint8_t>& payload)
+{
+    {
+        std::lock_guard<std::mutex> guard(link->mutex());
+        const auto now = Clock::now();
+        updateBusLocked(now);
+        if (!link->isOnBusLocked())
+            return;
+        std::array<uint8_t, VirtualUnitLink::reportSize> report {};
+        const size_t n = std::min(payload.size(), size_t(maxPayloadSize));
+        report[0] = NOTIFICATION;
+        report[1] = uint8_t(n);
+        std::copy(payload.begin(), payload.begin() + long(n), report.begin() + 2);
+        link->postLocked(report.data(), report.size(), now + std::chrono::microseconds(latencyUs));
+    }
+    link->wake();
+}
+
+// ---- state ----
+
+void VirtualUnit::saveLocked(VirtualUnitEntry entry)
+{
+    stateFolder.save(contents, { entry });
+}
+
+VelorixData::Preset VirtualUnit::preset(int index) const
+{
+    std::lock_guard<std::mutex> guard(link->mutex());
+    return recordAt(contents.presets, index);
+}
+
+void VirtualUnit::setPreset(int index, const VelorixData::Preset& value)
+{
+    std::lock_guard<std::mutex> guard(link->mutex());
+    if (!isIndexOf(index, contents.presets.size()))
+        return;
+    contents.presets[size_t(index)] = value;
+    saveLocked({ VirtualUnitEntry::Preset, index });
+}
+
+VelorixData::Cabinet VirtualUnit::userCabinet(int index) const
+{
+    std::lock_guard<std::mutex> guard(link->mutex());
+    return recordAt(contents.userCabinets, index);
+}
+
+void VirtualUnit::setUserCabinet(int index, const VelorixData::Cabinet& cabinet)
+{
+    std::lock_guard<std::mutex> guard(link->mutex());
+    if (!isIndexOf(index, contents.userCabinets.size()))
+        return;
+    contents.userCabinets[size_t(index)] = cabinet;
+    saveLocked({ VirtualUnitEntry::UserCabinet, index });
+}
+
+ParameterSet VirtualUnit::globals() const
+{
+    std::lock_guard<std::mutex> guard(link->mutex());
+    return contents.globals;
+}
+
+void VirtualUnit::setGlobals(const ParameterSet& globals)
+{
+    std::lock_guard<std::mutex> guard(link->mutex());
+    contents.globals = globals;
+    saveLocked({ VirtualUnitEntry::Globals, 0 });
+}
+
+AmpModel VirtualUnit::ampModel(int index) const
+{
+    std::lock_guard<std::mutex> guard(link->mutex());
+    return recordAt(contents.amps, index);
+}
+
+void VirtualUnit::setAmpModel(int index, const AmpModel& model)
+{
+    std::lock_guard<std::mutex> guard(link->mutex());
+    if (!isIndexOf(index, contents.amps.size()))
+        return;
+    contents.amps[size_t(index)] = model;
+    saveLocked({ VirtualUnitEntry::AmpModel, index });
+}
+
+VelorixData::Cabinet VirtualUnit::currentCabinet() const
+{
+    std::lock_guard<std::mutex> guard(link->mutex());
+    return contents.currentCabinet;
+}
+
+void VirtualUnit::setCurrentCabinet(const VelorixData::Cabinet& cabinet)
+{
+    std::lock_guard<std::mutex> guard(link->mutex());
+    contents.currentCabinet = cabinet;
+    saveLocked({ VirtualUnitEntry::Current, 0 });
+}
+
+int VirtualUnit::currentProgram() const
+{
+    std::lock_guard<std::mutex> guard(link->mutex());
+    return contents.currentProgram;
+}
+
+void VirtualUnit::setCurrentProgram(int program)
+{
+    std::lock_guard<std::mutex> guard(link->mutex());
+    if (!isIndexOf(program, presetCount))
+        return;
+    responder.loadProgram(program);
+    afterMessage(Clock::now());
+}
+
+VersionInfo VirtualUnit::versions() const
+{
+    std::lock_guard<std::mutex> guard(link->mutex());
+    return unitVersions;
+}
+
+std::vector<std::pair<uint32_t, float>> VirtualUnit::setParameterLog() const
+{
+    std::lock_guard<std::mutex> guard(link->mutex());
+    return responder.parameterLog();
+}
+
+int VirtualUnit::ampModelRestoreCount() const
+{
+    std::lock_guard<std::mutex> guard(link->mutex());
+    return responder.ampModelRestoreCount();
+}
+
+bool VirtualUnit::hasUnstoredWrite(DataBlockType type, int index) const
+{
+    std::lock_guard<std::mutex> guard(link->mutex());
+    return responder.hasUnstoredWrite(type, index);
+}
+
+std::vector<std::vector<uint8_t>> VirtualUnit::firmwareImages() const
+{
+    std::lock_guard<std::mutex> guard(link->mutex());
+    const auto& images = responder.firmwareImages();
+    return { images[0], images[1] };
+}
+
+// ---- faults ----
+
+void VirtualUnit::armFault(VirtualUnitFaults::Kind kind, uint8_t hostType, int n, int delayMs)
+{
+    std::lock_guard<std::mutex> guard(link->mutex());
+    faults.arm(kind, hostType, n, delayMs);
+}
+
+void VirtualUnit::nackNth(uint8_t hostType, int n)
+{
+    armFault(VirtualUnitFaults::Nack, hostType, n);
+}
+
+void VirtualUnit::dropReplyNth(uint8_t hostType, int n)
+{
+    armFault(VirtualUnitFaults::DropReply, hostType, n);
+}
+
+void VirtualUnit::shortReplyNth(uint8_t hostType, int n)
+{
+    armFault(VirtualUnitFaults::ShortReply, hostType, n);
+}
+
+void VirtualUnit::mismatchedReplyNth(uint8_t hostType, int n)
+{
+    armFault(VirtualUnitFaults::Mismatched, hostType, n);
+}
+
+void VirtualUnit::delayReplyNth(uint8_t hostType, int n, int delayMs)
+{
+    armFault(VirtualUnitFaults::DelayReply, hostType, n, std::max(delayMs, 0));
+}
+
+void VirtualUnit::vanishAfter(int hostMessages)
+{
+    std::lock_guard<std::mutex> guard(link->mutex());
+    faults.vanishAfter(hostMessages);
+}
+
+void VirtualUnit::setLatencyUs(int value)
+{
+    std::lock_guard<std::mutex> guard(link->mutex());
+    latencyUs = std::max(value, 0);
+}
+
+void VirtualUnit::clearFaults()
+{
+    std::lock_guard<std::mutex> guard(link->mutex());
+    faults.clear();
+}
+
+// ---- wire log ----
+
+std::vector<std::vector<uint8_t>> VirtualUnit::hostMessages() const
+{
+    std::lock_guard<std::mutex> guard(link->mutex());
+    return wireLog.messages();
+}
+
+void VirtualUnit::clearHostMessages()
+{
+    std::lock_guard<std::mutex> guard(link->mutex());
+    wireLog.clear();
+}
+
+uint64_t VirtualUnit::exchangeCount() const
+{
+    std::lock_guard<std::mutex> guard(link->mutex());
+    return exchanges;
+}
+} // namespace Velorix

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "IUSBHIDDevice.h"
+#include "VirtualUnitConfig.h"
+#include "VirtualUnitContents.h"
+#include "VirtualUnitFaults.h"
+#include "VirtualUnitLink.h"
+#include "VirtualUnitResponder.h"
+#include "VirtualUnitStateFolder.h"
+#include "VirtualUnitWireLog.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace Velorix
+{
+class VirtualUnitHidDevice;
+
+// An emulated unit on the USB bus: its contents, its side of the message
+// protocol, its boot and DSP restart, injected faults and USB latency.
+// Thread-safe: every public operation may come from any thread. Replies are
+// produced on the thread writing the request and handed to the reading
+// thread through the link's condition variable.
+class VirtualUnit : private VirtualUnitLink::Receiver
+{
+public:
+    explicit VirtualUnit(VirtualUnitConfig config = {});
+    ~VirtualUnit() override;
+
+    VirtualUnit(const VirtualUnit&) = delete;
+    VirtualUnit& operator=(const VirtualUnit&) = delete;
+
+    // A handle onto the unit while it is on the bus, else null. Output
+    // reports start with the report id (0); input reports are 64 bytes.
+    std::unique_ptr<IUSBHIDDevice> open();
+    // The same, as the concrete type (usable as a HID backend handle too).
+    std::unique_ptr<VirtualUnitHidDevice> openDevice();
+
+    // Leaves the bus (every handle goes dead, unstored writes are lost) until plugIn.
+    void unplug();
+    // Comes onto the bus: reloads the state folder and boots for bootTimeMs.
+    void plugIn();
+    bool isOnBus() const;
+    uint16_t productId() const;
+    VirtualUnitMode mode() const;
+
+    // State, for tests and tools. Preset index 128 is the working copy.
+    // Setters keep the state folder up to date; bad indexes are ignored
+    // (getters then return an empty record).
+    VelorixData::Preset preset(int index) const;
+    void setPreset(int index, const VelorixData::Preset& preset);
+    VelorixData::Cabinet userCabinet(int index) const;
+    void setUserCabinet(int index, const VelorixData::Cabinet& cabinet);
+    ParameterSet globals() const;
+    void setGlobals(const ParameterSet& globals);
+    AmpModel ampModel(int index) const;
+    void setAmpModel(int index, const AmpModel& model);
+    VelorixData::Cabinet currentCabinet() const;
+    void setCurrentCabinet(const VelorixData::Cabinet& cabinet);
+    int currentProgram() const;
+    // As if the preset were chosen on the unit itself: loads the slot into
+    // the working copy (and its cabinet, when it carries one, into use).
+    void setCurrentProgram(int program);
+    VersionInfo versions() const;
+    // Every SET_PARAMETER received: (parameter id, value).
+    std::vector<std::pair<uint32_t, float>> setParameterLog() const;
+    // How many times the store announcing an amp-model restore arrived.
+    int ampModelRestoreCount() const;
+    bool hasUnstoredWrite(DataBlockType type, int index) const;
+    // Image 0 and image 1 of the last DSP firmware download.
+    std::vector<std::vector<uint8_t>> firmwareImages() const;
+
+    // Faults; n counts host messages of `hostType` from the call, 1-based.
+    void nackNth(uint8_t hostType, int n);
+    void dropReplyNth(uint8_t hostType, int n);
+    void shortReplyNth(uint8_t hostType, int n);
+    void mismatchedReplyNth(uint8_t hostType, int n);
+    void delayReplyNth(uint8_t hostType, int n, int delayMs);
+    // Answers `hostMessages` more host messages, then leaves the bus when the
+    // next one arrives (its write succeeds, the reader gets an error). The
+    // unit stays away until plugIn.
+    void vanishAfter(int hostMessages);
+    void setLatencyUs(int latencyUs);
+    void clearFaults();
+
+    // Sends a NOTIFICATION with the payload (at most 62 bytes are sent).
+    void sendNotification(const std::vector<uint8_t>& payload);
+
+    // Host messages without report id, trimmed to their announced length.
+    std::vector<std::vector<uint8_t>> hostMessages() const;
+    void clearHostMessages();
+    // Host messages that got a reply.
+    uint64_t exchangeCount() const;
+
+private:
+    using Clock = VirtualUnitLink::Clock;
+
+    void hostReport(const uint8_t* data, size_t length, Clock::time_point arrival) override;
+    void deliver(const VirtualUnitResponder::Reply& reply, const VirtualUnitFaults::Effect& effect,
+                 Clock::time_point arrival);
+    void afterMessage(Clock::time_point now);
+    void plugInLocked(Clock::time_point now);
+    void leaveBusLocked();
+    // Whether a DSP restart has run its time (the unit counts as back).
+    bool restartDoneLocked(Clock::time_point now) const;
+    // Completes a DSP restart whose time has come.
+    void updateBusLocked(Clock::time_point now);
+    void saveLocked(VirtualUnitEntry entry);
+    void armFault(VirtualUnitFaults::Kind kind, uint8_t hostType, int n, int delayMs = 0);
+
+    const VirtualUnitConfig config;
+    std::shared_ptr<VirtualUnitLink> link;
+    VirtualUnitStateFolder stateFolder;
+    VirtualUnitContents contents;
+    VersionInfo unitVersions;
+    VirtualUnitResponder responder;
+    VirtualUnitFaults faults;
+    VirtualUnitWireLog wireLog;
+    Clock::time_point bootEnd;
+    // Set while the unit is away restarting its DSP.
+    std::optional<Clock::time_point> returnAt;
+    int latencyUs;
+    uint64_t exchanges = 0;
+};
+} // namespace Velorix

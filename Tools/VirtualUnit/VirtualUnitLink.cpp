@@ -1,0 +1,78 @@
+#include "VirtualUnitLink.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Velorix
+{
+void VirtualUnitLink::leaveBusLocked()
+{
+    onBus = false;
+    ++generation;
+    head = 0;
+    count = 0;
+}
+
+bool VirtualUnitLink::postLocked(const uint8_t* report, size_t size, Clock::time_point deliverAt)
+{
+    if (count == queueCapacity)
+        return false;
+    auto& slot = queue[(head + count) % queueCapacity];
+    slot.size = std::min(size, reportSize);
+    std::memcpy(slot.bytes.data(), report, slot.size);
+    slot.deliverAt = deliverAt;
+    ++count;
+    return true;
+}
+
+int VirtualUnitLink::read(uint64_t handleGeneration, uint8_t* buffer, size_t length, int timeoutMs)
+{
+    std::unique_lock<std::mutex> guard(lock);
+    const bool unlimited = timeoutMs < 0;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+    for (;;)
+    {
+        if (!isLive(handleGeneration))
+            return -1;
+        const auto now = Clock::now();
+        auto wakeAt = deadline;
+        if (count > 0)
+        {
+            const auto& front = queue[head];
+            if (front.deliverAt <= now)
+            {
+                const size_t size = std::min(front.size, length);
+                std::memcpy(buffer, front.bytes.data(), size);
+                head = (head + 1) % queueCapacity;
+                --count;
+                return int(size);
+            }
+            if (unlimited || front.deliverAt < deadline)
+            {
+                changed.wait_until(guard, front.deliverAt);
+                continue;
+            }
+        }
+        if (unlimited)
+        {
+            changed.wait(guard);
+            continue;
+        }
+        if (now >= deadline)
+            return 0;
+        changed.wait_until(guard, wakeAt);
+    }
+}
+
+int VirtualUnitLink::write(uint64_t handleGeneration, const uint8_t* data, size_t length)
+{
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        if (!isLive(handleGeneration) || length == 0)
+            return -1;
+        receiver->hostReport(data, length, Clock::now());
+    }
+    changed.notify_all();
+    return int(length);
+}
+} // namespace Velorix
