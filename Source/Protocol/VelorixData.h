@@ -31,6 +31,7 @@ struct AmpInfo
 
     bool isEmpty() const { return ampId == -1; }
     friend bool operator==(const AmpInfo& a, const AmpInfo& b) { return a.ampId == b.ampId && a.name == b.name; }
+    friend bool operator!=(const AmpInfo& a, const AmpInfo& b) { return !(a == b); }
 };
 
 struct CircuitModel
@@ -43,6 +44,7 @@ struct CircuitModel
     {
         return a.params == b.params && a.circuitA == b.circuitA && a.circuitB == b.circuitB;
     }
+    friend bool operator!=(const CircuitModel& a, const CircuitModel& b) { return !(a == b); }
 };
 
 struct AmpModel
@@ -58,6 +60,7 @@ struct AmpModel
         return a.primary == b.primary && a.info == b.info && a.cabinetSamples == b.cabinetSamples
                && a.impulse == b.impulse && a.secondary == b.secondary;
     }
+    friend bool operator!=(const AmpModel& a, const AmpModel& b) { return !(a == b); }
 };
 
 namespace VelorixData
@@ -68,6 +71,7 @@ struct Cabinet
     ByteString name;
 
     friend bool operator==(const Cabinet& a, const Cabinet& b) { return a.samples == b.samples && a.name == b.name; }
+    friend bool operator!=(const Cabinet& a, const Cabinet& b) { return !(a == b); }
 };
 
 struct Preset
@@ -80,6 +84,7 @@ struct Preset
     {
         return a.params == b.params && a.name == b.name && a.cabinet == b.cabinet;
     }
+    friend bool operator!=(const Preset& a, const Preset& b) { return !(a == b); }
 };
 } // namespace VelorixData
 
