@@ -1,0 +1,30 @@
+#include "CatalogueCommands.h"
+#include "CliApplication.h"
+#include "Logging.h"
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace
+{
+// Standard output carries only command results; log lines go to stderr.
+void logToStandardError(void*, const char* text)
+{
+    std::fprintf(stderr, "%s\n", text);
+}
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    Velorix::setLogSink(&logToStandardError, nullptr);
+
+    Velorix::CliApplication application("velorix-cli");
+    Velorix::registerCatalogueCommands(application);
+
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const int exitCode = application.run(arguments, std::cout, std::cerr);
+    std::cout.flush();
+    return std::cout ? exitCode : Velorix::CliApplication::exitFailure;
+}
