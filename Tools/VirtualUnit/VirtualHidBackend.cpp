@@ -22,7 +22,7 @@ std::vector<HidDeviceEntry> VirtualHidBackend::enumerate()
     std::vector<HidDeviceEntry> entries;
     for (size_t i = 0; i < units.size(); ++i)
         if (units[i]->isOnBus())
-            entries.push_back({ pathOf(i), virtualUnitVendorId, units[i]->productId() });
+            entries.push_back({pathOf(i), virtualUnitVendorId, units[i]->productId()});
     return entries;
 }
 

@@ -11,10 +11,9 @@ namespace Velorix
 {
 namespace
 {
-template <typename Record>
-Record recordAt(const std::vector<Record>& records, int index)
+template <typename Record> Record recordAt(const std::vector<Record>& records, int index)
 {
-    return index >= 0 && size_t(index) < records.size() ? records[size_t(index)] : Record {};
+    return index >= 0 && size_t(index) < records.size() ? records[size_t(index)] : Record{};
 }
 
 bool isIndexOf(int index, size_t count)
@@ -24,19 +23,15 @@ bool isIndexOf(int index, size_t count)
 } // namespace
 
 VirtualUnit::VirtualUnit(VirtualUnitConfig unitConfig)
-    : config(std::move(unitConfig)),
-      link(std::make_shared<VirtualUnitLink>()),
-      stateFolder(config.stateFolder),
-      contents(VirtualUnitFactory::contents()),
-      unitVersions(config.versions),
-      responder(contents, unitVersions, config),
-      wireLog(config.hostLogLimitBytes),
+    : config(std::move(unitConfig)), link(std::make_shared<VirtualUnitLink>()), stateFolder(config.stateFolder),
+      contents(VirtualUnitFactory::contents()), unitVersions(config.versions),
+      responder(contents, unitVersions, config), wireLog(config.hostLogLimitBytes),
       latencyUs(std::max(config.latencyUs, 0))
 {
     std::lock_guard<std::mutex> guard(link->mutex());
     link->setReceiverLocked(this);
     if (config.startOnBus)
-        plugInLocked(Clock::now());  // loads the state folder
+        plugInLocked(Clock::now()); // loads the state folder
     else
         stateFolder.load(contents);
 }
@@ -160,15 +155,14 @@ void VirtualUnit::deliver(const VirtualUnitResponder::Reply& reply, const Virtua
 {
     if (effect.dropReply)
         return;
-    std::array<uint8_t, VirtualUnitLink::reportSize> report {};
+    std::array<uint8_t, VirtualUnitLink::reportSize> report{};
     std::copy(reply.bytes.begin(), reply.bytes.begin() + long(reply.size), report.begin());
     size_t size = report.size();
     if (effect.mismatched)
-        report[1] = uint8_t(report.size() - 1);  // announces one byte more than the report holds
+        report[1] = uint8_t(report.size() - 1); // announces one byte more than the report holds
     if (effect.shortReply)
         size = 1;
-    const auto deliverAt =
-        arrival + std::chrono::microseconds(latencyUs) + std::chrono::milliseconds(effect.delayMs);
+    const auto deliverAt = arrival + std::chrono::microseconds(latencyUs) + std::chrono::milliseconds(effect.delayMs);
     if (link->postLocked(report.data(), size, deliverAt))
         ++exchanges;
     else
@@ -199,7 +193,7 @@ void VirtualUnit::sendNotification(const std::vector<uint8_t>& payload)
         updateBusLocked(now);
         if (!link->isOnBusLocked())
             return;
-        std::array<uint8_t, VirtualUnitLink::reportSize> report {};
+        std::array<uint8_t, VirtualUnitLink::reportSize> report{};
         const size_t n = std::min(payload.size(), size_t(maxPayloadSize));
         report[0] = NOTIFICATION;
         report[1] = uint8_t(n);
@@ -213,7 +207,7 @@ void VirtualUnit::sendNotification(const std::vector<uint8_t>& payload)
 
 void VirtualUnit::saveLocked(VirtualUnitEntry entry)
 {
-    stateFolder.save(contents, { entry });
+    stateFolder.save(contents, {entry});
 }
 
 VelorixData::Preset VirtualUnit::preset(int index) const
@@ -228,7 +222,7 @@ void VirtualUnit::setPreset(int index, const VelorixData::Preset& value)
     if (!isIndexOf(index, contents.presets.size()))
         return;
     contents.presets[size_t(index)] = value;
-    saveLocked({ VirtualUnitEntry::Preset, index });
+    saveLocked({VirtualUnitEntry::Preset, index});
 }
 
 VelorixData::Cabinet VirtualUnit::userCabinet(int index) const
@@ -243,7 +237,7 @@ void VirtualUnit::setUserCabinet(int index, const VelorixData::Cabinet& cabinet)
     if (!isIndexOf(index, contents.userCabinets.size()))
         return;
     contents.userCabinets[size_t(index)] = cabinet;
-    saveLocked({ VirtualUnitEntry::UserCabinet, index });
+    saveLocked({VirtualUnitEntry::UserCabinet, index});
 }
 
 ParameterSet VirtualUnit::globals() const
@@ -256,7 +250,7 @@ void VirtualUnit::setGlobals(const ParameterSet& globals)
 {
     std::lock_guard<std::mutex> guard(link->mutex());
     contents.globals = globals;
-    saveLocked({ VirtualUnitEntry::Globals, 0 });
+    saveLocked({VirtualUnitEntry::Globals, 0});
 }
 
 AmpModel VirtualUnit::ampModel(int index) const
@@ -271,7 +265,7 @@ void VirtualUnit::setAmpModel(int index, const AmpModel& model)
     if (!isIndexOf(index, contents.amps.size()))
         return;
     contents.amps[size_t(index)] = model;
-    saveLocked({ VirtualUnitEntry::AmpModel, index });
+    saveLocked({VirtualUnitEntry::AmpModel, index});
 }
 
 VelorixData::Cabinet VirtualUnit::currentCabinet() const
@@ -284,7 +278,7 @@ void VirtualUnit::setCurrentCabinet(const VelorixData::Cabinet& cabinet)
 {
     std::lock_guard<std::mutex> guard(link->mutex());
     contents.currentCabinet = cabinet;
-    saveLocked({ VirtualUnitEntry::Current, 0 });
+    saveLocked({VirtualUnitEntry::Current, 0});
 }
 
 int VirtualUnit::currentProgram() const
@@ -330,7 +324,7 @@ std::vector<std::vector<uint8_t>> VirtualUnit::firmwareImages() const
 {
     std::lock_guard<std::mutex> guard(link->mutex());
     const auto& images = responder.firmwareImages();
-    return { images[0], images[1] };
+    return {images[0], images[1]};
 }
 
 // ---- faults ----

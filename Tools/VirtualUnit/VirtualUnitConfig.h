@@ -22,7 +22,7 @@ constexpr uint16_t bootloaderModeProductId = 0x003C;
 
 struct VirtualUnitConfig
 {
-    VersionInfo versions { { 3, 4, 1, 0 }, { 6, 0, 0, 0 }, 1 };
+    VersionInfo versions{{3, 4, 1, 0}, {6, 0, 0, 0}, 1};
     // Whether the version reply carries the subtype byte (payload byte 7).
     bool reportSubtype = true;
     // After plug-in (and after a DSP restart) the unit boots for this long:
@@ -36,7 +36,7 @@ struct VirtualUnitConfig
     int dspRestartMs = 500;
     // DSP version after a download whose image 0 carries no version header;
     // all zero keeps the version the unit had.
-    FirmwareVersion fallbackDspVersion {};
+    FirmwareVersion fallbackDspVersion{};
     // When set, the unit's contents live in this folder between runs.
     std::string stateFolder;
     VirtualUnitMode mode = VirtualUnitMode::Normal;

@@ -9,10 +9,10 @@ struct VirtualUnitEntry
     enum Kind : int
     {
         Globals,
-        Preset,       // index 0 to 128 (128: the working copy)
-        UserCabinet,  // index 0 to 31
-        AmpModel,     // index 0 to 255
-        Current       // current program and the cabinet in use
+        Preset,      // index 0 to 128 (128: the working copy)
+        UserCabinet, // index 0 to 31
+        AmpModel,    // index 0 to 255
+        Current      // current program and the cabinet in use
     };
 
     Kind kind = Globals;

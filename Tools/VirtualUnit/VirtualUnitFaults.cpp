@@ -5,7 +5,7 @@ namespace Velorix
 void VirtualUnitFaults::arm(Kind kind, uint8_t hostType, int n, int delayMs)
 {
     if (n >= 1)
-        armed.push_back({ kind, hostType, n, delayMs });
+        armed.push_back({kind, hostType, n, delayMs});
 }
 
 void VirtualUnitFaults::vanishAfter(int hostMessages)
@@ -44,11 +44,21 @@ VirtualUnitFaults::Effect VirtualUnitFaults::effectOn(uint8_t hostType)
         }
         switch (it->kind)
         {
-            case Nack: effect.nack = true; break;
-            case DropReply: effect.dropReply = true; break;
-            case ShortReply: effect.shortReply = true; break;
-            case Mismatched: effect.mismatched = true; break;
-            case DelayReply: effect.delayMs += it->delayMs; break;
+        case Nack:
+            effect.nack = true;
+            break;
+        case DropReply:
+            effect.dropReply = true;
+            break;
+        case ShortReply:
+            effect.shortReply = true;
+            break;
+        case Mismatched:
+            effect.mismatched = true;
+            break;
+        case DelayReply:
+            effect.delayMs += it->delayMs;
+            break;
         }
         it = armed.erase(it);
     }

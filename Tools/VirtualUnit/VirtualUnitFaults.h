@@ -13,11 +13,11 @@ class VirtualUnitFaults
 public:
     enum Kind
     {
-        Nack,        // refuse the message instead of handling it
-        DropReply,   // handle it but send no reply
-        ShortReply,  // reply with a 1-byte report
-        Mismatched,  // reply with a report shorter than its announced length
-        DelayReply   // deliver the reply later by delayMs
+        Nack,       // refuse the message instead of handling it
+        DropReply,  // handle it but send no reply
+        ShortReply, // reply with a 1-byte report
+        Mismatched, // reply with a report shorter than its announced length
+        DelayReply  // deliver the reply later by delayMs
     };
 
     struct Effect

@@ -27,6 +27,6 @@ private:
     std::shared_ptr<VirtualUnitLink> link;
     uint64_t generation;
     uint16_t productId;
-    std::atomic<bool> closed { false };
+    std::atomic<bool> closed{false};
 };
 } // namespace Velorix

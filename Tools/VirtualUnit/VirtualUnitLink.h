@@ -55,7 +55,7 @@ public:
 private:
     struct QueuedReport
     {
-        std::array<uint8_t, reportSize> bytes {};
+        std::array<uint8_t, reportSize> bytes{};
         size_t size = 0;
         Clock::time_point deliverAt;
     };

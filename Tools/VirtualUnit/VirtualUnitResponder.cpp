@@ -12,7 +12,7 @@ namespace Velorix
 {
 namespace
 {
-constexpr uint8_t dspHeaderMagic[5] = { 'V', 'X', 'D', 'S', 'P' };
+constexpr uint8_t dspHeaderMagic[5] = {'V', 'X', 'D', 'S', 'P'};
 constexpr size_t maxFirmwareImageSize = size_t(16) << 20;
 constexpr size_t parameterLogLimit = size_t(1) << 20;
 
@@ -69,30 +69,56 @@ void VirtualUnitResponder::handle(const uint8_t* message, size_t length, bool bo
     const size_t n = message[1];
     switch (message[0])
     {
-        case PING: compose(reply, ACK); break;
-        case VERSION_REQUEST: versionReply(reply); break;
-        case PROGRAM_CHANGE: programChange(payload, n, reply); break;
-        case PROGRAM_REQUEST:
-        {
-            const auto program = uint8_t(contents.currentProgram);
-            compose(reply, PROGRAM, &program, 1);
-            break;
-        }
-        case SET_PARAMETER:
-            if (n >= 8)
-                setParameter(DataPacking::readWord(payload),
-                             DataPacking::floatFromBits(DataPacking::readWord(payload + 4)));
-            break;
-        case READ_REQUEST: startRead(payload, n, reply); break;
-        case ACK: continueRead(reply); break;
-        case TRANSFER_START: startWrite(reply); break;
-        case TRANSFER_DATA: writeData(payload, n, reply); break;
-        case TRANSFER_END: endWrite(payload, n, reply); break;
-        case STORE: store(payload, n, reply); break;
-        case FIRMWARE_START: firmwareStart(payload, n, reply); break;
-        case FIRMWARE_DATA: firmwareData(payload, n, reply); break;
-        case FIRMWARE_END: firmwareEnd(); break;
-        default: refuse(reply); break;
+    case PING:
+        compose(reply, ACK);
+        break;
+    case VERSION_REQUEST:
+        versionReply(reply);
+        break;
+    case PROGRAM_CHANGE:
+        programChange(payload, n, reply);
+        break;
+    case PROGRAM_REQUEST:
+    {
+        const auto program = uint8_t(contents.currentProgram);
+        compose(reply, PROGRAM, &program, 1);
+        break;
+    }
+    case SET_PARAMETER:
+        if (n >= 8)
+            setParameter(DataPacking::readWord(payload),
+                         DataPacking::floatFromBits(DataPacking::readWord(payload + 4)));
+        break;
+    case READ_REQUEST:
+        startRead(payload, n, reply);
+        break;
+    case ACK:
+        continueRead(reply);
+        break;
+    case TRANSFER_START:
+        startWrite(reply);
+        break;
+    case TRANSFER_DATA:
+        writeData(payload, n, reply);
+        break;
+    case TRANSFER_END:
+        endWrite(payload, n, reply);
+        break;
+    case STORE:
+        store(payload, n, reply);
+        break;
+    case FIRMWARE_START:
+        firmwareStart(payload, n, reply);
+        break;
+    case FIRMWARE_DATA:
+        firmwareData(payload, n, reply);
+        break;
+    case FIRMWARE_END:
+        firmwareEnd();
+        break;
+    default:
+        refuse(reply);
+        break;
     }
 }
 
@@ -100,15 +126,15 @@ void VirtualUnitResponder::reset()
 {
     phase = Phase::Idle;
     unstored.clear();
-    imageStarted = { false, false };
+    imageStarted = {false, false};
     restartRequested = false;
 }
 
 void VirtualUnitResponder::versionReply(Reply& reply) const
 {
-    const uint8_t payload[8] = { VERSION_REQUEST,    versions.system.major, versions.system.minor,
-                                 versions.system.patch, versions.dsp.major, versions.dsp.minor,
-                                 versions.dsp.patch,    uint8_t(versions.subtype) };
+    const uint8_t payload[8] = {VERSION_REQUEST,       versions.system.major,    versions.system.minor,
+                                versions.system.patch, versions.dsp.major,       versions.dsp.minor,
+                                versions.dsp.patch,    uint8_t(versions.subtype)};
     compose(reply, ACK, payload, config.reportSubtype ? 8 : 7);
 }
 
@@ -129,8 +155,8 @@ void VirtualUnitResponder::loadProgram(int program)
     contents.presets[workingCopyIndex] = contents.presets[size_t(program)];
     if (const auto& cabinet = contents.presets[size_t(program)].cabinet)
         contents.currentCabinet = *cabinet;
-    changed.insert({ VirtualUnitEntry::Preset, workingCopyIndex });
-    changed.insert({ VirtualUnitEntry::Current, 0 });
+    changed.insert({VirtualUnitEntry::Preset, workingCopyIndex});
+    changed.insert({VirtualUnitEntry::Current, 0});
 }
 
 bool VirtualUnitResponder::lookUpParameterTarget(uint32_t, ParameterTarget&)
@@ -162,8 +188,8 @@ void VirtualUnitResponder::startRead(const uint8_t* payload, size_t n, Reply& re
     }
     readType = DataBlockType(payload[0]);
     readIndex = readHalf(payload + 1);
-    if (!VirtualUnitBlockCodec::isValidIndex(readType, readIndex)
-        || !VirtualUnitBlockCodec::pack(contents, readType, readIndex, readBuffer.data()))
+    if (!VirtualUnitBlockCodec::isValidIndex(readType, readIndex) ||
+        !VirtualUnitBlockCodec::pack(contents, readType, readIndex, readBuffer.data()))
     {
         refuse(reply);
         return;
@@ -229,8 +255,8 @@ void VirtualUnitResponder::endWrite(const uint8_t* payload, size_t n, Reply& rep
     const int index = readHalf(payload + 1);
     const size_t size = size_t(readHalf(payload + 3)) * 4;
     const uint16_t checksum = readHalf(payload + 5);
-    if (!VirtualUnitBlockCodec::isValidIndex(type, index) || size != writeSize || size != dataBlockSize(type)
-        || checksum != bsdChecksum(writeBuffer.data(), writeSize))
+    if (!VirtualUnitBlockCodec::isValidIndex(type, index) || size != writeSize || size != dataBlockSize(type) ||
+        checksum != bsdChecksum(writeBuffer.data(), writeSize))
     {
         log(Warning, "Virtual unit: refusing block %d/%d (%d bytes, checksum %04x)", int(type), index, int(writeSize),
             checksum);
@@ -245,7 +271,7 @@ void VirtualUnitResponder::endWrite(const uint8_t* payload, size_t n, Reply& rep
     }
     else
     {
-        unstored[{ uint8_t(type), index }].assign(writeBuffer.begin(), writeBuffer.begin() + long(writeSize));
+        unstored[{uint8_t(type), index}].assign(writeBuffer.begin(), writeBuffer.begin() + long(writeSize));
     }
     compose(reply, ACK);
 }
@@ -285,7 +311,7 @@ void VirtualUnitResponder::store(const uint8_t* payload, size_t n, Reply& reply)
         refuse(reply);
         return;
     }
-    const auto it = unstored.find({ uint8_t(type), index });
+    const auto it = unstored.find({uint8_t(type), index});
     if (it != unstored.end())
     {
         commit(it->first, it->second);
@@ -303,7 +329,7 @@ void VirtualUnitResponder::commit(BlockKey key, const std::vector<uint8_t>& bloc
 
 bool VirtualUnitResponder::hasUnstoredWrite(DataBlockType type, int index) const
 {
-    return unstored.count({ uint8_t(type), index }) != 0;
+    return unstored.count({uint8_t(type), index}) != 0;
 }
 
 void VirtualUnitResponder::firmwareStart(const uint8_t* payload, size_t n, Reply& reply)
@@ -336,7 +362,7 @@ void VirtualUnitResponder::firmwareEnd()
 {
     const bool complete = imageStarted[0] && imageStarted[1];
     phase = Phase::Idle;
-    imageStarted = { false, false };
+    imageStarted = {false, false};
     if (!complete)
     {
         log(Warning, "Virtual unit: FIRMWARE_END without both images, ignored");
@@ -361,7 +387,7 @@ bool VirtualUnitResponder::readDspHeader(const std::vector<uint8_t>& image, Firm
 {
     if (image.size() < dspHeaderSize || !std::equal(dspHeaderMagic, dspHeaderMagic + 5, image.begin()))
         return false;
-    version = { image[5], image[6], image[7], 0 };
+    version = {image[5], image[6], image[7], 0};
     return true;
 }
 } // namespace Velorix

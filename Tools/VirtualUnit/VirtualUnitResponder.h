@@ -25,8 +25,8 @@ class VirtualUnitResponder
 public:
     struct Reply
     {
-        std::array<uint8_t, maxMessageSize> bytes {};
-        size_t size = 0;  // 0: no reply
+        std::array<uint8_t, maxMessageSize> bytes{};
+        size_t size = 0; // 0: no reply
     };
 
     // `contents` and `versions` belong to the unit and outlive the responder.
@@ -116,14 +116,14 @@ private:
     int readIndex = 0;
     size_t readSize = 0;
     size_t readOffset = 0;
-    std::array<uint8_t, 8192> readBuffer {};
+    std::array<uint8_t, 8192> readBuffer{};
     size_t writeSize = 0;
-    std::array<uint8_t, 8192> writeBuffer {};
+    std::array<uint8_t, 8192> writeBuffer{};
     std::map<BlockKey, std::vector<uint8_t>> unstored;
     std::set<VirtualUnitEntry> changed;
 
     std::array<std::vector<uint8_t>, 2> images;
-    std::array<bool, 2> imageStarted { false, false };
+    std::array<bool, 2> imageStarted{false, false};
     int firmwareImage = 0;
     bool restartRequested = false;
     FirmwareVersion restartDspVersion;

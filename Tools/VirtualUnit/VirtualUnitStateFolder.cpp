@@ -14,7 +14,7 @@ namespace Velorix
 {
 namespace
 {
-constexpr uint8_t magic[4] = { 'V', 'X', 'V', 'U' };
+constexpr uint8_t magic[4] = {'V', 'X', 'V', 'U'};
 constexpr uint32_t formatVersion = 1;
 constexpr size_t headerSize = 8;
 constexpr size_t recordHeaderSize = 5;
@@ -23,18 +23,20 @@ std::vector<DataBlockType> blocksOf(const VirtualUnitContents& contents, Virtual
 {
     switch (entry.kind)
     {
-        case VirtualUnitEntry::Globals: return { DataBlockType::Globals };
-        case VirtualUnitEntry::Preset:
-            if (contents.presets[size_t(entry.index)].cabinet)
-                return { DataBlockType::PresetName, DataBlockType::PresetData, DataBlockType::PresetCabinetName,
-                         DataBlockType::PresetCabinetData };
-            return { DataBlockType::PresetName, DataBlockType::PresetData };
-        case VirtualUnitEntry::UserCabinet: return { DataBlockType::UserCabinetName, DataBlockType::UserCabinetData };
-        case VirtualUnitEntry::AmpModel:
-            return { DataBlockType::AmpModelInfo, DataBlockType::AmpModelParams, DataBlockType::AmpModelData2048,
-                     DataBlockType::AmpModelData1024 };
-        case VirtualUnitEntry::Current:
-            return { DataBlockType::CurrentCabinetName, DataBlockType::CurrentCabinetData };
+    case VirtualUnitEntry::Globals:
+        return {DataBlockType::Globals};
+    case VirtualUnitEntry::Preset:
+        if (contents.presets[size_t(entry.index)].cabinet)
+            return {DataBlockType::PresetName, DataBlockType::PresetData, DataBlockType::PresetCabinetName,
+                    DataBlockType::PresetCabinetData};
+        return {DataBlockType::PresetName, DataBlockType::PresetData};
+    case VirtualUnitEntry::UserCabinet:
+        return {DataBlockType::UserCabinetName, DataBlockType::UserCabinetData};
+    case VirtualUnitEntry::AmpModel:
+        return {DataBlockType::AmpModelInfo, DataBlockType::AmpModelParams, DataBlockType::AmpModelData2048,
+                DataBlockType::AmpModelData1024};
+    case VirtualUnitEntry::Current:
+        return {DataBlockType::CurrentCabinetName, DataBlockType::CurrentCabinetData};
     }
     return {};
 }
@@ -54,23 +56,33 @@ void clearEntry(VirtualUnitContents& contents, VirtualUnitEntry entry)
     const auto slot = size_t(entry.index);
     switch (entry.kind)
     {
-        case VirtualUnitEntry::Globals: contents.globals.clear(); break;
-        case VirtualUnitEntry::Preset: contents.presets[slot] = {}; break;
-        case VirtualUnitEntry::UserCabinet: contents.userCabinets[slot] = {}; break;
-        case VirtualUnitEntry::AmpModel: contents.amps[slot] = {}; break;
-        case VirtualUnitEntry::Current: contents.currentCabinet = {}; break;
+    case VirtualUnitEntry::Globals:
+        contents.globals.clear();
+        break;
+    case VirtualUnitEntry::Preset:
+        contents.presets[slot] = {};
+        break;
+    case VirtualUnitEntry::UserCabinet:
+        contents.userCabinets[slot] = {};
+        break;
+    case VirtualUnitEntry::AmpModel:
+        contents.amps[slot] = {};
+        break;
+    case VirtualUnitEntry::Current:
+        contents.currentCabinet = {};
+        break;
     }
 }
 
 std::vector<VirtualUnitEntry> allEntries()
 {
-    std::vector<VirtualUnitEntry> entries { { VirtualUnitEntry::Globals, 0 }, { VirtualUnitEntry::Current, 0 } };
+    std::vector<VirtualUnitEntry> entries{{VirtualUnitEntry::Globals, 0}, {VirtualUnitEntry::Current, 0}};
     for (int i = 0; i <= presetCount; ++i)
-        entries.push_back({ VirtualUnitEntry::Preset, i });
+        entries.push_back({VirtualUnitEntry::Preset, i});
     for (int i = 0; i < userCabinetCount; ++i)
-        entries.push_back({ VirtualUnitEntry::UserCabinet, i });
+        entries.push_back({VirtualUnitEntry::UserCabinet, i});
     for (int i = 0; i < ampModelSlotCount; ++i)
-        entries.push_back({ VirtualUnitEntry::AmpModel, i });
+        entries.push_back({VirtualUnitEntry::AmpModel, i});
     return entries;
 }
 } // namespace
@@ -82,11 +94,21 @@ std::string VirtualUnitStateFolder::pathOf(VirtualUnitEntry entry) const
     char name[32];
     switch (entry.kind)
     {
-        case VirtualUnitEntry::Globals: std::snprintf(name, sizeof(name), "globals.vstate"); break;
-        case VirtualUnitEntry::Preset: std::snprintf(name, sizeof(name), "preset-%03d.vstate", entry.index); break;
-        case VirtualUnitEntry::UserCabinet: std::snprintf(name, sizeof(name), "cabinet-%02d.vstate", entry.index); break;
-        case VirtualUnitEntry::AmpModel: std::snprintf(name, sizeof(name), "amp-%03d.vstate", entry.index); break;
-        case VirtualUnitEntry::Current: std::snprintf(name, sizeof(name), "current.vstate"); break;
+    case VirtualUnitEntry::Globals:
+        std::snprintf(name, sizeof(name), "globals.vstate");
+        break;
+    case VirtualUnitEntry::Preset:
+        std::snprintf(name, sizeof(name), "preset-%03d.vstate", entry.index);
+        break;
+    case VirtualUnitEntry::UserCabinet:
+        std::snprintf(name, sizeof(name), "cabinet-%02d.vstate", entry.index);
+        break;
+    case VirtualUnitEntry::AmpModel:
+        std::snprintf(name, sizeof(name), "amp-%03d.vstate", entry.index);
+        break;
+    case VirtualUnitEntry::Current:
+        std::snprintf(name, sizeof(name), "current.vstate");
+        break;
     }
     return (std::filesystem::path(folder) / name).string();
 }
@@ -116,8 +138,8 @@ std::vector<uint8_t> VirtualUnitStateFolder::encode(const VirtualUnitContents& c
 bool VirtualUnitStateFolder::decode(const std::vector<uint8_t>& file, VirtualUnitEntry entry,
                                     VirtualUnitContents& contents)
 {
-    if (file.size() < headerSize || !std::equal(magic, magic + 4, file.begin())
-        || DataPacking::readWord(&file[4]) != formatVersion)
+    if (file.size() < headerSize || !std::equal(magic, magic + 4, file.begin()) ||
+        DataPacking::readWord(&file[4]) != formatVersion)
         return false;
     // Check every record before touching the contents.
     for (size_t at = headerSize; at < file.size();)
@@ -141,8 +163,8 @@ bool VirtualUnitStateFolder::decode(const std::vector<uint8_t>& file, VirtualUni
             if (program >= 0 && program < presetCount)
                 contents.currentProgram = program;
         }
-        else if (isDataBlockType(tag) && VirtualUnitBlockCodec::entryOf(DataBlockType(tag), entry.index) == entry
-                 && VirtualUnitBlockCodec::isValidIndex(DataBlockType(tag), entry.index))
+        else if (isDataBlockType(tag) && VirtualUnitBlockCodec::entryOf(DataBlockType(tag), entry.index) == entry &&
+                 VirtualUnitBlockCodec::isValidIndex(DataBlockType(tag), entry.index))
         {
             VirtualUnitBlockCodec::unpack(contents, DataBlockType(tag), entry.index, data, length);
         }
@@ -167,8 +189,7 @@ void VirtualUnitStateFolder::load(VirtualUnitContents& contents) const
     }
 }
 
-void VirtualUnitStateFolder::save(const VirtualUnitContents& contents,
-                                  const std::set<VirtualUnitEntry>& entries) const
+void VirtualUnitStateFolder::save(const VirtualUnitContents& contents, const std::set<VirtualUnitEntry>& entries) const
 {
     if (!isEnabled() || entries.empty())
         return;
