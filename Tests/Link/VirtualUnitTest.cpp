@@ -518,6 +518,12 @@ TEST_F(VirtualUnitTest, UnplugKillsHandlesAndTheBackendListsOnlyUnitsOnTheBus)
     first->plugIn();
     EXPECT_LT(handle->read(buffer, sizeof(buffer), 0), 0);
     EXPECT_EQ(backend.enumerate().size(), 2u);
+
+    // A handle may outlive its unit; it then fails like an unplugged one.
+    start();
+    unit.reset();
+    EXPECT_LT(device->read(buffer, sizeof(buffer), 0), 0);
+    EXPECT_LT(device->write(buffer, 1), 0);
 }
 
 TEST_F(VirtualUnitTest, StateFolderCarriesStoresAcrossUnits)

@@ -35,7 +35,6 @@ int VirtualUnitLink::read(uint64_t handleGeneration, uint8_t* buffer, size_t len
         if (!isLive(handleGeneration))
             return -1;
         const auto now = Clock::now();
-        auto wakeAt = deadline;
         if (count > 0)
         {
             const auto& front = queue[head];
@@ -60,7 +59,7 @@ int VirtualUnitLink::read(uint64_t handleGeneration, uint8_t* buffer, size_t len
         }
         if (now >= deadline)
             return 0;
-        changed.wait_until(guard, wakeAt);
+        changed.wait_until(guard, deadline);
     }
 }
 
