@@ -37,10 +37,11 @@ constexpr size_t impulseBytes = size_t(impulseSampleCount) * 4;
 // line this format uses is far shorter.
 constexpr size_t maxLineLength = 4096;
 
-// Reads lines a byte at a time: a carriage return is dropped, a line feed or
-// the end of the stream ends the line. A read that returns no byte counts as
-// the end even when the stream does not say it is exhausted, so a source that
-// lies about its length cannot keep the reader spinning.
+// Reads lines: a carriage return is dropped, a line feed or the end of the
+// stream ends the line. A read that returns no byte counts as the end even
+// when the stream does not say it is exhausted, so a source that lies about
+// its length cannot keep the reader spinning. Reads ahead in blocks; the
+// stream belongs to this reader until the file is read.
 class LineReader
 {
 public:
@@ -51,27 +52,38 @@ public:
         line.clear();
         for (;;)
         {
-            char byte = 0;
-            size_t got = 0;
-            auto result = in.read(&byte, 1, got);
-            if (!result.ok)
-                return result;
-            if (got == 0)
+            if (position == length)
             {
-                ended = true;
-                return result;
+                auto result = refill();
+                if (!result.ok || length == 0)
+                    return result;
             }
+            const char byte = buffer[position++];
             if (byte == '\n')
-                return result;
+                return Result::success();
             if (byte != '\r' && line.size() < maxLineLength)
                 line.push_back(byte);
         }
     }
 
-    bool exhausted() { return ended || in.isExhausted(); }
+    bool exhausted() { return position == length && (ended || in.isExhausted()); }
 
 private:
+    Result refill()
+    {
+        position = 0;
+        length = 0;
+        auto result = in.read(buffer, sizeof(buffer), length);
+        if (!result.ok)
+            length = 0;
+        ended = ended || (result.ok && length == 0);
+        return result;
+    }
+
     IInputStream& in;
+    char buffer[4096];
+    size_t position = 0;
+    size_t length = 0;
     bool ended = false;
 };
 
