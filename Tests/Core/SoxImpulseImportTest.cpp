@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -118,7 +119,9 @@ TEST_F(SoxImpulseImport, AtTheUnitsRateSamplesComeThroughToTheLastBit)
                     const Fixture f{container, bits, isFloat, 48000, channels};
                     std::array<float, cabinetSampleCount> samples;
                     ASSERT_TRUE(importCabinetImpulse(make(f), samples).ok) << describe(f);
-                    const double step = isFloat ? 0.0 : std::ldexp(1.0, 1 - bits);
+                    // One step of the file's resolution; sox itself works in 32-bit
+                    // integers, so float and 32-bit files are good to one float ulp.
+                    const double step = std::max(std::ldexp(1.0, 1 - bits), 6e-8);
                     for (size_t k = 0; k < 1024; ++k)
                     {
                         const double t = double(k) / 48000.0;
