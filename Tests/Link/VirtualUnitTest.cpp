@@ -3,6 +3,7 @@
 #include "DataPacking.h"
 #include "MessageType.h"
 #include "VirtualHidBackend.h"
+#include "ParameterCatalogue.h"
 #include "VirtualUnit.h"
 #include "VirtualUnitFactory.h"
 
@@ -185,7 +186,7 @@ TEST_F(VirtualUnitTest, VersionReplyCarriesSubtypeOnlyWhenConfigured)
     }
 }
 
-TEST_F(VirtualUnitTest, ProgramChangeLoadsTheWorkingCopyAndSetParameterIsOnlyRecorded)
+TEST_F(VirtualUnitTest, ProgramChangeLoadsTheWorkingCopyAndSetParameterChangesIt)
 {
     start();
     EXPECT_EQ(exchange(PROGRAM_CHANGE, {42}), message(ACK));
@@ -196,14 +197,41 @@ TEST_F(VirtualUnitTest, ProgramChangeLoadsTheWorkingCopyAndSetParameterIsOnlyRec
     EXPECT_EQ(replyType(PROGRAM_CHANGE, {128}), NACK);
     EXPECT_EQ(unit->currentProgram(), 42);
 
+    // One parameter of each scope, and one the catalogue does not know.
+    auto firstOfScope = [](int32_t scope) {
+        for (const auto& row : ParameterCatalogue::rows())
+            if (row.scope == scope && row.slot >= 0)
+                return row;
+        return ParameterCatalogue::rows().front();
+    };
+    const auto presetRow = firstOfScope(1);
+    const auto globalRow = firstOfScope(2);
+    ASSERT_EQ(presetRow.scope, 1);
+    ASSERT_EQ(globalRow.scope, 2);
+
     const auto exchangesBefore = unit->exchangeCount();
-    uint8_t parameter[8];
-    writeWord(parameter, 3);
-    writeWord(parameter + 4, floatBits(0.75f));
-    send(SET_PARAMETER, Bytes(parameter, parameter + 8));
+    auto setParameter = [&](uint32_t id, float value) {
+        uint8_t parameter[8];
+        writeWord(parameter, id);
+        writeWord(parameter + 4, floatBits(value));
+        send(SET_PARAMETER, Bytes(parameter, parameter + 8));
+    };
+    const auto globalsBefore = unit->globals();
+    const auto storedBefore = unit->preset(42);
+    setParameter(uint32_t(presetRow.id), 0.75f);
+    setParameter(uint32_t(globalRow.id), 0.25f);
+    setParameter(9999, 1.0f);
     EXPECT_TRUE(receive(30).empty()) << "SET_PARAMETER has no reply";
     EXPECT_EQ(unit->exchangeCount(), exchangesBefore);
-    EXPECT_EQ(unit->setParameterLog(), (std::vector<std::pair<uint32_t, float>>{{3, 0.75f}}));
+    EXPECT_EQ(unit->setParameterLog(), (std::vector<std::pair<uint32_t, float>>{
+                                           {uint32_t(presetRow.id), 0.75f},
+                                           {uint32_t(globalRow.id), 0.25f},
+                                           {9999, 1.0f}}));
+    EXPECT_EQ(unit->preset(128).params.at(uint32_t(presetRow.slot)), 0.75f);
+    EXPECT_EQ(unit->preset(42), storedBefore) << "the stored preset is untouched";
+    auto globals = globalsBefore;
+    globals[uint32_t(globalRow.slot)] = 0.25f;
+    EXPECT_EQ(unit->globals(), globals);
 }
 
 TEST_F(VirtualUnitTest, ReadOfEveryBlockTypeReturnsThePackedState)

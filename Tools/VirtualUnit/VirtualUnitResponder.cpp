@@ -1,5 +1,7 @@
 #include "VirtualUnitResponder.h"
 
+#include "ParameterCatalogue.h"
+
 #include "BsdChecksum.h"
 #include "DataPacking.h"
 #include "Logging.h"
@@ -159,9 +161,14 @@ void VirtualUnitResponder::loadProgram(int program)
     changed.insert({VirtualUnitEntry::Current, 0});
 }
 
-bool VirtualUnitResponder::lookUpParameterTarget(uint32_t, ParameterTarget&)
+bool VirtualUnitResponder::lookUpParameterTarget(uint32_t parameterId, ParameterTarget& target)
 {
-    return false;
+    const auto storage = ParameterCatalogue::storage(int32_t(parameterId));
+    if (!storage || storage->slot < 0)
+        return false;
+    target.global = storage->scope == 2;
+    target.slot = uint32_t(storage->slot);
+    return true;
 }
 
 void VirtualUnitResponder::setParameter(uint32_t parameterId, float value)
@@ -173,9 +180,15 @@ void VirtualUnitResponder::setParameter(uint32_t parameterId, float value)
     if (!lookUpParameterTarget(parameterId, target))
         return;
     if (target.global)
+    {
         contents.globals[target.slot] = value;
+        changed.insert({VirtualUnitEntry::Globals, 0});
+    }
     else
+    {
         contents.presets[workingCopyIndex].params[target.slot] = value;
+        changed.insert({VirtualUnitEntry::Preset, workingCopyIndex});
+    }
 }
 
 void VirtualUnitResponder::startRead(const uint8_t* payload, size_t n, Reply& reply)

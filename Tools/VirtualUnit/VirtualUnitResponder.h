@@ -70,9 +70,8 @@ public:
         bool global = false;
         uint32_t slot = 0;
     };
-    // Hook for the parameter catalogue: finds where a SET_PARAMETER id
-    // lands. There is no catalogue here yet, so it finds nothing and
-    // SET_PARAMETER is only recorded.
+    // Where a SET_PARAMETER id lands, by the parameter catalogue; ids of no
+    // scope (or unknown) are only recorded.
     static bool lookUpParameterTarget(uint32_t parameterId, ParameterTarget& target);
 
     // Size and version of the header a DSP image may start with:
