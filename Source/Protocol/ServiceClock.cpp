@@ -1,0 +1,22 @@
+#include "ServiceClock.h"
+
+#include <thread>
+
+namespace Velorix
+{
+namespace
+{
+class SteadyServiceClock final : public ServiceClock
+{
+public:
+    TimePoint now() const override { return std::chrono::steady_clock::now(); }
+    void sleepFor(Milliseconds duration) override { std::this_thread::sleep_for(duration); }
+};
+} // namespace
+
+ServiceClock& ServiceClock::system()
+{
+    static SteadyServiceClock clock;
+    return clock;
+}
+} // namespace Velorix

@@ -1,0 +1,388 @@
+#include "VelorixEditorService.h"
+
+#include "Logging.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Velorix
+{
+namespace
+{
+constexpr const char* allowedNameCharacters = "!@#$%^&*()_+-=/[]{}\"';:<>,.?";
+
+bool isAllowedNameCharacter(unsigned char c)
+{
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ')
+        return true;
+    return c != 0 && std::strchr(allowedNameCharacters, c) != nullptr;
+}
+
+std::vector<VelorixEditorService::SlotEntry> makeEntries(int count)
+{
+    std::vector<VelorixEditorService::SlotEntry> entries;
+    entries.resize(size_t(count));
+    for (int i = 0; i < count; ++i)
+        entries[size_t(i)].index = i;
+    return entries;
+}
+} // namespace
+
+VelorixEditorService::VelorixEditorService(std::optional<VersionInfo> minimum, ServiceClock& serviceClock)
+    : presets(makeEntries(presetCount)), userCabinets(makeEntries(userCabinetCount)),
+      minimumVersions(minimum.value_or(VersionInfo{})), clock(serviceClock)
+{
+}
+
+VelorixEditorService::~VelorixEditorService()
+{
+    disconnect();
+    std::unique_ptr<TaskQueue> queue;
+    {
+        std::lock_guard<std::mutex> lock(dataLock);
+        queue = std::move(taskQueue);
+        running = false;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Attachment
+
+Result VelorixEditorService::connectProtocol(VelorixProtocol* newProtocol)
+{
+    disconnect();
+    if (newProtocol == nullptr)
+        return Result::success();
+
+    bool wasExpecting = false;
+    std::unique_ptr<TaskQueue> previousQueue;
+    {
+        std::lock_guard<std::mutex> lock(dataLock);
+        wasExpecting = expectingReconnect;
+        protocol = newProtocol;
+        expectingReconnect = false;
+        if (!wasExpecting)
+        {
+            previousQueue = std::move(taskQueue);
+            taskQueue = std::make_unique<TaskQueue>();
+            state = State::Ready;
+            running = true;
+        }
+    }
+    previousQueue.reset();
+    newProtocol->setHandler(this);
+    if (!wasExpecting)
+        setState(State::Ready);
+    return Result::success();
+}
+
+Result VelorixEditorService::connectBootloader(BootloaderDevice* device)
+{
+    disconnect();
+    if (device == nullptr)
+        return Result::success();
+
+    bool wasExpecting = false;
+    std::unique_ptr<TaskQueue> previousQueue;
+    {
+        std::lock_guard<std::mutex> lock(dataLock);
+        wasExpecting = expectingReconnect;
+        bootloader = device;
+        expectingReconnect = false;
+        if (!wasExpecting)
+        {
+            previousQueue = std::move(taskQueue);
+            taskQueue = std::make_unique<TaskQueue>();
+            state = State::UpdateRequired;
+            running = true;
+        }
+    }
+    previousQueue.reset();
+    if (!wasExpecting)
+        setState(State::UpdateRequired);
+    return Result::success();
+}
+
+void VelorixEditorService::disconnect()
+{
+    bool inUpdate = false;
+    {
+        std::lock_guard<std::mutex> lock(dataLock);
+        if (protocol == nullptr && bootloader == nullptr)
+            return;
+        inUpdate = expectingReconnect;
+    }
+    log(Debug, "VelorixEditorService: begin disconnect");
+
+    if (!inUpdate)
+    {
+        setState(State::Disconnected);
+        std::unique_ptr<TaskQueue> queue;
+        {
+            std::lock_guard<std::mutex> lock(dataLock);
+            running = false;
+            queue = std::move(taskQueue);
+        }
+        log(Debug, "VelorixEditorService: destroying task queue");
+        queue.reset();
+        log(Debug, "VelorixEditorService: task queue destroyed");
+    }
+
+    VelorixProtocol* detached = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(dataLock);
+        detached = protocol;
+    }
+    if (detached != nullptr)
+        detached->setHandler(nullptr);
+
+    {
+        std::lock_guard<std::mutex> lock(dataLock);
+        protocol = nullptr;
+        bootloader = nullptr;
+        unitVersions = VersionInfo{};
+        if (!inUpdate)
+        {
+            for (auto& entry : presets)
+                entry.state = EntryState::Unloaded;
+            for (auto& entry : userCabinets)
+                entry.state = EntryState::Unloaded;
+        }
+    }
+    notifyAllDataChanged();
+    log(Debug, "VelorixEditorService: end disconnect");
+}
+
+void VelorixEditorService::linkStateChanged(LinkState linkState)
+{
+    bool inUpdate = false;
+    {
+        std::lock_guard<std::mutex> lock(dataLock);
+        inUpdate = expectingReconnect;
+    }
+    if (inUpdate || linkState != LinkState::Failed)
+        return;
+    setError("A communication error occurred");
+    cancelAll();
+}
+
+// ---------------------------------------------------------------------------
+// Listeners and notices
+
+void VelorixEditorService::addListener(Listener* listener)
+{
+    std::lock_guard<std::mutex> lock(listenerLock);
+    listeners.push_back(listener);
+}
+
+void VelorixEditorService::removeListener(Listener* listener)
+{
+    std::lock_guard<std::mutex> lock(listenerLock);
+    listeners.erase(std::remove(listeners.begin(), listeners.end(), listener), listeners.end());
+}
+
+template <typename Call> void VelorixEditorService::notify(Call&& call)
+{
+    std::lock_guard<std::mutex> lock(listenerLock);
+    for (auto* listener : listeners)
+        call(*listener);
+}
+
+void VelorixEditorService::notifyAllDataChanged()
+{
+    notify([](Listener& l) { l.allDataChanged(); });
+}
+
+void VelorixEditorService::notifyStateChanged(State newState)
+{
+    notify([newState](Listener& l) { l.stateChanged(newState); });
+}
+
+void VelorixEditorService::notifyPresetEntryChanged(int32_t index)
+{
+    notify([index](Listener& l) { l.presetEntryChanged(index); });
+}
+
+void VelorixEditorService::notifyCurrentPresetIndexChanged(int32_t index)
+{
+    notify([index](Listener& l) { l.currentPresetIndexChanged(index); });
+}
+
+void VelorixEditorService::notifyUserCabinetEntryChanged(int32_t index)
+{
+    notify([index](Listener& l) { l.userCabinetEntryChanged(index); });
+}
+
+void VelorixEditorService::notifyParameterChanged(int32_t id, const ParameterValue& value)
+{
+    notify([id, &value](Listener& l) { l.parameterChanged(id, value); });
+}
+
+void VelorixEditorService::notifyCurrentPresetChanged()
+{
+    notify([](Listener& l) { l.currentPresetChanged(); });
+}
+
+// ---------------------------------------------------------------------------
+// State and errors
+
+void VelorixEditorService::setState(State newState)
+{
+    {
+        std::lock_guard<std::mutex> lock(dataLock);
+        state = newState;
+    }
+    notifyStateChanged(newState);
+}
+
+void VelorixEditorService::setError(const char* text)
+{
+    log(LogLevel::Error, "EdSvc error: %s", text != nullptr ? text : "");
+    {
+        std::lock_guard<std::mutex> lock(dataLock);
+        state = State::Error;
+        errorMessage = text != nullptr ? text : "";
+    }
+    notifyStateChanged(State::Error);
+}
+
+Result VelorixEditorService::fail(const char* text, Result result)
+{
+    setError(text);
+    return result;
+}
+
+VelorixEditorService::State VelorixEditorService::getState() const
+{
+    std::lock_guard<std::mutex> lock(dataLock);
+    return state;
+}
+
+std::string VelorixEditorService::getErrorMessage() const
+{
+    std::lock_guard<std::mutex> lock(dataLock);
+    return errorMessage;
+}
+
+bool VelorixEditorService::isCurrentPresetModified() const
+{
+    std::lock_guard<std::mutex> lock(dataLock);
+    return presetModified;
+}
+
+Result VelorixEditorService::cancelAll()
+{
+    log(Debug, "VelorixEditorService: cancelAll");
+    std::lock_guard<std::mutex> lock(dataLock);
+    if (running && taskQueue != nullptr)
+        taskQueue->cancelAll();
+    return Result::success();
+}
+
+bool VelorixEditorService::isBusy() const
+{
+    std::lock_guard<std::mutex> lock(dataLock);
+    return taskQueue != nullptr && taskQueue->isBusy();
+}
+
+// ---------------------------------------------------------------------------
+// Tasks
+
+Result VelorixEditorService::startTask(State newState, Work work, Done onDone)
+{
+    {
+        std::lock_guard<std::mutex> lock(dataLock);
+        if (!running)
+            return VELORIX_ERROR("Cannot start task while not running");
+        if (protocol == nullptr)
+            return VELORIX_ERROR("Cannot start task while not connected");
+        if (state != State::Ready)
+            return VELORIX_ERROR("Cannot start task while busy");
+        state = newState;
+        taskQueue->addTask(std::move(work), std::move(onDone));
+    }
+    notifyStateChanged(newState);
+    return Result::success();
+}
+
+Result VelorixEditorService::startQuickTask(Work work, Done onDone)
+{
+    return startTask(State::Ready, std::move(work), std::move(onDone));
+}
+
+// ---------------------------------------------------------------------------
+// Mirror accessors
+
+VelorixProtocol* VelorixEditorService::attachedProtocol() const
+{
+    std::lock_guard<std::mutex> lock(dataLock);
+    return protocol;
+}
+
+Result VelorixEditorService::getPresetEntry(int slot, SlotEntry& entry) const
+{
+    if (!validPresetSlot(slot))
+        return VELORIX_ERROR("Invalid preset index: %d", slot);
+    std::lock_guard<std::mutex> lock(dataLock);
+    entry = presets[size_t(slot)];
+    return Result::success();
+}
+
+Result VelorixEditorService::getUserCabinetEntry(int slot, SlotEntry& entry) const
+{
+    if (slot < 0 || slot >= userCabinetCount)
+        return VELORIX_ERROR("Invalid user cabinet index: %d", slot);
+    std::lock_guard<std::mutex> lock(dataLock);
+    entry = userCabinets[size_t(slot)];
+    return Result::success();
+}
+
+int VelorixEditorService::getCurrentPresetIndex() const
+{
+    std::lock_guard<std::mutex> lock(dataLock);
+    return currentPresetIndex;
+}
+
+VelorixData::Preset VelorixEditorService::getCurrentPreset() const
+{
+    std::lock_guard<std::mutex> lock(dataLock);
+    return currentPreset;
+}
+
+ParameterSet VelorixEditorService::getGlobals() const
+{
+    std::lock_guard<std::mutex> lock(dataLock);
+    return globals;
+}
+
+VersionInfo VelorixEditorService::getUnitVersions() const
+{
+    std::lock_guard<std::mutex> lock(dataLock);
+    return unitVersions;
+}
+
+std::vector<AmpInfo> VelorixEditorService::getAmpList() const
+{
+    std::lock_guard<std::mutex> lock(mapLock);
+    return paramMap.ampList();
+}
+
+void VelorixEditorService::setEntry(std::vector<SlotEntry>& entries, int slot, EntryState entryState,
+                                    const std::string* name)
+{
+    std::lock_guard<std::mutex> lock(dataLock);
+    auto& entry = entries[size_t(slot)];
+    entry.state = entryState;
+    if (name != nullptr)
+        entry.name = *name;
+}
+
+std::string VelorixEditorService::sanitizeName(const std::string& text, size_t limit)
+{
+    std::string name = text.substr(0, std::min(limit, text.size()));
+    for (auto& c : name)
+        if (!isAllowedNameCharacter(static_cast<unsigned char>(c)))
+            c = '?';
+    return name;
+}
+} // namespace Velorix

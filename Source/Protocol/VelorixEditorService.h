@@ -1,0 +1,294 @@
+#pragma once
+
+#include "ParameterSet.h"
+#include "ParameterValue.h"
+#include "Result.h"
+#include "ServiceClock.h"
+#include "TaskQueue.h"
+#include "VelorixData.h"
+#include "VelorixParamMap.h"
+#include "VelorixProtocol.h"
+#include "VersionInfo.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Velorix
+{
+// The controller's bootloader handle; the firmware update defines it.
+class BootloaderDevice;
+
+// The single owner of the attachment to the unit and of the editor's mirror
+// of it: preset and user cabinet slots, the current preset, the globals, the
+// amp-model list (in the parameter map) and the firmware versions.
+//
+// Every operation that talks to the unit runs as a task on the service's
+// worker thread, one at a time. Operations named begin... (and the other
+// task starters) return only whether their task could be queued; a failure
+// inside a long operation puts the service in State::Error with its message.
+//
+// Locks, in the order they may be taken: the data lock, then the map lock or
+// the task queue's lock. The listener lock is held while a notice goes
+// through the listener list and is never taken with the data lock held. No
+// lock is held while the protocol is used.
+class VelorixEditorService : public VelorixProtocol::Handler
+{
+public:
+    enum class State : int32_t
+    {
+        Disconnected = 0,
+        Ready = 1,
+        UpdateRequired = 2,
+        Connecting = 3,
+        Refreshing = 4,
+        BackingUp = 5,
+        Restoring = 6,
+        UpdatingFirmware = 7,
+        Saving = 10,
+        UpdatingPresets = 11,
+        WaitingForBootloader = 12,
+        Error = 13
+    };
+
+    enum class EntryState : int32_t
+    {
+        Unloaded = 0, // nothing read yet
+        Stale = 1,    // a refresh has started; the name is old
+        Loading = 2,  // the name is being read
+        Valid = 3
+    };
+
+    struct SlotEntry
+    {
+        int32_t index = 0;
+        EntryState state = EntryState::Unloaded;
+        std::string name;
+    };
+
+    // Called on whichever thread made the change, mostly the worker, with
+    // the listener lock held. A listener must not block, must not add or
+    // remove listeners, and hands display work to its own thread; it may
+    // call the service's accessors.
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+        virtual void allDataChanged() = 0;
+        virtual void stateChanged(State state) = 0;
+        virtual void presetEntryChanged(int32_t index) = 0;
+        virtual void currentPresetIndexChanged(int32_t index) = 0;
+        virtual void userCabinetEntryChanged(int32_t index) = 0;
+        virtual void parameterChanged(int32_t id, const VelorixParamMap::ParameterValue& value) = 0;
+        virtual void currentPresetChanged() = 0;
+    };
+
+    // All parameters of one effect block, with the preset's cabinet when the
+    // block includes the cabinet choice.
+    struct CopiedParameterData
+    {
+        std::map<int32_t, ParameterValue> values;
+        std::optional<VelorixData::Cabinet> cabinet;
+    };
+
+    using Task = TaskQueue::Task;
+    using Work = Task::Work;
+    using Done = Task::Done;
+    using Progress = std::function<void(double)>;
+    using PresetCallback = std::function<void(const VelorixData::Preset&)>;
+    using CopyCallback = std::function<void(CopiedParameterData)>;
+
+    static constexpr int workingCopyPresetIndex = 128;
+    static constexpr int64_t readyWaitLimitMs = 15000;
+    static constexpr int64_t notReadyPauseMs = 500;
+    static constexpr int64_t settlePauseMs = 3000;
+    static constexpr int64_t pastePacingMs = 100;
+
+    // Without minimum versions every unit counts as up to date. The clock
+    // must outlive the service.
+    explicit VelorixEditorService(std::optional<VersionInfo> minimumVersions = std::nullopt,
+                                  ServiceClock& clock = ServiceClock::system());
+    ~VelorixEditorService() override;
+
+    VelorixEditorService(const VelorixEditorService&) = delete;
+    VelorixEditorService& operator=(const VelorixEditorService&) = delete;
+
+    // --- Attachment (the application's device thread) ---
+    Result connectProtocol(VelorixProtocol* protocol);
+    Result connectBootloader(BootloaderDevice* device);
+    // Waits for the running task to return; holds no lock meanwhile.
+    void disconnect();
+
+    // --- Listeners (any thread but a listener callback) ---
+    void addListener(Listener* listener);
+    void removeListener(Listener* listener);
+
+    // --- State (any thread) ---
+    State getState() const;
+    std::string getErrorMessage() const;
+    bool isCurrentPresetModified() const;
+    Result cancelAll();
+    // Whether a task is queued or running.
+    bool isBusy() const;
+
+    // --- Mirror accessors (any thread; copies) ---
+    Result getPresetEntry(int slot, SlotEntry& entry) const;
+    Result getUserCabinetEntry(int slot, SlotEntry& entry) const;
+    int getCurrentPresetIndex() const;
+    VelorixData::Preset getCurrentPreset() const;
+    ParameterSet getGlobals() const;
+    VersionInfo getUnitVersions() const;
+    std::vector<AmpInfo> getAmpList() const;
+    std::string formatPresetNumber(int slot) const;
+
+    // --- Tasks (any thread; the work runs on the worker) ---
+    Result startTask(State newState, Work work, Done onDone);
+    Result startQuickTask(Work work, Done onDone);
+
+    // --- Connect and refresh ---
+    Result beginWaitForReady(Done onDone);
+    Result beginRefreshAll(Done onDone);
+    // Run inside a task (worker thread).
+    Result waitForReady(Task& task);
+    Result readCurrentPreset(bool fromWorkingCopy);
+    bool versionsSufficient(const VersionInfo& unit) const;
+
+    // --- Parameters ---
+    Result getParameterInfo(int32_t id, ParameterInfo& info) const;
+    Result getParameterValue(int32_t id, ParameterValue& value) const;
+    Result setParameterValue(int32_t id, ParameterValue value, Done onDone);
+    Result copyBlockParameters(int32_t block, CopyCallback callback);
+    Result pasteParameters(const CopiedParameterData& data);
+    // Sends a cabinet to the current preset (runs in Saving).
+    Result setCurrentCabinetData(const VelorixData::Cabinet& cabinet);
+
+    // --- Presets ---
+    Result setPresetName(int slot, const std::string& name, Done onDone);
+    Result setPreset(int slot, const VelorixData::Preset& preset, Done onDone);
+    // The callback runs on the worker with the preset read.
+    Result getPreset(int slot, PresetCallback callback);
+    Result requestChangePreset(int slot);
+    // Slot -1 saves into the current preset's own slot.
+    Result saveCurrentPresetToLocation(int slot, std::optional<std::string> newName, Done onDone);
+    Result saveCurrentPreset(Done onDone);
+    Result refreshCurrentPreset();
+    // Entry k of toOrder is the slot whose preset ends up in slot k; fromOrder
+    // must be 0, 1, 2, ... and toOrder a permutation of it, else nothing
+    // starts. `progress` and `onDone` run on the worker; onDone also runs
+    // when the reorder fails or is cancelled.
+    Result beginReorderPresets(Progress progress, const std::vector<int>& fromOrder, const std::vector<int>& toOrder,
+                               int currentSlot, Done onDone);
+    // Turns any cabinet choice but the three fixed ones into -4, the cabinet
+    // stored in the preset itself.
+    Result fixCabinetId(ParameterSet& params) const;
+
+    // Keeps the first `limit` bytes and turns every byte the unit cannot show
+    // into '?'.
+    static std::string sanitizeName(const std::string& text, size_t limit);
+
+    // VelorixProtocol::Handler (the transport's reader thread).
+    void linkStateChanged(LinkState state) override;
+
+private:
+    // Notices: each takes the listener lock and calls every listener.
+    template <typename Call> void notify(Call&& call);
+    void notifyAllDataChanged();
+    void notifyStateChanged(State state);
+    void notifyPresetEntryChanged(int32_t index);
+    void notifyCurrentPresetIndexChanged(int32_t index);
+    void notifyUserCabinetEntryChanged(int32_t index);
+    void notifyParameterChanged(int32_t id, const ParameterValue& value);
+    void notifyCurrentPresetChanged();
+
+    void setState(State newState);
+    void setError(const char* text);
+    // Calls setError(text) and returns `result`.
+    Result fail(const char* text, Result result);
+
+    VelorixProtocol* attachedProtocol() const;
+    std::optional<ParameterInfo> findInfo(int32_t id) const;
+    // The mirror of a scope; call with the data lock held.
+    ParameterSet* mirrorFor(int32_t scope);
+    const ParameterSet* mirrorFor(int32_t scope) const;
+    void setEntry(std::vector<SlotEntry>& entries, int slot, EntryState state, const std::string* name);
+
+    // Refresh steps (worker).
+    Result refreshAll(Task& task);
+    Result readAmpList(Task& task);
+    Result readGlobals();
+    Result readSlotNames(Task& task, bool presetSlots);
+    void updateAssignmentRangeFromMirror(int32_t assignmentId);
+
+    // Parameter steps (worker).
+    Result writeParameter(int32_t id, const ParameterValue& value, bool markModified);
+    Result changeParameter(int32_t id, const ParameterValue& value);
+    Result followAssignment(int32_t assignmentId, int32_t minimumId, int32_t maximumId);
+    Result copyBlock(int32_t block, const CopyCallback& callback);
+    Result paste(Task& task, const CopiedParameterData& data);
+    Result sendCurrentCabinet(const VelorixData::Cabinet& cabinet);
+    Result readCurrentCabinet(VelorixData::Cabinet& cabinet);
+
+    // Preset steps (worker).
+    Result renamePreset(int slot, const std::string& name);
+    Result writePresetParts(int slot, const VelorixData::Preset& preset, bool& isCurrent);
+    Result storePreset(int slot, const VelorixData::Preset& preset);
+    Result readPresetParts(int slot, VelorixData::Preset& preset);
+    Result fetchPreset(int slot, const PresetCallback& callback);
+    Result changePresetLoop(Task& task);
+    Result saveCurrent(int slot, const std::optional<std::string>& newName);
+    Result rereadCurrentPreset();
+    Result readPresetFrom(int slot, VelorixData::Preset& preset);
+    Result writePresetTo(int slot, const VelorixData::Preset& preset);
+    // The reorder moves presets with two buffers, A and B, following the
+    // permutation's cycles; walkReorder emits the steps, the caller runs
+    // (or only counts) them.
+    enum class ReorderStep
+    {
+        ReadA,
+        ReadB,
+        WriteAThenTakeB, // write A, then A = B
+        WriteB
+    };
+    static Result walkReorder(const std::vector<int>& toOrder, const std::function<Result(ReorderStep, int)>& step);
+    static bool validReorder(const std::vector<int>& fromOrder, const std::vector<int>& toOrder);
+    Result reorder(Task& task, const Progress& progress, const std::vector<int>& toOrder);
+    Result runReorder(Task& task, const Progress& progress, const std::vector<int>& toOrder);
+
+    // 1.0 at samples 0 and 1,024: what stands in for samples not read.
+    static VelorixData::Cabinet placeholderCabinet();
+    static bool validPresetSlot(int slot) { return slot >= 0 && slot < presetCount; }
+
+    VelorixProtocol* protocol = nullptr;
+    BootloaderDevice* bootloader = nullptr;
+    std::vector<SlotEntry> presets;
+    std::vector<SlotEntry> userCabinets;
+    std::vector<Listener*> listeners;
+    VelorixParamMap paramMap;
+
+    mutable std::mutex dataLock;
+    mutable std::mutex listenerLock;
+    mutable std::mutex mapLock;
+
+    std::unique_ptr<TaskQueue> taskQueue;
+    bool running = false;
+    State state = State::Disconnected;
+    bool changeInProgress = false;
+    int pendingPresetIndex = -1;
+    int currentPresetIndex = -1;
+    VelorixData::Preset currentPreset;
+    ParameterSet globals;
+    bool presetModified = false;
+    bool cabinetModified = false;
+    bool expectingReconnect = false;
+    VersionInfo minimumVersions;
+    VersionInfo unitVersions;
+    std::string errorMessage;
+
+    ServiceClock& clock;
+};
+} // namespace Velorix
