@@ -3,8 +3,27 @@
 #include <algorithm>
 #include <cstring>
 
+#include <sys/prctl.h>
+
 namespace Velorix
 {
+namespace
+{
+// A USB endpoint hands a report over when it is due. The kernel lets a
+// sleeping thread wake up to 50 us late by default (timer slack); the
+// reading thread asks for precise wake-ups so emulated latency is not
+// stretched by that.
+void requestPreciseWakeUps()
+{
+    thread_local bool done = false;
+    if (!done)
+    {
+        prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+        done = true;
+    }
+}
+} // namespace
+
 void VirtualUnitLink::leaveBusLocked()
 {
     onBus = false;
@@ -27,6 +46,7 @@ bool VirtualUnitLink::postLocked(const uint8_t* report, size_t size, Clock::time
 
 int VirtualUnitLink::read(uint64_t handleGeneration, uint8_t* buffer, size_t length, int timeoutMs)
 {
+    requestPreciseWakeUps();
     std::unique_lock<std::mutex> guard(lock);
     const bool unlimited = timeoutMs < 0;
     const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
