@@ -143,7 +143,10 @@ namespace
 // clang-format off
 const std::array<CatalogueRow, rowCount> catalogue = { {
 //     id slot  sid  name               kind  0    min         max default  choices            style  unit block  scope  dec  scale    step pos  0
+    // No block
     {   0,  -1,   0, "Bypass",          Int,  0,     0,          1,      1, bypassedActive,    List,  noUnit,  0, Nowhere, 0,     1,      1, -1, 0 },
+
+    // Amp
     {   1,   0,   1, "Model",           Int,  0,    -1,          3,     -1, ampModels,         List,  noUnit,  1, Preset,  0,     1,      1,  0, 0 },
     {   2,   1,   2, "Enable",          Int,  0,     0,          1,      1, bypassedActive,    List,  noUnit,  1, Preset,  0,     1,      1,  1, 0 },
     {   3,   2,   3, "Gain",            Real, 0,     0,          1,    0.5, noList,            Range, noUnit,  1, Preset,  1,    10,   0.01,  2, 0 },
@@ -157,6 +160,8 @@ const std::array<CatalogueRow, rowCount> catalogue = { {
     {  11,  10,  11, "Sag",             Real, 0,     0,          1,      0, noList,            Range, pct,     1, Preset,  0,   100,   0.01, -1, 0 },
     {  12,  27,  12, "PowerAmp",        Int,  0,     0,          1,      1, disabledEnabled,   List,  noUnit,  1, Global,  0,     1,      1, 10, 0 },
     { 263, 220, 263, "Button",          Int,  0,    -1,         23,     -1, buttonAssigns,     List,  noUnit,  1, Preset,  0,     1,      1, 11, 0 },
+
+    // Cabinet
     {  13,  11,  13, "Cabinet",         Int,  0,    -3,         -1,     -1, cabinets,          List,  noUnit,  2, Preset,  0,     1,      1,  0, 0 },
     {  14,   0,  14, "Enable",          Int,  0,     0,          3,      3, cabinetOutputs,    List,  noUnit,  2, Global,  0,     1,      1,  1, 0 },
     {  15,  12,  15, "Rolloff",         Real, 0,  1000,      20000,  20000, noList,            Range, kHz,     2, Preset,  1, 0.001,    100,  2, 0 },
@@ -164,6 +169,8 @@ const std::array<CatalogueRow, rowCount> catalogue = { {
     {  17,  14,  17, "Bottom",          Real, 0,   -12,         12,      0, noList,            Range, dB,      2, Preset,  1,     1,    0.5,  4, 0 },
     {  18,  15,  18, "Air",             Real, 0,   -12,         12,      0, noList,            Range, dB,      2, Preset,  1,     1,    0.5,  5, 0 },
     {  19,  79,  19, "Level",           Real, 0,   -24,         24,      0, noList,            Range, dB,      2, Preset,  1,     1,    0.5,  6, 0 },
+
+    // Boost
     {  20,  16,  20, "Enable",          Int,  0,     0,          1,      0, bypassedActive,    List,  noUnit,  3, Preset,  0,     1,      1,  0, 0 },
     {  21,  17,  21, "Mode",            Int,  0,     0,          4,      0, boostModes,        List,  noUnit,  3, Preset,  0,     1,      1,  1, 0 },
     {  22,  18,  22, "Insert",          Int,  0,     0,          2,      0, boostInserts,      List,  noUnit,  3, Preset,  0,     1,      1,  2, 0 },
@@ -171,6 +178,8 @@ const std::array<CatalogueRow, rowCount> catalogue = { {
     {  24,  20,  24, "Tone",            Real, 0,     0,          1,    0.5, noList,            Range, pct,     3, Preset,  0,   100,   0.01,  4, 0 },
     {  25,  21,  25, "Level",           Real, 0,   -24,         12,      0, noList,            Range, dB,      3, Preset,  1,     1,    0.5,  5, 0 },
     { 264, 221, 264, "Button",          Int,  0,    -1,         23,     -1, buttonAssigns,     List,  noUnit,  3, Preset,  0,     1,      1,  6, 0 },
+
+    // Delay
     {  35,  30,  35, "Enable",          Int,  0,     0,          1,      0, bypassedActive,    List,  noUnit,  4, Preset,  0,     1,      1,  0, 0 },
     {  37,  82,  37, "Insert",          Int,  0,     0,          1,      1, prePost,           List,  noUnit,  4, Preset,  0,     1,      1,  1, 0 },
     {  36,  29,  36, "Type",            Int,  0,    -1,          4,      0, echoTypes,         List,  noUnit,  4, Preset,  0,     1,      1,  2, 0 },
@@ -214,6 +223,8 @@ const std::array<CatalogueRow, rowCount> catalogue = { {
     {  43, 119,  43, "SpilOvr",         Int,  0,     0,          1,      0, disabledEnabled,   List,  noUnit,  4, Preset,  0,     1,      1, 40, 0 },
     { 359, 252, 359, "BPM",             Real, 0,    25,        300,    100, noList,            Range, noUnit,  4, Preset,  1,     1,    0.1, 41, 0 },
     { 265, 222, 265, "Button",          Int,  0,    -1,         23,     -1, buttonAssigns,     List,  noUnit,  4, Preset,  0,     1,      1, 42, 0 },
+
+    // Reverb
     {  53,  36,  53, "Enable",          Int,  0,     0,          1,      0, bypassedActive,    List,  noUnit,  5, Preset,  0,     1,      1,  0, 0 },
     {  54,  88,  54, "Type",            Int,  0,     0,          6,      1, reverbTypes,       List,  noUnit,  5, Preset,  0,     1,      1,  1, 0 },
     {  55,  37,  55, "Level",           Real, 0,   -40,         12,    -19, noList,            Range, dB,      5, Preset,  1,     1,    0.5,  2, 0 },
@@ -229,6 +240,8 @@ const std::array<CatalogueRow, rowCount> catalogue = { {
     {  65, 117,  65, "Thrshld",         Real, 0,   -80,          0,    -40, noList,            Range, dB,      5, Preset,  1,     1,    0.5, 12, 0 },
     {  66, 118,  66, "Release",         Real, 0,  0.01,        2.5,    0.1, noList,            Range, mS,      5, Preset,  0,  1000,  0.001, 13, 0 },
     { 266, 223, 266, "Button",          Int,  0,    -1,         23,     -1, buttonAssigns,     List,  noUnit,  5, Preset,  0,     1,      1, 14, 0 },
+
+    // Chorus
     { 204, 161, 204, "Enable",          Int,  0,     0,          1,      0, bypassedActive,    List,  noUnit,  6, Preset,  0,     1,      1,  0, 0 },
     { 200, 157, 200, "Insert",          Int,  0,     0,          1,      1, prePost,           List,  noUnit,  6, Preset,  0,     1,      1,  1, 0 },
     { 205, 162, 205, "Level",           Real, 0,   -40,         12,      0, noList,            Range, dB,      6, Preset,  1,     1,    0.5,  2, 0 },
@@ -254,6 +267,8 @@ const std::array<CatalogueRow, rowCount> catalogue = { {
     { 225, 182, 225, "Pan 4",           Real, 0,    -1,          1,      0, noList,            Range, noUnit,  6, Preset,  2,     1,    0.1, 22, 0 },
     { 226, 183, 226, "Phase 4",         Real, 0,     0,        359,      0, noList,            Range, deg,     6, Preset,  0,     1,      1, 23, 0 },
     { 267, 224, 267, "Button",          Int,  0,    -1,         23,     -1, buttonAssigns,     List,  noUnit,  6, Preset,  0,     1,      1, 24, 0 },
+
+    // Flanger
     { 227, 184, 227, "Enable",          Int,  0,     0,          1,      0, bypassedActive,    List,  noUnit,  7, Preset,  0,     1,      1,  0, 0 },
     { 201, 158, 201, "Insert",          Int,  0,     0,          1,      1, prePost,           List,  noUnit,  7, Preset,  0,     1,      1,  1, 0 },
     { 228, 185, 228, "Level",           Real, 0,   -40,         12,      0, noList,            Range, dB,      7, Preset,  1,     1,    0.5,  2, 0 },
@@ -270,6 +285,8 @@ const std::array<CatalogueRow, rowCount> catalogue = { {
     { 239, 196, 239, "Invt FB",         Int,  0,     0,          1,      0, offOn,             List,  noUnit,  7, Preset,  0,     1,      1, 13, 0 },
     { 240, 197, 240, "Invrt Mx",        Int,  0,     0,          1,      0, offOn,             List,  noUnit,  7, Preset,  0,     1,      1, 14, 0 },
     { 268, 225, 268, "Button",          Int,  0,    -1,         23,     -1, buttonAssigns,     List,  noUnit,  7, Preset,  0,     1,      1, 15, 0 },
+
+    // Phaser
     { 241, 198, 241, "Enable",          Int,  0,     0,          1,      0, bypassedActive,    List,  noUnit,  8, Preset,  0,     1,      1,  0, 0 },
     { 202, 159, 202, "Insert",          Int,  0,     0,          1,      1, prePost,           List,  noUnit,  8, Preset,  0,     1,      1,  1, 0 },
     { 242, 199, 242, "Level",           Real, 0,   -40,         12,      0, noList,            Range, dB,      8, Preset,  1,     1,    0.5,  2, 0 },
@@ -285,6 +302,8 @@ const std::array<CatalogueRow, rowCount> catalogue = { {
     { 252, 209, 252, "Base Frq",        Real, 0,    10,       1000,    100, noList,            Range, Hz,      8, Preset,  0,     1,     10, 12, 0 },
     { 253, 210, 253, "Type",            Int,  0,     0,          1,      0, linearLog,         List,  noUnit,  8, Preset,  0,     1,      1, 13, 0 },
     { 270, 227, 270, "Button",          Int,  0,    -1,         23,     -1, buttonAssigns,     List,  noUnit,  8, Preset,  0,     1,      1, 14, 0 },
+
+    // Tremolo
     { 254, 211, 254, "Enable",          Int,  0,     0,          1,      0, bypassedActive,    List,  noUnit,  9, Preset,  0,     1,      1,  0, 0 },
     { 199, 156, 199, "Insert",          Int,  0,     0,          1,      1, prePost,           List,  noUnit,  9, Preset,  0,     1,      1,  1, 0 },
     { 255, 212, 255, "Level",           Real, 0,   -40,         12,      0, noList,            Range, dB,      9, Preset,  1,     1,    0.5,  2, 0 },
@@ -296,6 +315,8 @@ const std::array<CatalogueRow, rowCount> catalogue = { {
     { 260, 217, 260, "Phase",           Real, 0,     0,        359,      0, noList,            Range, deg,     9, Preset,  0,     1,      1,  8, 0 },
     { 262, 219, 262, "Taper",           Real, 0,     0,          1,    0.5, noList,            Range, pct,     9, Preset,  0,   100,   0.01,  9, 0 },
     { 269, 226, 269, "Button",          Int,  0,    -1,         23,     -1, buttonAssigns,     List,  noUnit,  9, Preset,  0,     1,      1, 10, 0 },
+
+    // Noise gate
     {  67,  43,  67, "Gate",            Int,  0,     0,          1,      0, bypassedActive,    List,  noUnit, 10, Preset,  0,     1,      1,  0, 0 },
     { 369, 266, 369, "Gate Thresh",     Real, 0,   -80,          0,    -70, noList,            Range, dB,     10, Preset,  1,     1,    0.5,  1, 0 },
     { 372, 267, 372, "Gate Ratio",      Real, 0,     1,          5,      2, noList,            Range, noUnit, 10, Preset,  2,     1,   0.01,  2, 0 },
@@ -307,6 +328,8 @@ const std::array<CatalogueRow, rowCount> catalogue = { {
     {  69,   2,  69, "Global Attak",    Real, 0,     0,       0.03,  0.001, noList,            Range, mS,     10, Global,  1,  1000, 0.0001,  8, 0 },
     {  70,   3,  70, "Global Rleas",    Real, 0,  0.01,          1,   0.03, noList,            Range, mS,     10, Global,  0,  1000,  0.001,  9, 0 },
     { 271, 228, 271, "Gate Button",     Int,  0,    -1,         23,     -1, buttonAssigns,     List,  noUnit, 10, Preset,  0,     1,      1, 10, 0 },
+
+    // Compressor
     {  72,  90,  72, "Enable",          Int,  0,     0,          1,      0, bypassedActive,    List,  noUnit, 11, Preset,  0,     1,      1,  0, 0 },
     { 164, 122, 164, "Insert",          Int,  0,     0,          1,      0, prePost,           List,  noUnit, 11, Preset,  0,     1,      1,  1, 0 },
     { 167, 124, 167, "Mode",            Int,  0,     0,          1,      0, studioPedal,       List,  noUnit, 11, Preset,  0,     1,      1,  2, 0 },
@@ -319,6 +342,8 @@ const std::array<CatalogueRow, rowCount> catalogue = { {
     { 169, 127, 169, "Detect",          Int,  0,     0,          1,      0, peakRms,           List,  noUnit, 11, Preset,  0,     1,      1,  9, 0 },
     { 170, 128, 170, "Knee",            Real, 0,     0,         24,      0, noList,            Range, dB,     11, Preset,  1,     1,    0.1, 10, 0 },
     { 272, 229, 272, "Button",          Int,  0,    -1,         23,     -1, buttonAssigns,     List,  noUnit, 11, Preset,  0,     1,      1, 11, 0 },
+
+    // Effects loop
     {  77,  44,  77, "Enable",          Int,  0,     0,          1,      0, bypassedActive,    List,  noUnit, 12, Preset,  0,     1,      1,  0, 0 },
     {  78,   5,  78, "Mode",            Int,  0,     0,          3,      2, loopModes,         List,  noUnit, 12, Global,  0,     1,      1,  1, 0 },
     { 310, 239, 310, "Insert",          Int,  0,     0,          4,      3, loopInserts,       List,  noUnit, 12, Preset,  0,     1,      1,  2, 0 },
@@ -338,6 +363,8 @@ const std::array<CatalogueRow, rowCount> catalogue = { {
     {  91,  36,  91, "Heel B",          Real, 0,     0,          1,      0, noList,            Range, noUnit, 12, Global,  2,     1,   0.01, -1, 0 },
     {  92,  37,  92, "Toe B",           Real, 0,     0,          1,      1, noList,            Range, noUnit, 12, Global,  2,     1,   0.01, -1, 0 },
     { 280, 237, 280, "Button",          Int,  0,    -1,         23,     -1, buttonAssigns,     List,  noUnit, 12, Preset,  0,     1,      1, 14, 0 },
+
+    // Wah
     { 150, 102, 150, "Enable",          Int,  0,     0,          1,      0, bypassedActive,    List,  noUnit, 13, Preset,  0,     1,      1,  0, 0 },
     { 311, 240, 311, "Mode",            Int,  0,     0,          2,      0, wahModes,          List,  noUnit, 13, Preset,  0,     1,      1,  1, 0 },
     { 151, 103, 151, "Pedal",           Real, 0,     0,          1,      0, noList,            Range, pct,    13, Preset,  0,   100,   0.01,  2, 0 },
@@ -357,6 +384,8 @@ const std::array<CatalogueRow, rowCount> catalogue = { {
     { 317, 246, 317, "LFO Wave",        Real, 0,     0,          1,      0, noList,            Range, pct,    13, Preset,  0,   100,   0.01, 16, 0 },
     { 318, 247, 318, "LFO Duty",        Real, 0,     0,          1,    0.5, noList,            Range, pct,    13, Preset,  0,   100,   0.01, 17, 0 },
     { 278, 235, 278, "Button",          Int,  0,    -1,         23,     -1, buttonAssigns,     List,  noUnit, 13, Preset,  0,     1,      1, 18, 0 },
+
+    // Volume pedal
     { 160, 109, 160, "Volume",          Int,  0,     0,          1,      0, bypassedActive,    List,  noUnit, 14, Preset,  0,     1,      1,  0, 0 },
     { 161, 110, 161, "Vol Insrt",       Int,  0,     0,          2,      1, volumeInserts,     List,  noUnit, 14, Preset,  0,     1,      1,  1, 0 },
     { 361, 253, 361, "Vol Mode",        Int,  0,     0,          1,      0, volumeModes,       List,  noUnit, 14, Preset,  0,     1,      1,  2, 0 },
@@ -366,6 +395,8 @@ const std::array<CatalogueRow, rowCount> catalogue = { {
     { 364, 264, 364, "Vol Attack",      Real, 0, 0.005,         10,    0.1, noList,            Range, mS,     14, Preset,  0,  1000,  0.005,  6, 0 },
     { 365, 258, 365, "Vol Env Src",     Int,  0,     0,          1,      0, envelopeSources,   List,  noUnit, 14, Preset,  0,     1,      1,  7, 0 },
     { 279, 236, 279, "Volume Buttn",    Int,  0,    -1,         23,     -1, buttonAssigns,     List,  noUnit, 14, Preset,  0,     1,      1,  8, 0 },
+
+    // Graphic equaliser
     {  93,  45,  93, "Enable",          Int,  0,     0,          1,      0, bypassedActive,    List,  noUnit, 15, Preset,  0,     1,      1,  0, 0 },
     {  94,  46,  94, "Insert",          Int,  0,     0,          1,      1, prePost,           List,  noUnit, 15, Preset,  0,     1,      1,  1, 0 },
     {  95,  47,  95, "Level",           Real, 0,   -12,         12,      0, noList,            Range, dB,     15, Preset,  1,     1,    0.5,  2, 0 },
@@ -377,6 +408,8 @@ const std::array<CatalogueRow, rowCount> catalogue = { {
     { 101,  53, 101, "2.6K",            Real, 0,   -12,         12,      0, noList,            Range, dB,     15, Preset,  1,     1,    0.5,  8, 0 },
     { 102,  54, 102, "5.1K",            Real, 0,   -12,         12,      0, noList,            Range, dB,     15, Preset,  1,     1,    0.5,  9, 0 },
     { 273, 230, 273, "Buttn",           Int,  0,    -1,         23,     -1, buttonAssigns,     List,  noUnit, 15, Preset,  0,     1,      1, 10, 0 },
+
+    // Pre-equaliser
     { 103,  56, 103, "Enable",          Int,  0,     0,          1,      0, bypassedActive,    List,  noUnit, 16, Preset,  0,     1,      1,  0, 0 },
     { 104,  55, 104, "Type",            Int,  0,    -1,         11,      0, filterTypes,       List,  noUnit, 16, Preset,  0,     1,      1,  1, 0 },
     { 105,  57, 105, "Level",           Real, 0,   -12,         12,      0, noList,            Range, dB,     16, Preset,  1,     1,    0.5,  2, 0 },
@@ -384,6 +417,8 @@ const std::array<CatalogueRow, rowCount> catalogue = { {
     { 107,  59, 107, "Q",               Real, 0,   0.5,         10, 0.7071, noList,            Range, noUnit, 16, Preset,  1,     1,    0.1,  4, 0 },
     { 108,  60, 108, "LowCut",          Real, 0,    20,       1000,     45, noList,            Range, Hz,     16, Preset,  0,     1,      1,  5, 0 },
     { 274, 231, 274, "Button",          Int,  0,    -1,         23,     -1, buttonAssigns,     List,  noUnit, 16, Preset,  0,     1,      1,  6, 0 },
+
+    // Parametric equaliser 1
     { 109,  62, 109, "Enable",          Int,  0,     0,          1,      0, bypassedActive,    List,  noUnit, 17, Preset,  0,     1,      1,  0, 0 },
     { 110,  61, 110, "Type",            Int,  0,    -1,         11,      0, filterTypes,       List,  noUnit, 17, Preset,  0,     1,      1,  1, 0 },
     { 111,  63, 111, "Insert",          Int,  0,     0,          1,      1, prePost,           List,  noUnit, 17, Preset,  0,     1,      1,  2, 0 },
@@ -391,6 +426,8 @@ const std::array<CatalogueRow, rowCount> catalogue = { {
     { 113,  65, 113, "Freq",            Real, 0,    20,      20000,   1000, noList,            Range, kHz,    17, Preset,  2, 0.001,     10,  4, 0 },
     { 114,  66, 114, "Q",               Real, 0,   0.5,         10, 0.7071, noList,            Range, noUnit, 17, Preset,  2,     1,   0.01,  5, 0 },
     { 275, 232, 275, "Button",          Int,  0,    -1,         23,     -1, buttonAssigns,     List,  noUnit, 17, Preset,  0,     1,      1,  6, 0 },
+
+    // Parametric equaliser 2
     { 115,  68, 115, "Enable",          Int,  0,     0,          1,      0, bypassedActive,    List,  noUnit, 18, Preset,  0,     1,      1,  0, 0 },
     { 116,  67, 116, "Type",            Int,  0,    -1,         11,      0, filterTypes,       List,  noUnit, 18, Preset,  0,     1,      1,  1, 0 },
     { 117,  69, 117, "Insert",          Int,  0,     0,          1,      1, prePost,           List,  noUnit, 18, Preset,  0,     1,      1,  2, 0 },
@@ -398,6 +435,8 @@ const std::array<CatalogueRow, rowCount> catalogue = { {
     { 119,  71, 119, "Freq",            Real, 0,    20,      20000,   1000, noList,            Range, kHz,    18, Preset,  2, 0.001,     10,  4, 0 },
     { 120,  72, 120, "Q",               Real, 0,   0.5,         10, 0.7071, noList,            Range, noUnit, 18, Preset,  2,     1,   0.01,  5, 0 },
     { 276, 233, 276, "Button",          Int,  0,    -1,         23,     -1, buttonAssigns,     List,  noUnit, 18, Preset,  0,     1,      1,  6, 0 },
+
+    // Parametric equaliser 3
     { 121,  74, 121, "Enable",          Int,  0,     0,          1,      0, bypassedActive,    List,  noUnit, 19, Preset,  0,     1,      1,  0, 0 },
     { 122,  73, 122, "Type",            Int,  0,    -1,         11,      0, filterTypes,       List,  noUnit, 19, Preset,  0,     1,      1,  1, 0 },
     { 123,  75, 123, "Insert",          Int,  0,     0,          1,      1, prePost,           List,  noUnit, 19, Preset,  0,     1,      1,  2, 0 },
@@ -405,6 +444,8 @@ const std::array<CatalogueRow, rowCount> catalogue = { {
     { 125,  77, 125, "Freq",            Real, 0,    20,      20000,   1000, noList,            Range, kHz,    19, Preset,  2, 0.001,     10,  4, 0 },
     { 126,  78, 126, "Q",               Real, 0,   0.5,         10, 0.7071, noList,            Range, noUnit, 19, Preset,  2,     1,   0.01,  5, 0 },
     { 277, 234, 277, "Button",          Int,  0,    -1,         23,     -1, buttonAssigns,     List,  noUnit, 19, Preset,  0,     1,      1,  6, 0 },
+
+    // Footswitches and preset-level settings
     { 127,  11, 127, "Footswitch 1",    Int,  0,    -1,         42,      4, footswitchModes,   List,  noUnit, 21, Global,  0,     1,      1,  0, 0 },
     { 128,  12, 128, "FS1 Preset A",    Int,  0,     0,        127,      0, presetNames,       List,  noUnit, 21, Global,  0,     1,      1,  1, 0 },
     { 129,  13, 129, "FS1 Preset B",    Int,  0,     0,        127,      1, presetNames,       List,  noUnit, 21, Global,  0,     1,      1,  2, 0 },
@@ -451,6 +492,8 @@ const std::array<CatalogueRow, rowCount> catalogue = { {
     {  32,  95,  32, "Eff Tweak B",     Real, 0,     0,          1,    0.5, noList,            Range, pct,    21, Preset,  0,   100,   0.01, -1, 0 },
     {  33,  25,  33, "Eff Level",       Real, 0,   -40,         12,      0, noList,            Range, dB,     21, Preset,  1,     1,    0.5, -1, 0 },
     {  34, 112,  34, "Eff Wet Mix",     Real, 0,     0,          1,    0.5, noList,            Range, pct,    21, Preset,  0,   100,   0.01, -1, 0 },
+
+    // Global settings
     { 136,   8, 136, "Main Level",      Real, 0,   -24,         12,      0, noList,            Range, dB,     22, Global,  1,     1,    0.1,  0, 0 },
     { 137,   9, 137, "Aux Level",       Real, 0,   -24,         12,      0, noList,            Range, dB,     22, Global,  1,     1,    0.1,  1, 0 },
     { 138,  10, 138, "Phones Level",    Real, 0,   -24,          0,      0, noList,            Range, dB,     22, Global,  1,     1,    0.1,  2, 0 },
@@ -469,7 +512,11 @@ const std::array<CatalogueRow, rowCount> catalogue = { {
     { 147,  29, 147, "Tuner Silent",    Int,  0,     0,          1,      0, offOn,             List,  noUnit, 22, Global,  0,     1,      1, 14, 0 },
     { 165,  38, 165, "Tuner Ref",       Real, 0,   430,        450,    440, noList,            Range, Hz,     22, Global,  1,     1,    0.1, 15, 0 },
     { 148,  23, 148, "Contrast",        Int,  0,     1,         10,      5, contrastLevels,    List,  noUnit, 22, Global,  0,     1,      1, 16, 0 },
+
+    // No block
     { 149,  -1, 149, "   Level",        Real, 0,     0,          1,  0.031, noList,            Range, pct,     0, Nowhere, 0,   100,   0.01,  0, 0 },
+
+    // MIDI CC assignments
     { 306,  67, 306, "CC Wah Pedal",    Int,  0,     0,        127,     21, noList,            Range, noUnit, 20, Global,  0,     1,      1,  0, 0 },
     { 307,  68, 307, "CC Vol Pedal",    Int,  0,     0,        127,     22, noList,            Range, noUnit, 20, Global,  0,     1,      1,  1, 0 },
     { 308,  69, 308, "CC Expresn A",    Int,  0,     0,        127,     23, noList,            Range, noUnit, 20, Global,  0,     1,      1,  2, 0 },
@@ -508,6 +555,8 @@ const std::array<CatalogueRow, rowCount> catalogue = { {
     { 353, 105, 353, "CC FS+",          Int,  0,     0,        127,      4, noList,            Range, noUnit, 20, Global,  0,     1,      1, 35, 0 },
     { 354, 106, 354, "CC FS-",          Int,  0,     0,        127,      3, noList,            Range, noUnit, 20, Global,  0,     1,      1, 36, 0 },
     { 397, 111, 397, "CC Pitchshifter", Int,  0,     0,        127,     29, noList,            Range, noUnit, 20, Global,  0,     1,      1, 37, 0 },
+
+    // Pitch shifter
     { 171, 129, 171, "Enable",          Int,  0,     0,          1,      0, bypassedActive,    List,  noUnit, 23, Preset,  0,     1,      1,  0, 0 },
     { 376, 272, 376, "Insert",          Int,  0,     0,          1,      0, prePost,           List,  noUnit, 23, Preset,  0,     1,      1,  1, 0 },
     { 374, 271, 374, "Mode",            Int,  0,     0,          2,      0, pitchModes,        List,  noUnit, 23, Preset,  0,     1,      1,  2, 0 },

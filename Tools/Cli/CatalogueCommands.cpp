@@ -164,7 +164,7 @@ CliCommand tableCommand(std::string name, std::string summary,
     command.group = "Tables";
     command.name = std::move(name);
     command.summary = std::move(summary);
-    command.options = {{"json", "", "print JSON for other programs instead of a listing"}};
+    command.options = {{"json", "", "Print JSON for other programs instead of a listing"}};
     command.run = std::move(run);
     return command;
 }

@@ -184,8 +184,8 @@ void CliApplication::printUsage(std::ostream& out) const
     }
 
     out << "\nOptions:\n";
-    printColumns(out, "-h, --help", "show this help, or a command's help after the command", width);
-    printColumns(out, "--version", "show the version", width);
+    printColumns(out, "-h, --help", "Show this help, or a command's help after the command", width);
+    printColumns(out, "--version", "Show the version", width);
 }
 
 void CliApplication::printCommandUsage(const CliCommand& command, std::ostream& out) const
