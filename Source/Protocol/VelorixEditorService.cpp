@@ -116,16 +116,26 @@ void VelorixEditorService::disconnect()
 
     if (!inUpdate)
     {
-        setState(State::Disconnected);
         std::unique_ptr<TaskQueue> queue;
         {
             std::lock_guard<std::mutex> lock(dataLock);
+            state = State::Disconnected;
             running = false;
             queue = std::move(taskQueue);
         }
+        notifyStateChanged(State::Disconnected);
         log(Debug, "VelorixEditorService: destroying task queue");
         queue.reset();
         log(Debug, "VelorixEditorService: task queue destroyed");
+        // The task that was running may have set its own end state meanwhile.
+        bool changed = false;
+        {
+            std::lock_guard<std::mutex> lock(dataLock);
+            changed = state != State::Disconnected;
+            state = State::Disconnected;
+        }
+        if (changed)
+            notifyStateChanged(State::Disconnected);
     }
 
     VelorixProtocol* detached = nullptr;
@@ -153,16 +163,21 @@ void VelorixEditorService::disconnect()
     log(Debug, "VelorixEditorService: end disconnect");
 }
 
+// A failure reported while the service detaches is dropped: checking and
+// setting the state under one lock keeps a late report from turning a
+// detached service into Error.
 void VelorixEditorService::linkStateChanged(LinkState linkState)
 {
-    bool inUpdate = false;
+    static constexpr const char* message = "A communication error occurred";
     {
         std::lock_guard<std::mutex> lock(dataLock);
-        inUpdate = expectingReconnect;
+        if (expectingReconnect || linkState != LinkState::Failed || !running)
+            return;
+        log(LogLevel::Error, "EdSvc error: %s", message);
+        state = State::Error;
+        errorMessage = message;
     }
-    if (inUpdate || linkState != LinkState::Failed)
-        return;
-    setError("A communication error occurred");
+    notifyStateChanged(State::Error);
     cancelAll();
 }
 

@@ -270,3 +270,31 @@ TEST(VelorixEditorServiceTest, SanitizeNameCutsAndReplaces)
     for (const auto& c : cases)
         EXPECT_EQ(VelorixEditorService::sanitizeName(c.text, c.limit), c.expected) << c.text;
 }
+
+TEST(VelorixEditorServiceTest, LinkFailureDuringDisconnectLeavesItDisconnected)
+{
+    ServiceTestRig rig;
+    ASSERT_TRUE(rig.attach());
+    Gate gate;
+    ASSERT_TRUE(rig.service
+                    .startTask(State::Refreshing,
+                               [&](VelorixEditorService::Task& task)
+                               {
+                                   gate.work()(task);
+                                   return Result::failure("late failure");
+                               },
+                               {})
+                    .ok);
+    ASSERT_TRUE(eventually([&] { return gate.entered.load(); }));
+    // The link failure arrives while the detach waits for the task.
+    std::thread release(
+        [&]
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            rig.service.linkStateChanged(LinkState::Failed);
+            gate.release.set_value();
+        });
+    rig.service.disconnect();
+    release.join();
+    EXPECT_EQ(rig.service.getState(), State::Disconnected);
+}
