@@ -25,16 +25,6 @@ struct AiffChunks
     bool hasData = false;
 };
 
-bool isTag(const char (&tag)[4], const char* text)
-{
-    return std::memcmp(tag, text, 4) == 0;
-}
-
-uint64_t roundUpToEven(uint32_t size)
-{
-    return (uint64_t(size) + 1) & ~uint64_t(1);
-}
-
 int readCommonChunk(BinaryFileReader& in, uint32_t chunkSize, AiffChunks& chunks)
 {
     uint8_t rateBytes[10];
@@ -42,7 +32,7 @@ int readCommonChunk(BinaryFileReader& in, uint32_t chunkSize, AiffChunks& chunks
         !in.read(rateBytes, sizeof(rateBytes)))
         return waveMalformed;
     double rate = 0.0;
-    const uint64_t size = roundUpToEven(chunkSize);
+    const uint64_t size = paddedChunkSize(chunkSize);
     if (size < 18 || !decodeAiffSampleRate(rateBytes, rate))
         return waveMalformed;
     // Rates beyond the int range are simply not among the supported ones.
@@ -72,32 +62,23 @@ int readSoundChunk(BinaryFileReader& in, uint32_t chunkSize, AiffChunks& chunks)
 
 int readChunks(BinaryFileReader& in, int64_t remaining, AiffChunks& chunks)
 {
-    while (remaining > 0)
-    {
-        char id[4];
-        uint32_t size = 0;
-        if (!in.readTag(id) || !in.readU32(size, true))
-            return waveMalformed;
-        int error = waveOk;
-        if (isTag(id, "COMM"))
-        {
-            error = readCommonChunk(in, size, chunks);
-            remaining -= int64_t(roundUpToEven(size)) + 8;
-        }
-        else if (isTag(id, "SSND"))
-        {
-            error = readSoundChunk(in, size, chunks);
-            remaining -= int64_t(size) + 8 + (size % 2 != 0 ? 1 : 0);
-        }
-        else
-        {
-            in.skip(roundUpToEven(size));
-            remaining -= int64_t(roundUpToEven(size)) + 8;
-        }
-        if (error != waveOk)
-            return error;
-    }
-    return waveOk;
+    return walkChunks(in, remaining, true, waveMalformed,
+                      [&](const char(&id)[4], uint32_t size, int64_t& used)
+                      {
+                          if (isChunkId(id, "COMM"))
+                          {
+                              used = int64_t(paddedChunkSize(size)) + 8;
+                              return readCommonChunk(in, size, chunks);
+                          }
+                          if (isChunkId(id, "SSND"))
+                          {
+                              used = int64_t(size) + 8 + (size % 2 != 0 ? 1 : 0);
+                              return readSoundChunk(in, size, chunks);
+                          }
+                          in.skip(paddedChunkSize(size));
+                          used = int64_t(paddedChunkSize(size)) + 8;
+                          return int(waveOk);
+                      });
 }
 
 int checkFormat(const AiffChunks& chunks)
@@ -141,7 +122,8 @@ int readAiffFile(const std::string& path, ImpulseAudio& audio)
         return waveCannotOpen;
     char id[4];
     uint32_t formSize = 0;
-    if (!in.readTag(id) || !isTag(id, "FORM") || !in.readU32(formSize, true) || !in.readTag(id) || !isTag(id, "AIFF"))
+    if (!in.readTag(id) || !isChunkId(id, "FORM") || !in.readU32(formSize, true) || !in.readTag(id) ||
+        !isChunkId(id, "AIFF"))
         return waveMalformed;
 
     AiffChunks chunks;

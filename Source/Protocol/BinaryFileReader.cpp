@@ -1,6 +1,7 @@
 #include "BinaryFileReader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace Velorix
@@ -74,5 +75,32 @@ bool BinaryFileReader::readBlock(uint64_t count, size_t keep, std::vector<uint8_
     if (kept > 0 && !read(bytes.data(), kept))
         return false;
     return skip(count - kept);
+}
+
+bool isChunkId(const char (&id)[4], const char* text)
+{
+    return std::memcmp(id, text, 4) == 0;
+}
+
+uint64_t paddedChunkSize(uint32_t size)
+{
+    return (uint64_t(size) + 1) & ~uint64_t(1);
+}
+
+int walkChunks(BinaryFileReader& in, int64_t remaining, bool bigEndian, int shortReadCode, const ChunkHandler& onChunk)
+{
+    while (remaining > 0)
+    {
+        char id[4];
+        uint32_t size = 0;
+        if (!in.readTag(id) || !in.readU32(size, bigEndian))
+            return shortReadCode;
+        int64_t used = 0;
+        const int error = onChunk(id, size, used);
+        if (error != 0)
+            return error;
+        remaining -= used;
+    }
+    return 0;
 }
 } // namespace Velorix

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,4 +39,16 @@ private:
     uint64_t size = 0;
     uint64_t position = 0;
 };
+
+// Four-character chunk ids of RIFF and IFF files.
+bool isChunkId(const char (&id)[4], const char* text);
+// Chunk bodies are padded to an even length.
+uint64_t paddedChunkSize(uint32_t size);
+
+// Reads chunk headers (id, then 32-bit size in the file's byte order) while
+// `remaining` is above 0 and hands each to `onChunk`, which reads or skips
+// the body, returns 0 or a failure code and sets how much of `remaining` the
+// chunk used. A short header read fails with `shortReadCode`.
+using ChunkHandler = std::function<int(const char (&id)[4], uint32_t size, int64_t& used)>;
+int walkChunks(BinaryFileReader& in, int64_t remaining, bool bigEndian, int shortReadCode, const ChunkHandler& onChunk);
 } // namespace Velorix

@@ -37,16 +37,6 @@ struct WavChunks
     bool hasData = false;
 };
 
-bool isTag(const char (&tag)[4], const char* text)
-{
-    return std::memcmp(tag, text, 4) == 0;
-}
-
-uint64_t roundUpToEven(uint32_t size)
-{
-    return (uint64_t(size) + 1) & ~uint64_t(1);
-}
-
 // The fixed 16 bytes, then, for an extensible format, the sub-format that
 // says whether its samples are integers or floats.
 int readFormatChunk(BinaryFileReader& in, uint32_t chunkSize, WavFormat& f)
@@ -54,7 +44,7 @@ int readFormatChunk(BinaryFileReader& in, uint32_t chunkSize, WavFormat& f)
     if (!in.readU16(f.tag, false) || !in.readU16(f.channels, false) || !in.readU32(f.rate, false) ||
         !in.readU32(f.byteRate, false) || !in.readU16(f.blockAlign, false) || !in.readU16(f.bits, false))
         return waveMalformed;
-    const uint64_t size = roundUpToEven(chunkSize);
+    const uint64_t size = paddedChunkSize(chunkSize);
     if (size < 16)
         return waveMalformed;
     uint64_t read = 16;
@@ -83,33 +73,24 @@ int readDataChunk(BinaryFileReader& in, uint32_t size, WavChunks& chunks)
 
 int readChunks(BinaryFileReader& in, int64_t remaining, WavChunks& chunks)
 {
-    while (remaining > 0)
-    {
-        char id[4];
-        uint32_t size = 0;
-        if (!in.readTag(id) || !in.readU32(size, false))
-            return waveMalformed;
-        int error = waveOk;
-        if (isTag(id, "fmt "))
-        {
-            error = readFormatChunk(in, size, chunks.format);
-            chunks.hasFormat = true;
-            remaining -= int64_t(roundUpToEven(size)) + 8;
-        }
-        else if (isTag(id, "data"))
-        {
-            error = readDataChunk(in, size, chunks);
-            remaining -= int64_t(size) + (size % 2 != 0 ? 9 : 8);
-        }
-        else
-        {
-            in.skip(roundUpToEven(size));
-            remaining -= int64_t(roundUpToEven(size)) + 8;
-        }
-        if (error != waveOk)
-            return error;
-    }
-    return waveOk;
+    return walkChunks(in, remaining, false, waveMalformed,
+                      [&](const char(&id)[4], uint32_t size, int64_t& used)
+                      {
+                          if (isChunkId(id, "fmt "))
+                          {
+                              chunks.hasFormat = true;
+                              used = int64_t(paddedChunkSize(size)) + 8;
+                              return readFormatChunk(in, size, chunks.format);
+                          }
+                          if (isChunkId(id, "data"))
+                          {
+                              used = int64_t(size) + (size % 2 != 0 ? 9 : 8);
+                              return readDataChunk(in, size, chunks);
+                          }
+                          in.skip(paddedChunkSize(size));
+                          used = int64_t(paddedChunkSize(size)) + 8;
+                          return int(waveOk);
+                      });
 }
 
 bool isFloatFormat(const WavFormat& f)
@@ -149,7 +130,8 @@ int readWavFile(const std::string& path, ImpulseAudio& audio)
         return waveCannotOpen;
     char id[4];
     uint32_t riffSize = 0;
-    if (!in.readTag(id) || !isTag(id, "RIFF") || !in.readU32(riffSize, false) || !in.readTag(id) || !isTag(id, "WAVE"))
+    if (!in.readTag(id) || !isChunkId(id, "RIFF") || !in.readU32(riffSize, false) || !in.readTag(id) ||
+        !isChunkId(id, "WAVE"))
         return waveMalformed;
 
     WavChunks chunks;
