@@ -5,6 +5,8 @@
 #include "Logging.h"
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <numeric>
 
 namespace Velorix
@@ -207,12 +209,35 @@ Result VelorixEditorService::requestChangePreset(int slot)
         pendingPresetIndex = slot;
         if (changeInProgress)
             return Result::success();
+        // Marked at once, so that requests arriving before the task runs
+        // fold into it instead of queueing more changes.
+        changeInProgress = true;
     }
-    return startQuickTask([this](Task& task) { return changePresetLoop(task); }, {});
+    auto ran = std::make_shared<std::atomic<bool>>(false);
+    auto result = startQuickTask(
+        [this, ran](Task& task)
+        {
+            *ran = true;
+            return changePresetLoop(task);
+        },
+        [this, ran]
+        {
+            if (*ran)
+                return;
+            std::lock_guard<std::mutex> lock(dataLock);
+            changeInProgress = false;
+        });
+    if (!result.ok)
+    {
+        std::lock_guard<std::mutex> lock(dataLock);
+        changeInProgress = false;
+    }
+    return result;
 }
 
 // Requests that come in while a change runs are folded into one more change
-// to the last slot asked for.
+// to the last slot asked for. The completion check and the clearing of
+// changeInProgress happen under one lock, so no request slips between them.
 Result VelorixEditorService::changePresetLoop(Task& task)
 {
     Result result;
@@ -231,19 +256,22 @@ Result VelorixEditorService::changePresetLoop(Task& task)
         if (!result.ok)
             break;
 
-        bool complete = false;
         int index = -1;
         {
             std::lock_guard<std::mutex> lock(dataLock);
             presetModified = false;
             cabinetModified = false;
-            complete = currentPresetIndex == pendingPresetIndex;
             index = currentPresetIndex;
         }
         notifyCurrentPresetIndexChanged(index);
         notifyCurrentPresetChanged();
-        if (complete)
-            break;
+
+        std::lock_guard<std::mutex> lock(dataLock);
+        if (currentPresetIndex == pendingPresetIndex)
+        {
+            changeInProgress = false;
+            return Result::success();
+        }
     }
     std::lock_guard<std::mutex> lock(dataLock);
     changeInProgress = false;
