@@ -2,10 +2,16 @@
 
 namespace Velorix
 {
-// No firmware release is embedded in this build yet: the archive is empty and
-// reading it fails as an empty zip does.
+// The release's zip file, generated at build time from the virtual unit's
+// release by velorix-archive-generator.
+namespace GeneratedArchive
+{
+extern const size_t size;
+extern const unsigned char data[];
+} // namespace GeneratedArchive
+
 BuiltInArchiveBytes builtInArchiveBytes()
 {
-    return {};
+    return {GeneratedArchive::data, GeneratedArchive::size};
 }
 } // namespace Velorix

@@ -20,12 +20,22 @@ bool isIndexOf(int index, size_t count)
 {
     return index >= 0 && size_t(index) < count;
 }
+
+VirtualUnitBootloader makeBootloader(const VirtualUnitConfig& config)
+{
+    auto regions = config.bootloaderRegions;
+    if (regions.empty())
+        regions = VirtualUnitFirmware::defaultRegions(config.bootloaderFamily);
+    return VirtualUnitBootloader(config.bootloaderFamily, config.bootloaderBytesPerPacket, std::move(regions),
+                                 VirtualUnitFirmware::systemProgram(config.versions.system));
+}
 } // namespace
 
 VirtualUnit::VirtualUnit(VirtualUnitConfig unitConfig)
-    : config(std::move(unitConfig)), link(std::make_shared<VirtualUnitLink>()), stateFolder(config.stateFolder),
+    : config(std::move(unitConfig)), currentMode(config.mode), returnMode(config.mode),
+      link(std::make_shared<VirtualUnitLink>()), stateFolder(config.stateFolder),
       contents(VirtualUnitFactory::contents()), unitVersions(config.versions),
-      responder(contents, unitVersions, config), wireLog(config.hostLogLimitBytes),
+      responder(contents, unitVersions, config), bootloader(makeBootloader(config)), wireLog(config.hostLogLimitBytes),
       latencyUs(std::max(config.latencyUs, 0))
 {
     std::lock_guard<std::mutex> guard(link->mutex());
@@ -59,7 +69,7 @@ std::unique_ptr<VirtualUnitHidDevice> VirtualUnit::openDevice()
     updateBusLocked(Clock::now());
     if (!link->isOnBusLocked())
         return nullptr;
-    return std::make_unique<VirtualUnitHidDevice>(link, link->generationLocked(), productId());
+    return std::make_unique<VirtualUnitHidDevice>(link, link->generationLocked(), productIdLocked());
 }
 
 void VirtualUnit::unplug()
@@ -87,16 +97,48 @@ bool VirtualUnit::isOnBus() const
 
 uint16_t VirtualUnit::productId() const
 {
-    return config.mode == VirtualUnitMode::Bootloader ? bootloaderModeProductId : normalModeProductId;
+    std::lock_guard<std::mutex> guard(link->mutex());
+    return productIdLocked();
+}
+
+uint16_t VirtualUnit::productIdLocked() const
+{
+    const auto shown = returnAt ? returnMode : currentMode;
+    return shown == VirtualUnitMode::Bootloader ? bootloaderModeProductId : normalModeProductId;
 }
 
 VirtualUnitMode VirtualUnit::mode() const
 {
-    return config.mode;
+    std::lock_guard<std::mutex> guard(link->mutex());
+    return returnAt ? returnMode : currentMode;
+}
+
+void VirtualUnit::restartIntoBootloader()
+{
+    {
+        std::lock_guard<std::mutex> guard(link->mutex());
+        restartLocked(VirtualUnitMode::Bootloader, Clock::now());
+    }
+    link->wake();
+}
+
+void VirtualUnit::restartLocked(VirtualUnitMode into, Clock::time_point now)
+{
+    leaveBusLocked();
+    returnMode = into;
+    returnAt = now + std::chrono::milliseconds(config.controllerRestartMs);
+}
+
+std::vector<uint8_t> VirtualUnit::programMemory() const
+{
+    std::lock_guard<std::mutex> guard(link->mutex());
+    return bootloader.programMemory();
 }
 
 void VirtualUnit::plugInLocked(Clock::time_point now)
 {
+    if (returnAt)
+        currentMode = returnMode;
     returnAt.reset();
     if (stateFolder.isEnabled())
     {
@@ -132,6 +174,11 @@ void VirtualUnit::hostReport(const uint8_t* data, size_t length, Clock::time_poi
     const uint8_t* message = data + 1;
     const size_t available = std::min(length - 1, size_t(maxMessageSize));
     const size_t announced = available >= 2 ? size_t(message[1]) + 2 : available;
+    if (currentMode == VirtualUnitMode::Bootloader)
+    {
+        bootloaderReport(message, available, arrival);
+        return;
+    }
     wireLog.append(message, std::min(available, announced));
     if (faults.vanishesOn())
     {
@@ -148,6 +195,35 @@ void VirtualUnit::hostReport(const uint8_t* data, size_t length, Clock::time_poi
     if (reply.size > 0)
         deliver(reply, effect, arrival);
     afterMessage(arrival);
+}
+
+void VirtualUnit::bootloaderReport(const uint8_t* message, size_t length, Clock::time_point arrival)
+{
+    wireLog.append(message, length);
+    if (faults.vanishesOn())
+    {
+        leaveBusLocked();
+        returnAt.reset();
+        return;
+    }
+    auto effect = faults.effectOn(length > 0 ? message[0] : 0);
+    VirtualUnitResponder::Reply reply;
+    bootloader.handle(message, length, reply);
+    if (effect.mismatched)
+        VirtualUnitBootloader::corrupt(reply);
+    effect.mismatched = false;
+    // The bootloader knows no refusal: a refused command goes unanswered.
+    effect.dropReply = effect.dropReply || effect.nack;
+    if (reply.size > 0)
+        deliver(reply, effect, arrival);
+    if (!bootloader.takeResetRequest())
+        return;
+    FirmwareVersion programmed;
+    const bool runnable = bootloader.programVersion(programmed) && !stayInBootloaderOnReset;
+    stayInBootloaderOnReset = false;
+    if (runnable)
+        unitVersions.system = programmed;
+    restartLocked(runnable ? VirtualUnitMode::Normal : VirtualUnitMode::Bootloader, arrival);
 }
 
 void VirtualUnit::deliver(const VirtualUnitResponder::Reply& reply, const VirtualUnitFaults::Effect& effect,
@@ -181,6 +257,7 @@ void VirtualUnit::afterMessage(Clock::time_point now)
     {
         unitVersions.dsp = newDsp;
         leaveBusLocked();
+        returnMode = currentMode;
         returnAt = now + std::chrono::milliseconds(config.dspRestartMs);
     }
 }
@@ -364,6 +441,22 @@ void VirtualUnit::vanishAfter(int hostMessages)
 {
     std::lock_guard<std::mutex> guard(link->mutex());
     faults.vanishAfter(hostMessages);
+}
+
+void VirtualUnit::dropQueryNth(int n)
+{
+    armFault(VirtualUnitFaults::DropReply, 0x02, n);
+}
+
+void VirtualUnit::corruptGetDataNth(int n)
+{
+    armFault(VirtualUnitFaults::Mismatched, 0x07, n);
+}
+
+void VirtualUnit::resetIntoBootloaderAgain()
+{
+    std::lock_guard<std::mutex> guard(link->mutex());
+    stayInBootloaderOnReset = true;
 }
 
 void VirtualUnit::setLatencyUs(int value)

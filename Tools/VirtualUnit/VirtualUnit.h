@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IUSBHIDDevice.h"
+#include "VirtualUnitBootloader.h"
 #include "VirtualUnitConfig.h"
 #include "VirtualUnitContents.h"
 #include "VirtualUnitFaults.h"
@@ -44,8 +45,15 @@ public:
     // Comes onto the bus: reloads the state folder and boots for bootTimeMs.
     void plugIn();
     bool isOnBus() const;
+    // The product id and mode of the unit's current (or coming) personality.
     uint16_t productId() const;
     VirtualUnitMode mode() const;
+    // Restarts the unit into its bootloader, as a user does by holding a
+    // switch at power-up: it leaves the bus and returns in bootloader mode
+    // after controllerRestartMs.
+    void restartIntoBootloader();
+    // The program memory as the bootloader holds it (family layout).
+    std::vector<uint8_t> programMemory() const;
 
     // State, for tests and tools. Preset index 128 is the working copy.
     // Setters keep the state folder up to date; bad indexes are ignored
@@ -83,6 +91,12 @@ public:
     // next one arrives (its write succeeds, the reader gets an error). The
     // unit stays away until plugIn.
     void vanishAfter(int hostMessages);
+    // Bootloader faults: the n-th QUERY_DEVICE from now gets no answer; the
+    // n-th GET_DATA returns other bytes than the memory holds; the next
+    // RESET_DEVICE brings the unit back in its bootloader.
+    void dropQueryNth(int n);
+    void corruptGetDataNth(int n);
+    void resetIntoBootloaderAgain();
     void setLatencyUs(int latencyUs);
     void clearFaults();
 
@@ -99,6 +113,9 @@ private:
     using Clock = VirtualUnitLink::Clock;
 
     void hostReport(const uint8_t* data, size_t length, Clock::time_point arrival) override;
+    void bootloaderReport(const uint8_t* message, size_t length, Clock::time_point arrival);
+    void restartLocked(VirtualUnitMode into, Clock::time_point now);
+    uint16_t productIdLocked() const;
     void deliver(const VirtualUnitResponder::Reply& reply, const VirtualUnitFaults::Effect& effect,
                  Clock::time_point arrival);
     void afterMessage(Clock::time_point now);
@@ -112,11 +129,16 @@ private:
     void armFault(VirtualUnitFaults::Kind kind, uint8_t hostType, int n, int delayMs = 0);
 
     const VirtualUnitConfig config;
+    VirtualUnitMode currentMode;
+    // The mode the unit comes back in after a restart.
+    VirtualUnitMode returnMode;
+    bool stayInBootloaderOnReset = false;
     std::shared_ptr<VirtualUnitLink> link;
     VirtualUnitStateFolder stateFolder;
     VirtualUnitContents contents;
     VersionInfo unitVersions;
     VirtualUnitResponder responder;
+    VirtualUnitBootloader bootloader;
     VirtualUnitFaults faults;
     VirtualUnitWireLog wireLog;
     Clock::time_point bootEnd;

@@ -1,15 +1,17 @@
 #pragma once
 
 #include "VersionInfo.h"
+#include "VirtualUnitFirmware.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Velorix
 {
-// Which USB personality the virtual unit shows. Only Normal speaks the
-// message protocol; Bootloader only changes the product id for now.
+// Which USB personality the virtual unit shows: Normal speaks the message
+// protocol, Bootloader the controller's bootloader protocol.
 enum class VirtualUnitMode
 {
     Normal,
@@ -39,7 +41,18 @@ struct VirtualUnitConfig
     FirmwareVersion fallbackDspVersion{};
     // When set, the unit's contents live in this folder between runs.
     std::string stateFolder;
+    // The mode the unit starts in; it changes when the unit restarts.
     VirtualUnitMode mode = VirtualUnitMode::Normal;
+    // The controller's bootloader: device family (1 or 2), payload bytes per
+    // packet and memory regions (empty: the family's default layout). Its
+    // program memory starts out holding the system program of
+    // `versions.system`.
+    uint8_t bootloaderFamily = 1;
+    uint8_t bootloaderBytesPerPacket = 56;
+    std::vector<VirtualUnitFlashRegion> bootloaderRegions;
+    // How long the unit stays off the bus when it restarts out of or into
+    // its bootloader.
+    int controllerRestartMs = 200;
     // Whether the unit is on the bus right after construction.
     bool startOnBus = true;
     // Bytes of host messages kept for hostMessages(); the oldest half is
