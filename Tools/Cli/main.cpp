@@ -1,5 +1,6 @@
 #include "CatalogueCommands.h"
 #include "CliApplication.h"
+#include "DeviceCommands.h"
 #include "FileCommands.h"
 #include "Logging.h"
 
@@ -24,6 +25,7 @@ int main(int argc, char* argv[])
     Velorix::CliApplication application("velorix-cli");
     Velorix::registerCatalogueCommands(application);
     Velorix::registerFileCommands(application);
+    Velorix::registerDeviceCommands(application);
 
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const int exitCode = application.run(arguments, std::cout, std::cerr);
