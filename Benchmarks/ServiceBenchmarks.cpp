@@ -1,0 +1,129 @@
+// The editor service over the in-process virtual unit at zero latency, with
+// the service's pauses skipped by a fast clock. Counters:
+//   exchanges        request/reply exchanges per iteration
+//   us_per_exchange  wall microseconds per exchange (compare BM_PingExchange/0)
+#include "FastServiceClock.h"
+#include "Logging.h"
+#include "VelorixEditorService.h"
+#include "VirtualUnitHarness.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <future>
+#include <numeric>
+
+using namespace Velorix;
+using namespace Velorix::Testing;
+
+namespace
+{
+constexpr int ampModels = 8;
+
+// The service traces every step; printing that would be measured too.
+void discardLog(void*, const char*) {}
+const bool logSilenced = []
+{
+    setLogSink(&discardLog, nullptr);
+    return true;
+}();
+
+// Runs one service operation and waits for its completion callback.
+bool runAndWait(const std::function<Result(VelorixEditorService::Done)>& start)
+{
+    auto finished = std::make_shared<std::promise<void>>();
+    auto future = finished->get_future();
+    if (!start([finished] { finished->set_value(); }).ok)
+        return false;
+    future.wait();
+    return true;
+}
+
+struct ServiceBench
+{
+    ServiceBench() : link({}, {}, 100), service(std::nullopt, clock)
+    {
+        const auto model = link.unit->ampModel(0);
+        for (int slot = 0; slot < ampModelSlotCount; ++slot)
+        {
+            AmpModel amp = slot < ampModels ? model : AmpModel{};
+            if (slot < ampModels)
+            {
+                amp.info.ampId = 100 + slot;
+                amp.info.name = "Amp " + std::to_string(slot);
+            }
+            link.unit->setAmpModel(slot, amp);
+        }
+        link.waitUntilOpen();
+        service.connectProtocol(link.protocol.get());
+    }
+    ~ServiceBench() { service.disconnect(); }
+
+    bool ready() { return service.getState() == VelorixEditorService::State::Ready; }
+
+    FastServiceClock clock{1000000};
+    VirtualUnitHarness link;
+    VelorixEditorService service;
+};
+
+void report(benchmark::State& state, double exchanges, double elapsedUs)
+{
+    state.counters["exchanges"] = exchanges / double(state.iterations());
+    state.counters["us_per_exchange"] = elapsedUs / exchanges;
+}
+
+void BM_RefreshAll(benchmark::State& state)
+{
+    ServiceBench bench;
+    const uint64_t before = bench.link.unit->exchangeCount();
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+    {
+        const bool ok = runAndWait([&](auto done) { return bench.service.beginWaitForReady(done); }) && bench.ready() &&
+                        runAndWait([&](auto done) { return bench.service.beginRefreshAll(done); }) && bench.ready();
+        if (!ok)
+        {
+            state.SkipWithError("refresh failed");
+            return;
+        }
+    }
+    const double elapsedUs =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    report(state, double(bench.link.unit->exchangeCount() - before), elapsedUs);
+}
+
+void BM_ReorderReverse128(benchmark::State& state)
+{
+    ServiceBench bench;
+    std::vector<int> from(presetCount);
+    std::iota(from.begin(), from.end(), 0);
+    std::vector<int> reversed(from.rbegin(), from.rend());
+    if (!runAndWait([&](auto done) { return bench.service.beginRefreshAll(done); }))
+    {
+        state.SkipWithError("refresh failed");
+        return;
+    }
+    const uint64_t before = bench.link.unit->exchangeCount();
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+    {
+        const bool ok = runAndWait(
+            [&](auto done) {
+                return bench.service.beginReorderPresets({}, from, reversed, bench.service.getCurrentPresetIndex(),
+                                                         done);
+            });
+        if (!ok || !bench.ready())
+        {
+            state.SkipWithError("reorder failed");
+            return;
+        }
+    }
+    const double elapsedUs =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    report(state, double(bench.link.unit->exchangeCount() - before), elapsedUs);
+}
+} // namespace
+
+BENCHMARK(BM_RefreshAll)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReorderReverse128)->UseRealTime()->Unit(benchmark::kMillisecond);
