@@ -1,5 +1,7 @@
 #include "VirtualUnitFactory.h"
 
+#include "PresetUpgrade.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -165,6 +167,8 @@ ParameterSet presetParameters(const StyleRow& style, int variant, Noise& noise)
         {150, -6.0f},
         {220, -1.0f},
         {221, -1.0f},
+        // The preset layout of the unit's firmware, so files need no upgrade.
+        {presetVersionSlot, float(presetVersionCurrent)},
     };
     return params;
 }
