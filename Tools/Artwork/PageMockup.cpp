@@ -1,0 +1,271 @@
+#include "PageMockup.h"
+
+#include "ArtworkCatalogue.h"
+#include "ArtworkPalette.h"
+
+namespace Velorix
+{
+using namespace ArtworkPalette;
+using R = juce::Rectangle<float>;
+
+namespace
+{
+using Images = std::map<int, juce::Image>;
+
+juce::Image imageOf(const Images& images, int id)
+{
+    const auto found = images.find(id);
+    return found == images.end() ? juce::Image() : found->second;
+}
+
+void place(juce::Graphics& g, const Images& images, int id, R area)
+{
+    g.drawImage(imageOf(images, id), area, juce::RectanglePlacement::stretchToFit);
+}
+
+void text(juce::Graphics& g, const juce::String& s, R area, float height, juce::Colour colour,
+          juce::Justification justification = juce::Justification::centred, bool bold = false)
+{
+    g.setFont(juce::Font(height, bold ? juce::Font::bold : juce::Font::plain));
+    g.setColour(colour);
+    g.drawFittedText(s, area.toNearestInt(), justification, 2, 0.7f);
+}
+
+// One knob frame of a film at value 0..1, fitted into the area.
+void knob(juce::Graphics& g, const Images& images, int id, R area, float value)
+{
+    const auto film = imageOf(images, id);
+    const int frameHeight = film.getHeight() / knobFrameCount;
+    const int frame = int(float(knobFrameCount - 1) * value + 0.5f);
+    g.drawImage(film.getClippedImage({0, frame * frameHeight, film.getWidth(), frameHeight}), area,
+                juce::RectanglePlacement::centred);
+}
+
+juce::Image tinted(const juce::Image& source, juce::Colour tint)
+{
+    auto copy = source.createCopy();
+    juce::Image::BitmapData data(copy, juce::Image::BitmapData::readWrite);
+    for (int y = 0; y < data.height; ++y)
+        for (int x = 0; x < data.width; ++x)
+        {
+            const auto c = data.getPixelColour(x, y);
+            data.setPixelColour(x, y,
+                                juce::Colour::fromFloatRGBA(c.getFloatRed() * tint.getFloatRed(),
+                                                            c.getFloatGreen() * tint.getFloatGreen(),
+                                                            c.getFloatBlue() * tint.getFloatBlue(), c.getFloatAlpha()));
+        }
+    return copy;
+}
+} // namespace
+
+juce::Image PageMockup::render(const Images& images, int page, int scale)
+{
+    juce::Image image(juce::Image::RGB, 1052 * scale, 677 * scale, true);
+    juce::Graphics g(image);
+    g.setImageResamplingQuality(juce::Graphics::highResamplingQuality);
+    g.addTransform(juce::AffineTransform::scale(float(scale)));
+    place(g, images, 1 + page, R(1052.0f, 677.0f));
+    paintFrame(g, images, page);
+    if (page == 0)
+        paintEditPage(g, images);
+    else if (page == 1)
+        paintFootswitchPage(g, images);
+    return image;
+}
+
+void PageMockup::paintFrame(juce::Graphics& g, const Images& images, int page)
+{
+    const float tabX[] = {2.0f, 152.0f, 301.0f, 450.0f, 599.0f, 748.0f};
+    for (int i = 0; i < 6; ++i)
+        place(g, images, 11 + 2 * i + (i == page ? 1 : 0), R(tabX[i], 45.0f, 153.0f, 26.0f));
+    place(g, images, 23, R(897.0f, 45.0f, 153.0f, 26.0f));
+    place(g, images, 29, R(973.0f, 15.0f, 18.0f, 18.0f));
+    place(g, images, 27, R(995.0f, 15.0f, 18.0f, 18.0f));
+    place(g, images, 25, R(1017.0f, 15.0f, 18.0f, 18.0f));
+    text(g, "Connecting...", R(40.0f, 12.0f, 322.0f, 24.0f), 14.0f, legend.brighter(0.3f),
+         juce::Justification::centredLeft);
+}
+
+void PageMockup::paintEditPage(juce::Graphics& g, const Images& images)
+{
+    // Preset list.
+    const char* names[] = {"Clean Machine", "Crunch Rhythm", "Lead Boost", "Ambient Wash", "Blues Drive",
+                           "Metal Gate", "Acoustic Sim", "Funk Chorus"};
+    for (int row = 0; row < 23; ++row)
+    {
+        const auto area = R(0.0f, 74.0f + 24.0f * float(row), 162.0f, 24.0f);
+        const bool selected = row == 1;
+        if (!selected)
+        {
+            g.setColour(row % 2 == 0 ? juce::Colour(0xff1d1b18) : juce::Colour(0xff211e1b));
+            g.fillRect(area);
+        }
+        place(g, images, selected ? 8 : 7, area);
+        const auto colour = selected ? amberBright : legend;
+        text(g, juce::String(row + 1).paddedLeft('0', 3), area.withWidth(31.0f).withTrimmedLeft(4.0f), 13.0f,
+             colour.withMultipliedAlpha(row < 12 ? 1.0f : 0.5f), juce::Justification::centredLeft);
+        text(g, row < 12 ? juce::String(names[row % 8]) : juce::String("(Empty)"),
+             area.withTrimmedLeft(35.0f), 13.0f, colour.withMultipliedAlpha(row < 12 ? 1.0f : 0.5f),
+             juce::Justification::centredLeft, row == 1);
+    }
+    place(g, images, 58, R(5.0f, 621.0f, 152.0f, 51.0f));
+    text(g, "PRESET MANAGER", R(5.0f, 621.0f, 152.0f, 51.0f), 14.0f, legend);
+
+    // Name line, arrows, SAVE, SAVE AS.
+    text(g, "002 - Crunch Rhythm *", R(198.0f, 89.0f, 635.0f, 26.0f), 16.0f, amberBright,
+         juce::Justification::centredLeft);
+    place(g, images, 54, R(847.0f, 95.0f, 12.0f, 15.0f));
+    place(g, images, 57, R(868.0f, 95.0f, 12.0f, 15.0f));
+    place(g, images, 31, R(893.0f, 89.0f, 68.0f, 26.0f));
+    text(g, "SAVE", R(893.0f, 89.0f, 68.0f, 26.0f), 12.0f, legend);
+    place(g, images, 32, R(969.0f, 89.0f, 68.0f, 26.0f));
+    text(g, "SAVE AS", R(969.0f, 89.0f, 68.0f, 26.0f), 12.0f, amberBright);
+
+    // Signal chain with every block at its first place.
+    struct Block
+    {
+        const char* name;
+        int index;
+        bool on;
+    };
+    const Block chain[] = {{"GTE", 9, true},  {"RTN", 11, false}, {"VOL", 13, true},  {"WAH", 12, false},
+                           {"CMP", 10, true}, {"PRE", 15, false}, {"PSH", 19, false}, {"BST", 2, true},
+                           {"PQ1", 16, false}, {"PQ2", 17, false}, {"PQ3", 18, false}, {"GEQ", 14, true},
+                           {"CHO", 5, true},  {"FLA", 6, false},  {"PHA", 7, false},  {"TRE", 8, false},
+                           {"ECO", 3, true},  {"AMP", 0, true},   {"RVB", 4, true},   {"CAB", 1, true}};
+    const auto light = imageOf(images, 34), dark = imageOf(images, 33);
+    const float lineY = 216.0f;
+    juce::Path line;
+    const float loopX = 172.0f + 21.0f + 42.0f * 1.0f;
+    line.startNewSubPath(180.0f, lineY);
+    line.lineTo(loopX + 6.0f, lineY);
+    line.cubicTo(loopX + 11.0f, lineY, loopX + 16.0f, lineY - 5.0f, loopX + 16.0f, lineY - 10.0f);
+    line.lineTo(loopX + 16.0f, lineY - 48.0f);
+    line.startNewSubPath(loopX + 24.0f, lineY - 21.0f - 40.0f);
+    line.lineTo(loopX + 24.0f, lineY - 10.0f);
+    line.cubicTo(loopX + 24.0f, lineY - 5.0f, loopX + 29.0f, lineY, loopX + 34.0f, lineY);
+    line.lineTo(1034.0f, lineY);
+    g.setColour(juce::Colour(0xff8b1515));
+    g.strokePath(line, juce::PathStrokeType(1.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    for (int order = 0; order < 20; ++order)
+    {
+        const auto& block = chain[order];
+        const bool raised = juce::String(block.name) == "RTN";
+        const auto area = R(172.0f + 21.0f + 42.0f * float(order), raised ? 148.0f : 196.0f, 40.0f, 40.0f);
+        const float hue = std::fmod(float(block.index) / 16.0f, 1.0f);
+        const bool selected = order == 16;
+        juce::Image picture;
+        if (selected)
+            picture = block.on ? tinted(light, juce::Colour::fromHSV(hue, 0.8f, 1.0f, 1.0f))
+                               : tinted(light, juce::Colour::fromHSV(0.0f, 0.0f, 0.25f, 1.0f));
+        else
+            picture = block.on ? tinted(light, juce::Colour::fromHSV(hue, 1.0f, 0.9f, 1.0f)) : dark;
+        g.drawImage(picture, area, juce::RectanglePlacement::stretchToFit);
+        text(g, block.name, area, 14.0f, block.on ? juce::Colours::black : juce::Colour(0xff939393));
+    }
+
+    // Amplifier.
+    const char* knobNames[] = {"GAIN", "BASS", "MIDS", "TREBLE", "PRESENCE", "MASTER"};
+    const float values[] = {0.62f, 0.5f, 0.35f, 0.71f, 0.0f, 1.0f};
+    for (int i = 0; i < 6; ++i)
+    {
+        const float x = 111.0f * float(i);
+        text(g, knobNames[i], R(289.0f + x, 279.0f, 83.0f, 17.0f), 12.0f, legend);
+        knob(g, images, 9, R(291.0f + x, 296.0f, 83.0f, 83.0f), values[i]);
+        text(g, juce::String(values[i] * 10.0f, 1), R(289.0f + x, 360.0f, 83.0f, 17.0f), 12.0f, amberBright);
+    }
+
+    // Routing.
+    text(g, "ROUTING", R(179.0f, 395.0f, 253.0f, 23.0f), 14.0f, legend, juce::Justification::centredLeft, true);
+    const char* rows[] = {"COMPRESSOR", "GRAPHIC EQ", "PARAMETRIC EQ 1", "PARAMETRIC EQ 2", "PARAMETRIC EQ 3",
+                          "CHORUS",     "FLANGER",    "PHASER",          "TREMOLO",         "PITCHSHIFTER",
+                          "BOOST",      "ECHO",       "VOLUME",          "LOOP"};
+    const int options[] = {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 3, 2, 3, 5};
+    const int insets[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 3};
+    const int shifts[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 3, 11};
+    for (int r = 0; r < 14; ++r)
+    {
+        const float y = 421.0f + 18.0f * float(r);
+        text(g, rows[r], R(188.0f, y, 140.0f, 18.0f), 9.0f, legend, juce::Justification::centredLeft);
+        const int w = (105 - 2 * insets[r]) / options[r];
+        for (int k = 0; k < options[r]; ++k)
+        {
+            const juce::String label = options[r] == 2 ? (k == 0 ? "PRE" : "POST") : juce::String(k + 1);
+            const bool chosen = k == (r % 3 == 0 ? 1 : 0);
+            text(g, label, R(float(328 + insets[r] + shifts[r] + k * w), y, float(w), 18.0f), 9.0f,
+                 chosen ? amberBright : legendDim);
+        }
+    }
+
+    // Effect block panel: a line of knobs, then a line of menus.
+    text(g, "Echo", R(450.0f, 395.0f, 597.0f, 22.0f), 14.0f, legend, juce::Justification::centred, true);
+    const float panelX = 450.0f, panelY = 417.0f;
+    const char* fxNames[] = {"Level", "Time", "Feedback", "Mod Rate", "Mod Depth", "Tone"};
+    for (int k = 0; k < 6; ++k)
+    {
+        const float x = panelX + 40.0f + 87.0f * float(k), y = panelY + 2.0f;
+        const float value = float(k) / 5.0f;
+        knob(g, images, 10, R(x, y + 17.0f, 73.0f, 78.0f), value);
+        text(g, juce::String(value * 100.0f, 0) + " %", R(x - 1.0f, y, 70.0f, 19.0f), 12.0f, amberBright);
+        text(g, fxNames[k], R(x - 1.0f, y + 74.0f, 70.0f, 16.0f), 12.0f, legend);
+    }
+    const char* menuCaptions[] = {"Mode", "Sync"};
+    const char* menuValues[] = {"Tape Echo", "1/8 Dotted"};
+    for (int w = 0; w < 2; ++w)
+    {
+        const float x = panelX + 258.0f * float(w), m = panelY + 96.0f;
+        text(g, juce::String(menuCaptions[w]) + ":", R(x, m, 91.0f, 30.0f), 12.0f, legend,
+             juce::Justification::centredRight);
+        place(g, images, 35, R(x + 95.0f, m, 183.0f, 30.0f));
+        text(g, menuValues[w], R(x + 95.0f, m, 183.0f, 30.0f), 12.0f, amberBright);
+        place(g, images, w == 0 ? 37 : 36, R(x + 245.0f, m + 8.0f, 10.0f, 13.0f));
+        place(g, images, 38, R(x + 258.0f, m + 8.0f, 10.0f, 13.0f));
+    }
+    const float shortX = panelX, shortY = panelY + 129.0f;
+    text(g, "Division:", R(shortX, shortY, 91.0f, 30.0f), 12.0f, legend, juce::Justification::centredRight);
+    place(g, images, 40, R(shortX + 95.0f, shortY, 122.0f, 30.0f));
+    text(g, "Quarter", R(shortX + 95.0f, shortY, 122.0f, 30.0f), 12.0f, amberBright);
+    place(g, images, 36, R(shortX + 184.0f, shortY + 8.0f, 10.0f, 13.0f));
+    place(g, images, 38, R(shortX + 197.0f, shortY + 8.0f, 10.0f, 13.0f));
+}
+
+void PageMockup::paintFootswitchPage(juce::Graphics& g, const Images& images)
+{
+    const char* legends[] = {"Not Assigned", "Assigned", "Invert"};
+    for (int i = 0; i < 3; ++i)
+        text(g, legends[i], R(423.0f + 112.0f * float(i), 100.0f, 93.0f, 16.0f), 12.0f, legend,
+             juce::Justification::centredLeft);
+    const char* columns[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "UP", "DOWN"};
+    text(g, "FOOTSWITCH", R(32.0f, 149.0f, 106.0f, 21.0f), 12.0f, legend, juce::Justification::centredLeft, true);
+    for (int c = 0; c < 12; ++c)
+        text(g, columns[c], R(113.0f + 77.0f * float(c), 149.0f, 74.0f, 21.0f), 12.0f, legend,
+             juce::Justification::centredLeft, true);
+    const char* rowCaptions[] = {"MODE", "PRESET A", "PRESET B"};
+    for (int r = 0; r < 3; ++r)
+    {
+        const float y = 177.0f + 26.0f * float(r);
+        text(g, rowCaptions[r], R(32.0f, y, 76.0f, 21.0f), 12.0f, legend, juce::Justification::centredLeft);
+        for (int c = 0; c < 12; ++c)
+        {
+            const float x = 113.0f + 77.0f * float(c);
+            text(g, r == 0 ? juce::String("FX") : juce::String(c + 1 + 10 * r), R(x, y, 54.0f, 21.0f), 12.0f,
+                 amberBright);
+            place(g, images, 36, R(x + 50.0f, y + 4.0f, 10.0f, 13.0f));
+            place(g, images, 38, R(x + 62.0f, y + 4.0f, 10.0f, 13.0f));
+        }
+    }
+    const char* blocks[] = {"Amp",    "Boost",  "Echo",     "Reverb",     "Chorus",     "Flanger", "Phaser",
+                            "Tremolo", "Pitchshifter", "Noise Gate", "Compressor", "Loop",    "Wah",
+                            "Volume", "Graphic EQ", "Pre Filter", "PEQ-1", "PEQ-2", "PEQ-3"};
+    for (int r = 0; r < 19; ++r)
+    {
+        text(g, blocks[r], R(32.0f, 259.0f + 21.0f * float(r), 107.0f, 21.0f), 12.0f, legend,
+             juce::Justification::centredLeft);
+        for (int c = 0; c < 12; ++c)
+        {
+            const int state = (r * 5 + c * 3) % 11 == 0 ? 1 : ((r + c) % 13 == 0 ? 2 : 0);
+            place(g, images, 41 + state, R(142.0f + 77.0f * float(c), 261.0f + 21.0f * float(r), 16.0f, 16.0f));
+        }
+    }
+}
+} // namespace Velorix

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <map>
+
+namespace Velorix
+{
+// A review picture of a page as the program lays it out: the background
+// with the page's buttons, knobs, chain blocks and sample texts placed
+// where the pages put them, at scale 1 (1052 x 677) or 2. It shows whether
+// the artwork reads as one product; it is not the program's own drawing.
+class PageMockup
+{
+public:
+    // page: 0 edit, 1 footswitches; other pages show their background and tabs.
+    static juce::Image render(const std::map<int, juce::Image>& imagesById, int page, int scale);
+
+private:
+    static void paintFrame(juce::Graphics& g, const std::map<int, juce::Image>& images, int page);
+    static void paintEditPage(juce::Graphics& g, const std::map<int, juce::Image>& images);
+    static void paintFootswitchPage(juce::Graphics& g, const std::map<int, juce::Image>& images);
+};
+} // namespace Velorix
