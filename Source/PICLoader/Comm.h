@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BootloaderCommand.h"
 #include "CommResult.h"
 #include "DeviceData.h"
 #include "USBDevice.h"
@@ -10,16 +11,6 @@
 
 namespace Velorix::PICLoader
 {
-enum BootloaderCommand : uint8_t
-{
-    QUERY_DEVICE = 0x02,
-    ERASE_DEVICE = 0x04,
-    PROGRAM_DEVICE = 0x05,
-    PROGRAM_COMPLETE = 0x06,
-    GET_DATA = 0x07,
-    RESET_DEVICE = 0x08
-};
-
 // The bootloader's packet layer: 65-byte output reports (report id, command,
 // address, count, 58-byte data area holding the payload right-aligned) and
 // the replies to QUERY_DEVICE and GET_DATA. Blocks the calling thread; the

@@ -206,3 +206,24 @@ TEST(BuiltInReleaseTest, SystemFirmwareOfTheBuiltInArchiveUpdatesTheVirtualUnit)
     EXPECT_EQ(unit.mode(), VirtualUnitMode::Normal);
     EXPECT_EQ(unit.versions().system, archive.versions->system);
 }
+
+TEST(SlowEraseTest, QueryAfterTheEraseWaitsForItWithinTheReplyLimit)
+{
+    VelorixTest::LogCapture logs;
+    auto config = bootloaderUnit(1);
+    config.bootloaderEraseMs = 300;
+    const auto hex = hexFor(VirtualUnitFirmware::systemProgram(newSystem), 1);
+    {
+        VirtualUnit unit(config);
+        auto hid = unit.open();
+        BootloaderDevice bootloader(*hid, {2000, 0});
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(updateSystemFirmware(bootloader, hex).ok);
+        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+    }
+    VirtualUnit unit(config);
+    auto hid = unit.open();
+    BootloaderDevice impatient(*hid, {100, 0});
+    EXPECT_FALSE(updateSystemFirmware(impatient, hex).ok);
+    EXPECT_EQ(countCommands(unit, programCommand), 0u);
+}

@@ -206,7 +206,13 @@ void VirtualUnit::bootloaderReport(const uint8_t* message, size_t length, Clock:
         returnAt.reset();
         return;
     }
-    auto effect = faults.effectOn(length > 0 ? message[0] : 0);
+    const uint8_t command = length > 0 ? message[0] : 0;
+    auto effect = faults.effectOn(command);
+    if (command == PICLoader::ERASE_DEVICE)
+        eraseEnd = arrival + std::chrono::milliseconds(config.bootloaderEraseMs);
+    // The controller answers nothing until an erase has finished.
+    if (eraseEnd > arrival)
+        effect.delayMs += int(std::chrono::ceil<std::chrono::milliseconds>(eraseEnd - arrival).count());
     VirtualUnitResponder::Reply reply;
     bootloader.handle(message, length, reply);
     if (effect.mismatched)
@@ -445,12 +451,12 @@ void VirtualUnit::vanishAfter(int hostMessages)
 
 void VirtualUnit::dropQueryNth(int n)
 {
-    armFault(VirtualUnitFaults::DropReply, 0x02, n);
+    armFault(VirtualUnitFaults::DropReply, PICLoader::QUERY_DEVICE, n);
 }
 
 void VirtualUnit::corruptGetDataNth(int n)
 {
-    armFault(VirtualUnitFaults::Mismatched, 0x07, n);
+    armFault(VirtualUnitFaults::Mismatched, PICLoader::GET_DATA, n);
 }
 
 void VirtualUnit::resetIntoBootloaderAgain()

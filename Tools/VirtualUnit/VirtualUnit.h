@@ -142,6 +142,8 @@ private:
     VirtualUnitFaults faults;
     VirtualUnitWireLog wireLog;
     Clock::time_point bootEnd;
+    // Until then the bootloader is busy erasing.
+    Clock::time_point eraseEnd;
     // Set while the unit is away restarting its DSP.
     std::optional<Clock::time_point> returnAt;
     int latencyUs;

@@ -1,22 +1,12 @@
 #include "VirtualUnitBootloader.h"
 
+#include "DataPacking.h"
+
 #include <algorithm>
 
 namespace Velorix
 {
-namespace
-{
-uint32_t readAddress(const uint8_t* bytes)
-{
-    return uint32_t(bytes[0]) | (uint32_t(bytes[1]) << 8) | (uint32_t(bytes[2]) << 16) | (uint32_t(bytes[3]) << 24);
-}
-
-void writeAddress(uint8_t* bytes, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[i] = uint8_t(value >> (8 * i));
-}
-} // namespace
+using namespace PICLoader;
 
 VirtualUnitBootloader::VirtualUnitBootloader(uint8_t controllerFamily, uint8_t packetBytes,
                                              std::vector<VirtualUnitFlashRegion> layout,
@@ -42,7 +32,7 @@ void VirtualUnitBootloader::handle(const uint8_t* message, size_t length, Reply&
         return;
     std::array<uint8_t, 64> report{};
     std::copy_n(message, std::min(length, report.size()), report.begin());
-    const uint32_t address = readAddress(report.data() + 1);
+    const uint32_t address = DataPacking::readWord(report.data() + 1);
     const size_t n = std::min<size_t>(report[5], dataAreaSize);
     switch (report[0])
     {
@@ -79,8 +69,8 @@ void VirtualUnitBootloader::queryReply(Reply& reply) const
     for (size_t k = 0; k < regions.size() && k < 3; ++k, at += 9)
     {
         reply.bytes[at] = regions[k].type;
-        writeAddress(reply.bytes.data() + at + 1, regions[k].start);
-        writeAddress(reply.bytes.data() + at + 5, regions[k].size);
+        DataPacking::writeWord(reply.bytes.data() + at + 1, regions[k].start);
+        DataPacking::writeWord(reply.bytes.data() + at + 5, regions[k].size);
     }
     reply.bytes[at] = 0xFF;
     reply.size = reply.bytes.size();
@@ -113,7 +103,7 @@ void VirtualUnitBootloader::getData(uint32_t address, size_t n, Reply& reply) co
 {
     reply.bytes.fill(0);
     reply.bytes[0] = GET_DATA;
-    writeAddress(reply.bytes.data() + 1, address);
+    DataPacking::writeWord(reply.bytes.data() + 1, address);
     reply.bytes[5] = uint8_t(n);
     uint8_t* data = reply.bytes.data() + reply.bytes.size() - n;
     std::fill_n(data, n, uint8_t(0xFF));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BootloaderCommand.h"
 #include "FirmwareVersion.h"
 #include "VirtualUnitFirmware.h"
 #include "VirtualUnitResponder.h"
@@ -43,16 +44,6 @@ public:
     const std::vector<uint8_t>& programMemory() const { return memories.front(); }
 
 private:
-    enum Command : uint8_t
-    {
-        QUERY_DEVICE = 0x02,
-        ERASE_DEVICE = 0x04,
-        PROGRAM_DEVICE = 0x05,
-        PROGRAM_COMPLETE = 0x06,
-        GET_DATA = 0x07,
-        RESET_DEVICE = 0x08
-    };
-
     static constexpr size_t dataAreaSize = 58;
 
     void queryReply(Reply& reply) const;

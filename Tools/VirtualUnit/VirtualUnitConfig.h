@@ -50,6 +50,8 @@ struct VirtualUnitConfig
     uint8_t bootloaderFamily = 1;
     uint8_t bootloaderBytesPerPacket = 56;
     std::vector<VirtualUnitFlashRegion> bootloaderRegions;
+    // How long an erase keeps the bootloader from answering.
+    int bootloaderEraseMs = 0;
     // How long the unit stays off the bus when it restarts out of or into
     // its bootloader.
     int controllerRestartMs = 200;
