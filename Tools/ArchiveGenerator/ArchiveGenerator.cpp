@@ -24,6 +24,48 @@ BuiltInArchiveBytes builtInArchiveBytes()
 
 namespace
 {
+constexpr uint32_t localHeaderSignature = 0x04034b50;
+constexpr uint32_t centralHeaderSignature = 0x02014b50;
+// 1 January 2025, 00:00, as a zip (MS-DOS) date and time.
+constexpr uint16_t releaseDate = (2025 - 1980) << 9 | 1 << 5 | 1;
+
+uint32_t readLittleEndian(const uint8_t* bytes, int count)
+{
+    uint32_t value = 0;
+    for (int i = count - 1; i >= 0; --i)
+        value = value << 8 | bytes[i];
+    return value;
+}
+
+void setTimestamp(uint8_t* timeField)
+{
+    timeField[0] = timeField[1] = 0;
+    timeField[2] = uint8_t(releaseDate);
+    timeField[3] = uint8_t(releaseDate >> 8);
+}
+
+// Gives every entry the release's date instead of the time of the build, so
+// the generated source only changes when the release does. Walks the local
+// headers, then the central directory; stops at anything else.
+void fixTimestamps(juce::MemoryBlock& zip)
+{
+    auto* bytes = static_cast<uint8_t*>(zip.getData());
+    const size_t size = zip.getSize();
+    size_t at = 0;
+    while (at + 30 <= size && readLittleEndian(bytes + at, 4) == localHeaderSignature)
+    {
+        setTimestamp(bytes + at + 10);
+        at += 30 + readLittleEndian(bytes + at + 26, 2) + readLittleEndian(bytes + at + 28, 2) +
+              readLittleEndian(bytes + at + 18, 4);
+    }
+    while (at + 46 <= size && readLittleEndian(bytes + at, 4) == centralHeaderSignature)
+    {
+        setTimestamp(bytes + at + 12);
+        at += 46 + readLittleEndian(bytes + at + 28, 2) + readLittleEndian(bytes + at + 30, 2) +
+              readLittleEndian(bytes + at + 32, 2);
+    }
+}
+
 // Bytes as string-literal pieces of at most 96 source characters each.
 void writeLiteral(juce::OutputStream& out, const juce::MemoryBlock& bytes)
 {
@@ -83,7 +125,13 @@ int main(int argc, char** argv)
         return 1;
     }
     juce::MemoryBlock zip;
-    if (!zipFile.getFile().loadFileAsData(zip) || !writeSource(target, zip))
+    if (!zipFile.getFile().loadFileAsData(zip))
+    {
+        std::fprintf(stderr, "velorix-archive-generator: cannot read the archive back\n");
+        return 1;
+    }
+    fixTimestamps(zip);
+    if (!writeSource(target, zip))
     {
         std::fprintf(stderr, "velorix-archive-generator: cannot write %s\n", argv[1]);
         return 1;
