@@ -21,7 +21,11 @@ namespace Velorix
 class VirtualUnitHidDevice;
 
 // An emulated unit on the USB bus: its contents, its side of the message
-// protocol, its boot and DSP restart, injected faults and USB latency.
+// protocol, its controller's bootloader (in bootloader mode), its boot, DSP
+// and controller restarts, injected faults and USB latency. After a
+// RESET_DEVICE in bootloader mode the unit restarts into normal mode with the
+// system version its program memory carries, or stays in its bootloader when
+// that memory holds no runnable program.
 // Thread-safe: every public operation may come from any thread. Replies are
 // produced on the thread writing the request and handed to the reading
 // thread through the link's condition variable.
