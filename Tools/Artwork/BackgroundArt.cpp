@@ -49,14 +49,17 @@ void jack(juce::Graphics& g, juce::Point<float> centre)
     g.drawEllipse(R(5.2f, 5.2f).withCentre(centre.translated(0.0f, 0.3f)), 0.4f);
 }
 
-void cornerScrews(juce::Graphics& g, R area, float inset)
+void cornerScrews(juce::Graphics& g, R area, float inset, bool top)
 {
     int turn = 0;
     for (const auto corner : {area.getTopLeft(), area.getTopRight(), area.getBottomLeft(), area.getBottomRight()})
     {
+        const bool upper = corner.y < area.getCentreY();
         const auto centre = juce::Point<float>(corner.x < area.getCentreX() ? corner.x + inset : corner.x - inset,
-                                               corner.y < area.getCentreY() ? corner.y + inset : corner.y - inset);
-        PanelPainter::screw(g, centre, 2.6f, 0.4f + 0.9f * float(turn++));
+                                               upper ? corner.y + inset : corner.y - inset);
+        if (top || !upper)
+            PanelPainter::screw(g, centre, 2.6f, 0.4f + 0.9f * float(turn));
+        ++turn;
     }
 }
 } // namespace
@@ -219,7 +222,7 @@ BackgroundArt::Page BackgroundArt::editPage()
         // Amplifier: a rule under its legend and screws in the corners.
         g.setColour(amber.withAlpha(0.6f));
         g.fillRect(R(196.0f, 323.0f, 68.0f, 0.8f));
-        cornerScrews(g, R(168.0f, 265.0f, 881.0f, 120.0f), 7.0f);
+        cornerScrews(g, R(168.0f, 265.0f, 881.0f, 120.0f), 7.0f, true);
 
         // Routing: striped rows, each option button in its own slot.
         paintRowStripes(g, R(172.0f, 0.0f, 266.0f, 0.0f), routingTop, routingRowHeight, 14);
@@ -334,8 +337,8 @@ BackgroundArt::Page BackgroundArt::backupPage()
         {R(566.0f, 226.0f, 200.0f, 206.0f), 36.0f}, // backup
     };
     page.details = [](juce::Graphics& g) {
-        cornerScrews(g, R(290.0f, 226.0f, 200.0f, 206.0f), 7.0f);
-        cornerScrews(g, R(566.0f, 226.0f, 200.0f, 206.0f), 7.0f);
+        cornerScrews(g, R(290.0f, 226.0f, 200.0f, 206.0f), 7.0f, false);
+        cornerScrews(g, R(566.0f, 226.0f, 200.0f, 206.0f), 7.0f, false);
     };
     return page;
 }

@@ -70,6 +70,14 @@ juce::Image PageMockup::render(const Images& images, int page, int scale)
         paintEditPage(g, images);
     else if (page == 1)
         paintFootswitchPage(g, images);
+    else if (page == 2)
+        paintMidiPage(g, images);
+    else if (page == 3)
+        paintCabinetsPage(g, images);
+    else if (page == 4)
+        paintGlobalPage(g);
+    else
+        paintBackupPage(g, images);
     return image;
 }
 
@@ -267,5 +275,75 @@ void PageMockup::paintFootswitchPage(juce::Graphics& g, const Images& images)
             place(g, images, 41 + state, R(142.0f + 77.0f * float(c), 261.0f + 21.0f * float(r), 16.0f, 16.0f));
         }
     }
+}
+
+void PageMockup::paintMidiPage(juce::Graphics& g, const Images& images)
+{
+    text(g, "Allocate MIDI CCs to the associated parameter.", R(358.0f, 115.0f, 334.0f, 20.0f), 12.0f, legend);
+    const char* captions[] = {"WAH PEDAL", "VOL PEDAL", "EXPRESSION PEDAL A", "EXPRESSION PEDAL B", "TAP TEMPO",
+                              "BYPASS", "LOOP", "VOLUME", "WAH", "BOOST", "EFFECT", "CHORUS", "FLANGER"};
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < (c == 2 ? 12 : 13); ++r)
+        {
+            const float x = 301.0f * float(c), y = 27.0f * float(r);
+            text(g, c == 2 ? "FS " + juce::String((r + 1) % 10) : juce::String(captions[r]),
+                 R(104.0f + x, 193.0f + y, 168.0f, 27.0f), 12.0f, legend, juce::Justification::centredLeft);
+            text(g, juce::String(20 + r + 13 * c), R(277.0f + x, 197.0f + y, 50.0f, 20.0f), 12.0f, amberBright);
+            place(g, images, 44, R(327.0f + x, 202.0f + y, 10.0f, 10.0f));
+            place(g, images, r == 3 ? 47 : 46, R(342.0f + x, 202.0f + y, 10.0f, 10.0f));
+        }
+}
+
+void PageMockup::paintCabinetsPage(juce::Graphics& g, const Images& images)
+{
+    for (int column = 0; column < 2; ++column)
+    {
+        const float x = 349.0f * float(column);
+        text(g, "LOAD", R(218.0f + x, 143.0f, 62.0f, 20.0f), 12.0f, legend, juce::Justification::centred, true);
+        text(g, "NAME / DESCRIPTION", R(310.0f + x, 143.0f, 173.0f, 20.0f), 12.0f, legend,
+             juce::Justification::centredLeft, true);
+        for (int row = 0; row < 16; ++row)
+        {
+            const int slot = 16 * column + row;
+            const auto button = R(218.0f + x, 170.0f + 27.0f * float(row), 62.0f, 20.0f);
+            place(g, images, slot == 4 ? 49 : 48, button);
+            text(g, "USER " + juce::String(slot + 1), button, 9.0f, slot == 4 ? amberBright : legend);
+            text(g, slot < 9 ? "4x12 Vintage " + juce::String(slot + 1) : juce::String(),
+                 R(314.0f + x, 170.0f + 27.0f * float(row), 169.0f, 20.0f), 12.0f, slot == 2 ? amberBright : legend,
+                 juce::Justification::centredLeft);
+        }
+    }
+}
+
+void PageMockup::paintGlobalPage(juce::Graphics& g)
+{
+    struct Title
+    {
+        const char* text;
+        float x, y;
+    };
+    const Title titles[] = {{"LEVELS", 165, 98},          {"GATE", 165, 281},
+                            {"CABINET OUTPUT", 165, 426},  {"POWER AMP MODELING", 165, 500},
+                            {"MIDI", 165, 574},           {"MAIN OUTPUT MODES", 681, 98},
+                            {"AUX OUTPUT MODES", 681, 194}, {"LOOP MODE", 681, 291},
+                            {"TUNER", 681, 387},          {"PRESET INDEXING", 559, 485},
+                            {"TEMPO", 811, 485},          {"CONTRAST", 681, 582},
+                            {"DEFAULT PRESET", 811, 582}};
+    for (const auto& title : titles)
+        text(g, title.text, R(title.x, title.y, 200.0f, 15.0f), 12.0f, legend, juce::Justification::centredLeft, true);
+}
+
+void PageMockup::paintBackupPage(juce::Graphics& g, const Images& images)
+{
+    // The buttons keep the x the page gives them; 276 is the height this
+    // artwork suggests, between the title and the captions.
+    text(g, "RESTORE", R(337.0f, 235.0f, 106.0f, 24.0f), 16.0f, legend, juce::Justification::centred, true);
+    place(g, images, 52, R(356.0f, 276.0f, 68.0f, 100.0f));
+    text(g, "Load A Previously Saved", R(308.0f, 388.0f, 164.0f, 16.0f), 12.0f, legend);
+    text(g, "Backup Into Velorix.", R(308.0f, 404.0f, 164.0f, 16.0f), 12.0f, legend);
+    text(g, "BACKUP", R(613.0f, 235.0f, 106.0f, 24.0f), 16.0f, legend, juce::Justification::centred, true);
+    place(g, images, 51, R(632.0f, 276.0f, 68.0f, 100.0f));
+    text(g, "Backup Your Velorix", R(584.0f, 388.0f, 164.0f, 16.0f), 12.0f, legend);
+    text(g, "Settings To File.", R(584.0f, 404.0f, 164.0f, 16.0f), 12.0f, legend);
 }
 } // namespace Velorix

@@ -13,12 +13,16 @@ namespace Velorix
 class PageMockup
 {
 public:
-    // page: 0 edit, 1 footswitches; other pages show their background and tabs.
+    // page: 0 edit, 1 footswitches, 2 MIDI CC, 3 cabinets, 4 globals, 5 backup
     static juce::Image render(const std::map<int, juce::Image>& imagesById, int page, int scale);
 
 private:
     static void paintFrame(juce::Graphics& g, const std::map<int, juce::Image>& images, int page);
     static void paintEditPage(juce::Graphics& g, const std::map<int, juce::Image>& images);
     static void paintFootswitchPage(juce::Graphics& g, const std::map<int, juce::Image>& images);
+    static void paintMidiPage(juce::Graphics& g, const std::map<int, juce::Image>& images);
+    static void paintCabinetsPage(juce::Graphics& g, const std::map<int, juce::Image>& images);
+    static void paintGlobalPage(juce::Graphics& g);
+    static void paintBackupPage(juce::Graphics& g, const std::map<int, juce::Image>& images);
 };
 } // namespace Velorix
