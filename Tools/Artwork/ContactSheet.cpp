@@ -65,6 +65,7 @@ juce::Image ContactSheet::render(const std::map<int, juce::Image>& imagesById, i
         const auto area = item.area.toFloat();
         g.setColour(juce::Colours::black.withAlpha(0.25f));
         g.fillRect(area);
+        g.setOpacity(1.0f); // images take the context's opacity
         g.drawImage(item.image, area, juce::RectanglePlacement::stretchToFit);
         g.setColour(ArtworkPalette::legendDim);
         g.drawText(juce::String(item.id), area.withY(area.getBottom()).withHeight(float(labelHeight)),

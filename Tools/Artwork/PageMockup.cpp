@@ -20,6 +20,7 @@ juce::Image imageOf(const Images& images, int id)
 
 void place(juce::Graphics& g, const Images& images, int id, R area)
 {
+    g.setOpacity(1.0f); // images take the context's opacity
     g.drawImage(imageOf(images, id), area, juce::RectanglePlacement::stretchToFit);
 }
 
@@ -37,6 +38,7 @@ void knob(juce::Graphics& g, const Images& images, int id, R area, float value)
     const auto film = imageOf(images, id);
     const int frameHeight = film.getHeight() / knobFrameCount;
     const int frame = int(float(knobFrameCount - 1) * value + 0.5f);
+    g.setOpacity(1.0f);
     g.drawImage(film.getClippedImage({0, frame * frameHeight, film.getWidth(), frameHeight}), area,
                 juce::RectanglePlacement::centred);
 }
@@ -168,6 +170,7 @@ void PageMockup::paintEditPage(juce::Graphics& g, const Images& images)
                                : tinted(light, juce::Colour::fromHSV(0.0f, 0.0f, 0.25f, 1.0f));
         else
             picture = block.on ? tinted(light, juce::Colour::fromHSV(hue, 1.0f, 0.9f, 1.0f)) : dark;
+        g.setOpacity(1.0f);
         g.drawImage(picture, area, juce::RectanglePlacement::stretchToFit);
         text(g, block.name, area, 14.0f, block.on ? juce::Colours::black : juce::Colour(0xff939393));
     }
