@@ -5,6 +5,8 @@
 #                       whole suite under ASan+UBSan, then the threaded link
 #                       and service tests under TSan
 #   Tools/dev.sh build  configure and build the normal build only
+#   Tools/dev.sh run    build the editor and start it with a virtual unit
+#                       attached (on a private Xvfb when there is no display)
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -17,6 +19,11 @@ packages=(
     libhidapi-dev libresample1-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     sox coreutils util-linux
+    # JUCE's graphics and GUI modules, and fonts to draw with
+    libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxrender-dev libxcomposite-dev
+    libfreetype-dev libfontconfig-dev libpng-dev libjpeg-dev fonts-dejavu-core
+    # the GUI tests and screenshots: a virtual X server and X tools
+    xvfb xauth x11-utils xdotool imagemagick
 )
 
 install_missing() {
@@ -39,6 +46,13 @@ configure_and_build() {
     cmake --build "$dir" --parallel "$jobs"
 }
 
+build_targets() {
+    local dir="$1"
+    shift
+    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build "$dir" --parallel "$jobs" --target "$@"
+}
+
 run_ctest() {
     local dir="$1"
     shift
@@ -56,14 +70,36 @@ run_tests() {
     run_ctest "$root/build"
 
     echo "== ASan+UBSan build"
-    configure_and_build "$root/build-asan" -DVELORIX_SANITIZE=address -DVELORIX_BUILD_BENCHMARKS=OFF
+    configure_and_build "$root/build-asan" -DVELORIX_SANITIZE=address -DVELORIX_BUILD_BENCHMARKS=OFF \
+        -DVELORIX_BUILD_GUI=OFF
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         run_ctest "$root/build-asan"
 
     echo "== TSan build (link and service tests)"
-    configure_and_build "$root/build-tsan" -DVELORIX_SANITIZE=thread -DVELORIX_BUILD_BENCHMARKS=OFF
+    configure_and_build "$root/build-tsan" -DVELORIX_SANITIZE=thread -DVELORIX_BUILD_BENCHMARKS=OFF \
+        -DVELORIX_BUILD_GUI=OFF
     TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 without_aslr ctest --test-dir "$root/build-tsan" \
         --output-on-failure --parallel "$jobs"
+}
+
+# Starts the editor against a virtual unit whose contents persist in
+# $VELORIX_VIRTUAL_UNIT (default ~/.local/share/velorix-virtual-unit).
+run_editor() {
+    build_targets "$root/build" VelorixEditor velorix-virtual-hid velorix-virtual-unit
+    local unit="${VELORIX_VIRTUAL_UNIT:-$HOME/.local/share/velorix-virtual-unit}"
+    local control="$root/build/Tools/VirtualHid/velorix-virtual-unit"
+    if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
+        source "$root/Tools/xvfb.sh"
+        start_xvfb 1920x1080
+        trap stop_xvfb EXIT
+        echo "No display found: the editor runs on a virtual X server (Xvfb) at $DISPLAY."
+        echo "  See it:  DISPLAY=$DISPLAY import -window root screenshot.png"
+    fi
+    echo "Virtual unit kept in $unit"
+    echo "  Control: $control $unit state|unplug|plug|bootloader|normal|preset N"
+    echo "  Log:     ${XDG_CONFIG_HOME:-$HOME/.config}/Velorix/Velorix Log.txt"
+    LD_PRELOAD="$root/build/Tools/VirtualHid/libvelorix-virtual-hid.so" VELORIX_VIRTUAL_UNIT="$unit" \
+        "$root/build/Source/VelorixEditor"
 }
 
 case "${1:-}" in
@@ -75,8 +111,12 @@ case "${1:-}" in
         install_missing
         configure_and_build "$root/build"
         ;;
+    run)
+        install_missing
+        run_editor
+        ;;
     *)
-        echo "usage: $0 test|build" >&2
+        echo "usage: $0 test|build|run" >&2
         exit 2
         ;;
 esac

@@ -21,12 +21,18 @@ endif()
 set(VELORIX_JUCE_MODULES juce::juce_core juce::juce_events juce::juce_data_structures)
 if(VELORIX_BUILD_GUI)
     list(APPEND VELORIX_JUCE_MODULES juce::juce_graphics juce::juce_gui_basics juce::juce_gui_extra)
+    # Debian's JUCE decodes images with the system's libpng and libjpeg.
+    pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
+    pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
 endif()
 
 add_library(VelorixJuce STATIC)
 target_link_libraries(VelorixJuce
     PRIVATE ${VELORIX_JUCE_MODULES}
     PUBLIC juce::juce_recommended_config_flags PkgConfig::CURL Threads::Threads ${CMAKE_DL_LIBS})
+if(VELORIX_BUILD_GUI)
+    target_link_libraries(VelorixJuce PUBLIC PkgConfig::PNG PkgConfig::JPEG)
+endif()
 target_compile_definitions(VelorixJuce PUBLIC
     JUCE_DISPLAY_SPLASH_SCREEN=0
     JUCE_USE_CURL=1

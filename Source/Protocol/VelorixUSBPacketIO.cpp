@@ -11,6 +11,10 @@ VelorixUSBPacketIO::VelorixUSBPacketIO(IUSBHIDDevice& hidDevice, int timeoutMs)
 {
     std::lock_guard<std::mutex> guard(lock);
     running = true;
+    // Open from here on: a protocol put on the transport right away may send
+    // before the reader thread has been scheduled, and its first exchange
+    // must not fail for that.
+    state = LinkState::Open;
     readerThread = std::thread([this] { readLoop(); });
 }
 
@@ -61,7 +65,6 @@ Result VelorixUSBPacketIO::reset()
 
 void VelorixUSBPacketIO::readLoop()
 {
-    changeState(LinkState::Open);
     uint8_t buffer[maxMessageLength];
     while (running)
     {

@@ -14,7 +14,7 @@ namespace Velorix
 // The packet transport over one HID device: each message travels as one HID
 // report. A reader thread, started by the constructor and joined by the
 // destructor, hands every received report to the handler and reports the
-// link's state (Open once reading, Failed after a read error, Closed when
+// link's state (Open from construction, Failed after a read error, Closed when
 // stopped by the destructor). The device is not owned and is never closed here.
 class VelorixUSBPacketIO : public IDevicePacketIO
 {

@@ -1,0 +1,3 @@
+#include "VelorixApplication.h"
+
+START_JUCE_APPLICATION(Velorix::VelorixApplication)

@@ -1,0 +1,229 @@
+#include "MainComponent.h"
+
+#include "AboutDialog.h"
+#include "ImageRegistry.h"
+#include "Logging.h"
+#include "ServiceStatusFollower.h"
+#include "WindowPlacement.h"
+
+namespace Velorix
+{
+namespace
+{
+struct PageLayout
+{
+    int buttonX;
+    int offImage;
+    int onImage;
+    int backgroundImage;
+    const char* caption; // drawn when the artwork is missing
+};
+
+const PageLayout pageLayouts[MainComponent::pageCount] = {
+    {2, 11, 12, 1, "EDIT"},       {152, 13, 14, 2, "FOOTSWITCHES"}, {301, 15, 16, 3, "MIDI CC"},
+    {450, 17, 18, 4, "CABINETS"}, {599, 19, 20, 5, "GLOBAL"},       {748, 21, 22, 6, "BACKUP"},
+};
+
+constexpr int pageButtonY = 45;
+constexpr int pageButtonWidth = 153;
+constexpr int pageButtonHeight = 26;
+constexpr int dragBarHeight = 46;
+const juce::Rectangle<int> fileButtonBounds(897, 45, 153, 26);
+const juce::Rectangle<int> minimiseBounds(973, 15, 18, 18);
+const juce::Rectangle<int> maximiseBounds(995, 15, 18, 18);
+const juce::Rectangle<int> closeBounds(1017, 15, 18, 18);
+
+// Without artwork the buttons show their captions in these colours.
+const juce::Colour captionColour(0xFF9A9DA3);
+const juce::Colour selectedCaptionColour(0xFFF2F2F2);
+
+void giveCaptionWithoutArtwork(SimpleImageButton& button, int offImage, const char* caption)
+{
+    if (getImage(offImage).isValid())
+        return;
+    button.setText(caption);
+    button.setFont(juce::Font(13.0f, juce::Font::bold));
+    button.normalTextColour = captionColour;
+    button.highlightTextColour = selectedCaptionColour;
+}
+} // namespace
+
+MainComponent::MainComponent(VelorixEditorService& editorService, juce::PropertiesFile*)
+    : service(editorService), closeButton(getImage(25), getImage(26)), minimiseButton(getImage(29), getImage(30)),
+      maximiseButton(getImage(27), getImage(28)), fileButton(getImage(23), getImage(24))
+{
+    addAndMakeVisible(overlay);
+    addAndMakeVisible(statusBar);
+    statusBar.setBounds(12, 12, 350, 24);
+    statusBar.setInterceptsMouseClicks(false, false);
+
+    // Until the pages of their own arrive, each slot is a plain page showing
+    // its background.
+    for (int index = 0; index < pageCount; ++index)
+        addPage(std::make_unique<iMainComponent>(), index);
+    statusFollower = std::make_unique<ServiceStatusFollower>(service, statusBar, overlay);
+
+    addAndMakeVisible(dragBar);
+    addAndMakeVisible(closeButton);
+    addAndMakeVisible(minimiseButton);
+    addAndMakeVisible(maximiseButton);
+    addAndMakeVisible(fileButton);
+    closeButton.onClick = [this] {
+        if (onClose)
+            onClose();
+    };
+    minimiseButton.onClick = [this] {
+        if (onMinimise)
+            onMinimise();
+    };
+    maximiseButton.onClick = [this] {
+        if (onMaximise)
+            onMaximise();
+    };
+    fileButton.onClick = [this] { showFileMenu(); };
+    fileButton.setBounds(fileButtonBounds);
+    giveCaptionWithoutArtwork(fileButton, 23, "FILE");
+
+    selectPage(0);
+    setSize(WindowPlacement::designWidth, WindowPlacement::designHeight);
+}
+
+MainComponent::~MainComponent()
+{
+    statusFollower.reset();
+}
+
+void MainComponent::addPage(std::unique_ptr<iMainComponent> page, int index)
+{
+    const PageLayout& layout = pageLayouts[index];
+    PageEntry entry;
+    entry.backgroundImage = layout.backgroundImage;
+    entry.page = std::move(page);
+    entry.button = std::make_unique<SimpleImageButton>(getImage(layout.offImage), getImage(layout.onImage));
+    entry.index = index;
+    addAndMakeVisible(*entry.page);
+    addAndMakeVisible(*entry.button);
+    entry.button->setBounds(layout.buttonX, pageButtonY, pageButtonWidth, pageButtonHeight);
+    entry.button->onClick = [this, index] { selectPage(index); };
+    giveCaptionWithoutArtwork(*entry.button, layout.offImage, layout.caption);
+    pages.push_back(std::move(entry));
+}
+
+void MainComponent::selectPage(int index)
+{
+    currentPage = index;
+    for (auto& entry : pages)
+    {
+        entry.page->setVisible(entry.index == index);
+        entry.button->selected = entry.index == index;
+        entry.button->repaint();
+    }
+    background = getImage(pages[size_t(index)].backgroundImage);
+    repaint();
+}
+
+void MainComponent::paint(juce::Graphics& g)
+{
+    if (background.isValid())
+        g.drawImage(background, getLocalBounds().toFloat());
+    else
+        paintWithoutArtwork(g);
+}
+
+void MainComponent::paintWithoutArtwork(juce::Graphics& g) const
+{
+    // A plain dark panel with the header and the controls' places marked,
+    // so the window stays usable without its artwork.
+    const auto bounds = getLocalBounds().toFloat();
+    g.setGradientFill(juce::ColourGradient(juce::Colour(0xFF2B2D31), 0.0f, 0.0f, juce::Colour(0xFF151618), 0.0f,
+                                           bounds.getHeight(), false));
+    g.fillAll();
+    g.setColour(juce::Colour(0xFF101113));
+    g.fillRect(0.0f, 0.0f, bounds.getWidth(), float(pageButtonY + pageButtonHeight + 3));
+    g.setColour(juce::Colour(0xFF3A3D42));
+    g.fillRect(0.0f, float(pageButtonY + pageButtonHeight + 3), bounds.getWidth(), 1.0f);
+
+    for (const auto& entry : pages)
+    {
+        const auto button = entry.button->getBounds().toFloat().reduced(2.0f, 1.0f);
+        g.setColour(entry.index == currentPage ? juce::Colour(0xFF34373D) : juce::Colour(0xFF1C1D20));
+        g.fillRoundedRectangle(button, 3.0f);
+    }
+    g.setColour(juce::Colour(0xFF1C1D20));
+    g.fillRoundedRectangle(fileButtonBounds.toFloat().reduced(2.0f, 1.0f), 3.0f);
+
+    g.setColour(juce::Colour(0xFF5A5E66));
+    g.setFont(juce::Font(15.0f, juce::Font::bold));
+    g.drawText("VELORIX", juce::Rectangle<int>(760, 12, 190, 24), juce::Justification::centredRight, false);
+
+    g.setColour(captionColour);
+    const auto minimise = minimiseBounds.toFloat().reduced(4.0f);
+    g.fillRect(minimise.getX(), minimise.getBottom() - 2.0f, minimise.getWidth(), 2.0f);
+    g.drawRect(maximiseBounds.toFloat().reduced(4.0f), 1.5f);
+    const auto close = closeBounds.toFloat().reduced(4.5f);
+    g.drawLine({close.getTopLeft(), close.getBottomRight()}, 1.8f);
+    g.drawLine({close.getBottomLeft(), close.getTopRight()}, 1.8f);
+}
+
+void MainComponent::resized()
+{
+    dragBar.setBounds(0, 0, getWidth(), dragBarHeight);
+    minimiseButton.setBounds(minimiseBounds);
+    maximiseButton.setBounds(maximiseBounds);
+    closeButton.setBounds(closeBounds);
+    for (auto& entry : pages)
+        entry.page->setBounds(getLocalBounds());
+    for (auto& entry : pages)
+        entry.button->toFront(false);
+    overlay.setBounds(getLocalBounds());
+    overlay.toFront(false);
+    statusBar.toFront(false);
+    dragBar.toFront(false);
+    closeButton.toFront(false);
+    minimiseButton.toFront(false);
+    maximiseButton.toFront(false);
+    fileButton.toFront(false);
+}
+
+bool MainComponent::askDiscardChanges()
+{
+    if (!service.isCurrentPresetModified())
+        return true;
+    return juce::AlertWindow::showOkCancelBox(
+        juce::MessageBoxIconType::QuestionIcon, "Discard changes?",
+        "The current preset has been modified. Do you want to discard the changes?", "Discard", "Cancel", this,
+        nullptr);
+}
+
+void MainComponent::showFileMenu()
+{
+    juce::PopupMenu menu;
+    menu.addItem(aboutItem, "About...");
+    menu.addItem(updateFirmwareItem, "Update Firmware");
+    menu.addItem(updateFirmwareFromFileItem, "Update Firmware from File");
+    menu.addItem(quitItem, "Quit");
+    menu.addSeparator();
+    runMenuItem(pages[size_t(currentPage)].page->showFileMenu(fileButton, menu));
+}
+
+void MainComponent::runMenuItem(int id)
+{
+    switch (id)
+    {
+    case aboutItem:
+        showAbout(this);
+        break;
+    case updateFirmwareItem:
+    case updateFirmwareFromFileItem:
+        // Reaches the edit page's firmware update once that page is in place.
+        log(Warning, "Firmware update is not available in this build");
+        break;
+    case quitItem:
+        if (onClose)
+            onClose();
+        break;
+    default:
+        break;
+    }
+}
+} // namespace Velorix

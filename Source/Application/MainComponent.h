@@ -1,0 +1,86 @@
+#pragma once
+
+#include "DragBar.h"
+#include "OverlayComponent.h"
+#include "SimpleImageButton.h"
+#include "StatusBar.h"
+#include "VelorixEditorService.h"
+#include "iMainComponent.h"
+
+#include <juce_data_structures/juce_data_structures.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace Velorix
+{
+class ServiceStatusFollower;
+
+// The window's 1052 x 677 design: six pages with their buttons, the File
+// menu, the window buttons and drag bar, the status bar and the overlay.
+class MainComponent : public juce::Component
+{
+public:
+    static constexpr int pageCount = 6;
+    enum MenuItem
+    {
+        aboutItem = 100,
+        updateFirmwareItem = 101,
+        updateFirmwareFromFileItem = 102,
+        quitItem = 103
+    };
+
+    // `settings` may be null.
+    MainComponent(VelorixEditorService& service, juce::PropertiesFile* settings);
+    ~MainComponent() override;
+
+    void selectPage(int index);
+    int getCurrentPage() const { return currentPage; }
+    iMainComponent& getPage(int index) const { return *pages[size_t(index)].page; }
+    SimpleImageButton& getPageButton(int index) const { return *pages[size_t(index)].button; }
+    SimpleImageButton& getCloseButton() { return closeButton; }
+    StatusBar& getStatusBar() { return statusBar; }
+    OverlayComponent& getOverlay() { return overlay; }
+
+    // Whether unsaved edits of the current preset may be dropped; asks the
+    // user when there are any.
+    bool askDiscardChanges();
+    // Runs a File-menu choice.
+    void runMenuItem(int id);
+
+    std::function<void()> onClose;
+    std::function<void()> onMinimise;
+    std::function<void()> onMaximise;
+
+    void paint(juce::Graphics& g) override;
+    void resized() override;
+
+private:
+    struct PageEntry
+    {
+        int backgroundImage = 0;
+        std::unique_ptr<iMainComponent> page;
+        std::unique_ptr<SimpleImageButton> button;
+        int index = 0;
+    };
+
+    void addPage(std::unique_ptr<iMainComponent> page, int index);
+    void showFileMenu();
+    void paintWithoutArtwork(juce::Graphics& g) const;
+
+    VelorixEditorService& service;
+    OverlayComponent overlay;
+    StatusBar statusBar;
+    std::vector<PageEntry> pages;
+    int currentPage = 0;
+    juce::Image background;
+    DragBar dragBar;
+    SimpleImageButton closeButton;
+    SimpleImageButton minimiseButton;
+    SimpleImageButton maximiseButton;
+    SimpleImageButton fileButton;
+    std::unique_ptr<ServiceStatusFollower> statusFollower;
+};
+} // namespace Velorix

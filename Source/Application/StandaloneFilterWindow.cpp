@@ -1,0 +1,101 @@
+#include "StandaloneFilterWindow.h"
+
+#include "AppSettings.h"
+#include "WindowPlacement.h"
+
+namespace Velorix
+{
+namespace
+{
+juce::Rectangle<int> mainDisplayArea()
+{
+    if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        return display->userArea;
+    return {0, 0, WindowPlacement::designWidth, WindowPlacement::designHeight};
+}
+} // namespace
+
+StandaloneFilterWindow::StandaloneFilterWindow(const juce::String& name, juce::PropertiesFile* settingsFile,
+                                               VelorixEditorService& service)
+    : juce::ResizableWindow(name, juce::Colours::black, true), settings(settingsFile)
+{
+    setUsingNativeTitleBar(false);
+    setResizable(true, true);
+    const auto area = mainDisplayArea();
+    setResizeLimits(WindowPlacement::minimumWidth, WindowPlacement::minimumHeight,
+                    juce::jmax(WindowPlacement::largestArtworkWidth, area.getWidth()),
+                    juce::jmax(WindowPlacement::largestArtworkHeight, area.getHeight()));
+    setSize(WindowPlacement::designWidth, WindowPlacement::designHeight);
+    getConstrainer()->setFixedAspectRatio(WindowPlacement::designAspectRatio());
+
+    content = std::make_unique<MainComponent>(service, settings);
+    auto zoom = std::make_unique<ContentZoom>(*content);
+    setContentOwned(zoom.release(), true);
+
+    content->onClose = [this] { closeRequested(); };
+    content->onMinimise = [this] { setMinimised(true); };
+    content->onMaximise = [this, area] { toggleMaximise(area); };
+
+    placeInitially();
+}
+
+StandaloneFilterWindow::~StandaloneFilterWindow()
+{
+    clearContentComponent();
+    content.reset();
+    AppSettings::storeWindowPosition(settings, getPosition());
+}
+
+void StandaloneFilterWindow::placeInitially()
+{
+    if (const auto saved = AppSettings::savedWindowPosition(settings))
+    {
+        setBoundsConstrained({saved->x, saved->y, WindowPlacement::designWidth, WindowPlacement::designHeight});
+        return;
+    }
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect(getScreenBounds());
+    const auto area = display != nullptr ? display->userArea : mainDisplayArea();
+    setBounds(WindowPlacement::centred(area, WindowPlacement::designWidth, WindowPlacement::designHeight));
+}
+
+void StandaloneFilterWindow::closeRequested()
+{
+    if (content->askDiscardChanges())
+        juce::JUCEApplicationBase::quit();
+}
+
+void StandaloneFilterWindow::toggleMaximise(juce::Rectangle<int> usableArea)
+{
+    maximizing = true;
+    maximized = !maximized;
+    if (maximized)
+    {
+        savedBounds = getBounds();
+        setBounds(WindowPlacement::maximised(getBounds(), usableArea, WindowPlacement::designAspectRatio()));
+    }
+    else
+    {
+        setBounds(savedBounds);
+    }
+    maximizing = false;
+}
+
+int StandaloneFilterWindow::getDesktopWindowStyleFlags() const
+{
+    return juce::ComponentPeer::windowAppearsOnTaskbar | juce::ComponentPeer::windowHasMinimiseButton;
+}
+
+void StandaloneFilterWindow::moved()
+{
+    juce::ResizableWindow::moved();
+    if (!maximizing)
+        maximized = false;
+}
+
+void StandaloneFilterWindow::resized()
+{
+    juce::ResizableWindow::resized();
+    if (!maximizing)
+        maximized = false;
+}
+} // namespace Velorix

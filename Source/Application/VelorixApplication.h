@@ -1,0 +1,65 @@
+#pragma once
+
+#include "DeviceConnection.h"
+#include "StandaloneFilterWindow.h"
+#include "USBDeviceManager.h"
+#include "VelorixEditorService.h"
+#include "VelorixLookAndFeel.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+#include <mutex>
+
+namespace Velorix
+{
+// The application: owns the look and feel, the log, the settings, the main
+// window, the editor service, the device manager and the attached unit's
+// connection; polls for units every 333 ms and attaches the first one.
+class VelorixApplication : public juce::JUCEApplication,
+                           private juce::Timer,
+                           private juce::AsyncUpdater,
+                           private USBDeviceManager::Handler
+{
+public:
+    static constexpr int pollIntervalMs = 333;
+
+    const juce::String getApplicationName() override { return "Velorix"; }
+    const juce::String getApplicationVersion() override { return "1.0.0"; }
+    bool moreThanOneInstanceAllowed() override { return false; }
+    void anotherInstanceStarted(const juce::String&) override {}
+
+    void initialise(const juce::String& commandLine) override;
+    void shutdown() override;
+    void systemRequestedQuit() override;
+    void suspended() override {}
+    void resumed() override {}
+    void unhandledException(const std::exception*, const juce::String&, int) override {}
+
+private:
+    void timerCallback() override;
+    void handleAsyncUpdate() override;
+    void deviceArrived(IUSBHIDDevice& device) override;
+    void deviceRemoved(IUSBHIDDevice& device) override;
+
+    void startUpdateCheck();
+    static void logSink(void* context, const char* text);
+
+    std::unique_ptr<VelorixLookAndFeel> lookAndFeel;
+    std::unique_ptr<juce::FileLogger> fileLogger;
+    std::unique_ptr<juce::PropertiesFile> settings;
+    std::unique_ptr<StandaloneFilterWindow> window;
+    std::unique_ptr<VelorixEditorService> editorService;
+    std::unique_ptr<USBDeviceManager> deviceManager;
+    std::unique_ptr<DeviceConnection> connection;
+    // Shared with the detached update-check thread, which may outlive the
+    // application; the application clears `target` at shutdown.
+    struct UpdateState
+    {
+        std::mutex updateLock;
+        bool newerVersionAvailable = false;
+        juce::AsyncUpdater* target = nullptr;
+    };
+    std::shared_ptr<UpdateState> updateState = std::make_shared<UpdateState>();
+};
+} // namespace Velorix

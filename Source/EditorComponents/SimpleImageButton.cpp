@@ -1,0 +1,72 @@
+#include "SimpleImageButton.h"
+
+namespace Velorix
+{
+SimpleImageButton::SimpleImageButton(juce::Image off, juce::Image on) : offImage(std::move(off)), onImage(std::move(on))
+{
+}
+
+void SimpleImageButton::setText(const juce::String& newText)
+{
+    text = newText;
+    repaint();
+}
+
+void SimpleImageButton::setFont(const juce::Font& newFont)
+{
+    font = newFont;
+    repaint();
+}
+
+juce::Justification SimpleImageButton::placementJustification(int horizontal, int vertical)
+{
+    const int across = horizontal < 0 ? juce::Justification::left
+                       : horizontal > 0 ? juce::Justification::right
+                                        : juce::Justification::horizontallyCentred;
+    const int down = vertical < 0 ? juce::Justification::top
+                     : vertical > 0 ? juce::Justification::bottom
+                                    : juce::Justification::verticallyCentred;
+    return juce::Justification(across | down);
+}
+
+void SimpleImageButton::setTextPlacement(int horizontal, int vertical)
+{
+    justification = placementJustification(horizontal, vertical);
+    repaint();
+}
+
+void SimpleImageButton::paint(juce::Graphics& g)
+{
+    const bool showOn = selected || pressed;
+    const juce::Image& image = showOn ? onImage : offImage;
+    if (image.isValid())
+        g.drawImage(image, getLocalBounds().toFloat());
+    if (text.isEmpty())
+        return;
+    g.setColour(showOn ? highlightTextColour : normalTextColour);
+    g.setFont(font);
+    g.drawFittedText(text, getLocalBounds(), justification, 2, 0.7f);
+}
+
+void SimpleImageButton::mouseDown(const juce::MouseEvent&)
+{
+    pressed = true;
+    repaint();
+}
+
+void SimpleImageButton::mouseUp(const juce::MouseEvent&)
+{
+    if (!pressed)
+        return;
+    pressed = false;
+    repaint();
+    if (onClick)
+        onClick();
+}
+
+void SimpleImageButton::mouseDoubleClick(const juce::MouseEvent&)
+{
+    if (onDoubleClick)
+        onDoubleClick();
+}
+} // namespace Velorix

@@ -1,0 +1,38 @@
+#include "StatusBar.h"
+
+namespace Velorix
+{
+StatusBar::StatusBar()
+{
+    addChildComponent(spinner);
+    addAndMakeVisible(label);
+    label.setColour(juce::Label::textColourId, normalTextColour());
+}
+
+void StatusBar::setStatusText(const juce::String& text, bool errorLook)
+{
+    label.setText(firstLine(text), juce::dontSendNotification);
+    label.setColour(juce::Label::textColourId, errorLook ? errorTextColour() : normalTextColour());
+}
+
+void StatusBar::setBusy(bool busy)
+{
+    spinner.setVisible(busy);
+}
+
+void StatusBar::setShown(bool shown)
+{
+    setVisible(shown);
+}
+
+void StatusBar::setProgress(double)
+{
+}
+
+void StatusBar::resized()
+{
+    const int h = getHeight();
+    spinner.setBounds(0, 0, h, h);
+    label.setBounds(h, 0, getWidth() - h, h);
+}
+} // namespace Velorix

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "VelorixEditorService.h"
+#include "iStatusDisplay.h"
+
+#include <juce_core/juce_core.h>
+
+namespace Velorix
+{
+// Shows the editor service's state on the two status displays: the text
+// the status bar and the overlay get for each state, whether it looks like
+// an error, whether the service is busy and whether progress shows.
+class StatusPresenter
+{
+public:
+    struct StateLook
+    {
+        juce::String barText;     // empty: the bar shows no text
+        juce::String overlayText; // empty: the overlay is hidden
+        bool busy = false;
+        bool showsProgress = false;
+        bool errorLook = false;
+    };
+
+    static StateLook lookOf(VelorixEditorService::State state, const juce::String& errorMessage);
+
+    // `bar` and `overlay` must outlive the presenter.
+    StatusPresenter(iStatusDisplay& bar, iStatusDisplay& overlay);
+
+    void show(VelorixEditorService::State state, const juce::String& errorMessage, double progress);
+
+private:
+    static void apply(iStatusDisplay& display, const juce::String& text, bool alwaysShown, const StateLook& look,
+                      double progress);
+
+    iStatusDisplay& bar;
+    iStatusDisplay& overlay;
+};
+} // namespace Velorix

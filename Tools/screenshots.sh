@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Writes screenshots of every page of the editor, attached to a virtual
+# unit, at the design size 1052 x 677 and at double size 2104 x 1354:
+#   Tools/screenshots.sh [OUT [BUILD]]   (defaults: build/screenshots, build)
+# Runs on a private Xvfb; needs the normal build (Tools/dev.sh build).
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${2:-$root/build}"
+out="${1:-$build/screenshots}"
+editor="$build/Source/VelorixEditor"
+standin="$build/Tools/VirtualHid/libvelorix-virtual-hid.so"
+for file in "$editor" "$standin"; do
+    [ -e "$file" ] || { echo "missing $file: run Tools/dev.sh build first" >&2; exit 1; }
+done
+
+work="$(mktemp -d)"
+source "$root/Tools/xvfb.sh"
+editor_pid=""
+cleanup() {
+    [ -n "$editor_pid" ] && kill "$editor_pid" 2>/dev/null || true
+    stop_xvfb
+    rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir -p "$out" "$work/home"
+export HOME="$work/home"
+unset XDG_CONFIG_HOME
+log="$HOME/.config/Velorix/Velorix Log.txt"
+
+start_xvfb 2200x1400
+
+LD_PRELOAD="$standin" VELORIX_VIRTUAL_UNIT="$work/unit" "$editor" >"$work/editor.out" 2>&1 &
+editor_pid=$!
+for _ in $(seq 600); do grep -q "Refreshing complete" "$log" 2>/dev/null && break; sleep 0.1; done
+grep -q "Refreshing complete" "$log" || { echo "the editor did not finish reading the unit" >&2; exit 1; }
+window="$(xdotool search --onlyvisible --name '^Velorix$' | head -n 1)"
+
+pages=(edit footswitches midicc cabinets global backup)
+buttons=(2 152 301 450 599 748)
+
+# Clicks page button i at scale s and saves the window as NAME.
+shoot_pages() {
+    local scale="$1" suffix="$2" x y
+    read -r x y < <(xwininfo -id "$window" |
+        awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}')
+    for i in "${!pages[@]}"; do
+        xdotool mousemove --sync $(( x + (buttons[i] + 76) * scale )) $(( y + 58 * scale )) click 1
+        xdotool mousemove --sync $(( x + 5 )) $(( y + 200 * scale ))
+        sleep 0.5
+        import -window "$window" "$out/${pages[i]}$suffix.png"
+        echo "$out/${pages[i]}$suffix.png"
+    done
+}
+
+shoot_pages 1 ""
+xdotool windowmove --sync "$window" 0 0
+xdotool windowsize --sync "$window" 2104 1354
+sleep 1
+shoot_pages 2 "@2x"
