@@ -83,11 +83,13 @@ run_tests() {
 }
 
 # Starts the editor against a virtual unit whose contents persist in
-# $VELORIX_VIRTUAL_UNIT (default ~/.local/share/velorix-virtual-unit).
+# $VELORIX_VIRTUAL_UNIT (default ~/.local/share/velorix-virtual-unit), from the
+# build folder $VELORIX_BUILD_DIR (default build/).
 run_editor() {
-    build_targets "$root/build" VelorixEditor velorix-virtual-hid velorix-virtual-unit
+    local build="${VELORIX_BUILD_DIR:-$root/build}"
+    build_targets "$build" VelorixEditor velorix-virtual-hid velorix-virtual-unit
     local unit="${VELORIX_VIRTUAL_UNIT:-$HOME/.local/share/velorix-virtual-unit}"
-    local control="$root/build/Tools/VirtualHid/velorix-virtual-unit"
+    local control="$build/Tools/VirtualHid/velorix-virtual-unit"
     if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
         source "$root/Tools/xvfb.sh"
         start_xvfb 1920x1080
@@ -98,8 +100,8 @@ run_editor() {
     echo "Virtual unit kept in $unit"
     echo "  Control: $control $unit state|unplug|plug|bootloader|normal|preset N"
     echo "  Log:     ${XDG_CONFIG_HOME:-$HOME/.config}/Velorix/Velorix Log.txt"
-    LD_PRELOAD="$root/build/Tools/VirtualHid/libvelorix-virtual-hid.so" VELORIX_VIRTUAL_UNIT="$unit" \
-        "$root/build/Source/VelorixEditor"
+    LD_PRELOAD="$build/Tools/VirtualHid/libvelorix-virtual-hid.so" VELORIX_VIRTUAL_UNIT="$unit" \
+        "$build/Source/VelorixEditor"
 }
 
 case "${1:-}" in
