@@ -29,6 +29,9 @@ public:
     // Maximises to the display's usable area, or restores the bounds from before.
     void toggleMaximise(juce::Rectangle<int> usableArea);
 
+    // A close request from the desktop (window manager, task bar) is the
+    // close button's.
+    void userTriedToCloseWindow() override { closeRequested(); }
     int getDesktopWindowStyleFlags() const override;
     // The content fills the window: the design draws its own edges.
     juce::BorderSize<int> getBorderThickness() override { return {}; }
