@@ -86,6 +86,19 @@ TEST_F(CliApplicationTest, ParsesFlagsValuesAndPositionals)
 
     EXPECT_EQ(run({"show", "-"}), 0); // "-" is a positional (standard input)
     EXPECT_EQ(received.positionals, std::vector<std::string>{"-"});
+
+    for (const char* negative : {"-16", "-0.5", "-.5", "-1e3"})
+    {
+        EXPECT_EQ(run({"show", negative}), 0) << negative;
+        EXPECT_EQ(received.positionals, std::vector<std::string>{negative});
+    }
+    EXPECT_EQ(run({"show", "-x1"}), 2) << "not a number: still an unknown option";
+
+    // Options may also come before the command.
+    EXPECT_EQ(run({"--slot", "4", "--json", "show", "b.pre"}), 0);
+    EXPECT_EQ(received.value("slot"), std::optional<std::string>("4"));
+    EXPECT_TRUE(received.has("json"));
+    EXPECT_EQ(received.positionals, std::vector<std::string>{"b.pre"});
 }
 
 TEST_F(CliApplicationTest, UsageErrorsPrintOneLineAndTheUsage)

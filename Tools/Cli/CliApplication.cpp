@@ -11,6 +11,14 @@ namespace Velorix
 {
 namespace
 {
+// "-16" or "-0.5" is a value (a parameter can be set below zero), not an option.
+bool isNegativeNumber(const std::string& argument)
+{
+    const size_t digit = argument.find_first_of("0123456789");
+    return argument[0] == '-' && (digit == 1 || (digit == 2 && argument[1] == '.'))
+           && argument.find_first_not_of("0123456789.eE+-", 1) == std::string::npos;
+}
+
 bool isHelp(const std::string& argument)
 {
     return argument == "--help" || argument == "-h";
@@ -56,7 +64,7 @@ std::string parseArguments(const CliCommand& command, const std::vector<std::str
     for (size_t i = 0; i < arguments.size(); ++i)
     {
         const std::string& argument = arguments[i];
-        if (optionsEnded || argument.size() < 2 || argument[0] != '-')
+        if (optionsEnded || argument.size() < 2 || argument[0] != '-' || isNegativeNumber(argument))
         {
             parsed.positionals.push_back(argument);
             continue;
@@ -120,13 +128,41 @@ int CliApplication::run(const std::vector<std::string>& arguments, std::ostream&
         return exitSuccess;
     }
 
-    const CliCommand* command = findCommand(first);
+    const std::vector<std::string> ordered = commandFirst(arguments);
+    const std::string& name = ordered.front();
+    const CliCommand* command = findCommand(name);
     if (command == nullptr)
     {
-        const bool looksLikeOption = !first.empty() && first[0] == '-';
-        return usageError((looksLikeOption ? "unknown option '" : "unknown command '") + first + "'", nullptr, err);
+        const bool looksLikeOption = !name.empty() && name[0] == '-';
+        return usageError((looksLikeOption ? "unknown option '" : "unknown command '") + name + "'", nullptr, err);
     }
-    return runCommand(*command, {arguments.begin() + 1, arguments.end()}, out, err);
+    return runCommand(*command, {ordered.begin() + 1, ordered.end()}, out, err);
+}
+
+std::vector<std::string> CliApplication::commandFirst(const std::vector<std::string>& arguments) const
+{
+    size_t i = 0;
+    while (i < arguments.size() && arguments[i].size() > 2 && arguments[i].compare(0, 2, "--") == 0)
+    {
+        const std::string& option = arguments[i];
+        const bool inlineValue = option.find('=') != std::string::npos;
+        i += (!inlineValue && optionTakesValue(option.substr(2))) ? 2 : 1;
+    }
+    if (i == 0 || i >= arguments.size())
+        return arguments;
+    std::vector<std::string> ordered { arguments[i] };
+    ordered.insert(ordered.end(), arguments.begin(), arguments.begin() + long(i));
+    ordered.insert(ordered.end(), arguments.begin() + long(i) + 1, arguments.end());
+    return ordered;
+}
+
+bool CliApplication::optionTakesValue(const std::string& name) const
+{
+    for (const auto& command : commands)
+        for (const auto& option : command.options)
+            if (option.name == name && !option.valueName.empty())
+                return true;
+    return false;
 }
 
 int CliApplication::runCommand(const CliCommand& command, const std::vector<std::string>& arguments, std::ostream& out,

@@ -33,6 +33,10 @@ public:
     void printCommandUsage(const CliCommand& command, std::ostream& out) const;
 
 private:
+    // Options may stand before the command ("--virtual DIR list"); they move behind it.
+    std::vector<std::string> commandFirst(const std::vector<std::string>& arguments) const;
+    bool optionTakesValue(const std::string& name) const;
+
     const CliCommand* findCommand(const std::string& name) const;
     int runCommand(const CliCommand& command, const std::vector<std::string>& arguments, std::ostream& out,
                    std::ostream& err) const;
