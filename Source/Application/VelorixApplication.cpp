@@ -7,6 +7,7 @@
 #include "Logging.h"
 #include "UpdateChecker.h"
 
+#include <algorithm>
 #include <thread>
 
 namespace Velorix
@@ -60,6 +61,7 @@ void VelorixApplication::shutdown()
     window.reset();
     editorService.reset();
     connection.reset();
+    waitingDevices.clear();
     deviceManager.reset();
     if (settings)
         AppSettings::saveNow(*settings);
@@ -109,7 +111,19 @@ void VelorixApplication::startUpdateCheck()
 void VelorixApplication::deviceArrived(IUSBHIDDevice& device)
 {
     if (connection != nullptr)
+    {
+        // Only the first unit is used; this one stays open in the device
+        // manager. A unit that restarts can be seen arriving in the same poll
+        // that sees it leave, before its removal is reported, so it is kept
+        // in mind for when the attached unit goes.
+        waitingDevices.push_back(&device);
         return;
+    }
+    attach(device);
+}
+
+void VelorixApplication::attach(IUSBHIDDevice& device)
+{
     connection = std::make_unique<DeviceConnection>(device);
     if (!connection->isNormalMode())
     {
@@ -126,11 +140,19 @@ void VelorixApplication::deviceArrived(IUSBHIDDevice& device)
 
 void VelorixApplication::deviceRemoved(IUSBHIDDevice& device)
 {
-    if (connection != nullptr && &connection->device == &device)
+    waitingDevices.erase(std::remove(waitingDevices.begin(), waitingDevices.end(), &device), waitingDevices.end());
+    const bool wasAttached = connection != nullptr && &connection->device == &device;
+    if (wasAttached)
     {
         editorService->disconnect();
         connection.reset();
     }
     device.close();
+    if (wasAttached && !waitingDevices.empty())
+    {
+        IUSBHIDDevice& next = *waitingDevices.front();
+        waitingDevices.erase(waitingDevices.begin());
+        attach(next);
+    }
 }
 } // namespace Velorix

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace Velorix
 {
@@ -42,6 +43,7 @@ private:
     void deviceArrived(IUSBHIDDevice& device) override;
     void deviceRemoved(IUSBHIDDevice& device) override;
 
+    void attach(IUSBHIDDevice& device);
     void startUpdateCheck();
     static void logSink(void* context, const char* text);
 
@@ -52,6 +54,9 @@ private:
     std::unique_ptr<VelorixEditorService> editorService;
     std::unique_ptr<USBDeviceManager> deviceManager;
     std::unique_ptr<DeviceConnection> connection;
+    // Units that arrived while another was attached, in order of arrival;
+    // the first still present is attached when the attached one goes.
+    std::vector<IUSBHIDDevice*> waitingDevices;
     // Shared with the detached update-check thread, which may outlive the
     // application; the application clears `target` at shutdown.
     struct UpdateState

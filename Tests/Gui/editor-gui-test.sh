@@ -84,6 +84,10 @@ sleep 1.5
 "$control" "$unit" normal >/dev/null
 wait_for 60 refreshed 3 || fail "no refresh after the bootloader round trip"
 
+# A restart in place: the poll that sees the unit leave also sees it back.
+"$control" "$unit" normal >/dev/null
+wait_for 60 refreshed 4 || fail "no refresh after a restart seen in one poll"
+
 xdotool mousemove --sync $(( x + 1017 + 9 )) $(( y + 15 + 9 )) click 1
 wait_for 20 sh -c "! kill -0 $editor_pid 2>/dev/null" || fail "the close button did not quit the editor"
 status=0
