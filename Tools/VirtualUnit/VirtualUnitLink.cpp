@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 #include <sys/prctl.h>
 
@@ -68,7 +69,7 @@ int VirtualUnitLink::read(uint64_t handleGeneration, uint8_t* buffer, size_t len
             }
             if (unlimited || front.deliverAt < deadline)
             {
-                changed.wait_until(guard, front.deliverAt);
+                waitForDelivery(guard, front.deliverAt, now);
                 continue;
             }
         }
@@ -81,6 +82,25 @@ int VirtualUnitLink::read(uint64_t handleGeneration, uint8_t* buffer, size_t len
             return 0;
         changed.wait_until(guard, deadline);
     }
+}
+
+void VirtualUnitLink::waitForDelivery(std::unique_lock<std::mutex>& guard, Clock::time_point deliverAt,
+                                      Clock::time_point now)
+{
+    // A sleeping thread wakes tens of microseconds after its deadline (timer
+    // interrupt, idle exit), while a real endpoint hands its report over on
+    // time. Sleep until shortly before the report is due, then give the last
+    // stretch up in short yields, so emulated latency stays what it says.
+    constexpr auto spinWindow = std::chrono::microseconds(150);
+    if (deliverAt - now > spinWindow)
+    {
+        changed.wait_until(guard, deliverAt - spinWindow);
+        return;
+    }
+    guard.unlock();
+    while (Clock::now() < deliverAt)
+        std::this_thread::yield();
+    guard.lock();
 }
 
 int VirtualUnitLink::write(uint64_t handleGeneration, const uint8_t* data, size_t length)

@@ -60,6 +60,8 @@ private:
         Clock::time_point deliverAt;
     };
 
+    // Waits (lock held on entry and exit) until a report due at `deliverAt` can go.
+    void waitForDelivery(std::unique_lock<std::mutex>& guard, Clock::time_point deliverAt, Clock::time_point now);
     bool isLive(uint64_t handleGeneration) const { return onBus && receiver && generation == handleGeneration; }
 
     std::mutex lock;
