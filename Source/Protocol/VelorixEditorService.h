@@ -242,6 +242,9 @@ private:
     Result changePresetLoop(Task& task);
     Result saveCurrent(int slot, const std::optional<std::string>& newName);
     Result rereadCurrentPreset();
+    // After the current preset was read afresh: clears the modified flags and
+    // tells the listeners its index and contents. Worker thread; no lock held.
+    void announceCurrentPresetLoaded();
     Result readPresetFrom(int slot, VelorixData::Preset& preset);
     Result writePresetTo(int slot, const VelorixData::Preset& preset);
     // The reorder moves presets with two buffers, A and B, following the

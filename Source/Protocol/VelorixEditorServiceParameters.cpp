@@ -196,32 +196,18 @@ Result VelorixEditorService::pasteParameters(const CopiedParameterData& data)
 
 Result VelorixEditorService::paste(Task&, const CopiedParameterData& data)
 {
-    auto* link = attachedProtocol();
-    if (link == nullptr)
+    if (attachedProtocol() == nullptr)
         return VELORIX_ERROR("Cannot start task while not connected");
     for (const auto& [id, value] : data.values)
     {
-        auto info = findInfo(id);
-        if (!info)
+        if (!findInfo(id))
         {
             log(Warning, "Parameter not found");
             continue;
         }
-        float unitValue = 0.0f;
-        auto result = fromParameterValue(value, info->kind, info->scale, unitValue);
-        if (result.ok)
-            result = link->setParameter(uint16_t(info->shortId), unitValue);
+        auto result = writeParameter(id, value, true);
         if (!result.ok)
             return result;
-        {
-            std::lock_guard<std::mutex> lock(dataLock);
-            if (auto* mirror = mirrorFor(info->scope))
-            {
-                (*mirror)[uint32_t(info->slot)] = unitValue;
-                if (info->scope == ScopePreset)
-                    presetModified = true;
-            }
-        }
         clock.sleepFor(std::chrono::milliseconds(pastePacingMs));
     }
     if (data.cabinet)

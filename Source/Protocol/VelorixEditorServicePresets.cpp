@@ -256,15 +256,7 @@ Result VelorixEditorService::changePresetLoop(Task& task)
         if (!result.ok)
             break;
 
-        int index = -1;
-        {
-            std::lock_guard<std::mutex> lock(dataLock);
-            presetModified = false;
-            cabinetModified = false;
-            index = currentPresetIndex;
-        }
-        notifyCurrentPresetIndexChanged(index);
-        notifyCurrentPresetChanged();
+        announceCurrentPresetLoaded();
 
         std::lock_guard<std::mutex> lock(dataLock);
         if (currentPresetIndex == pendingPresetIndex)
@@ -385,6 +377,12 @@ Result VelorixEditorService::rereadCurrentPreset()
     auto result = readCurrentPreset(true);
     if (!result.ok)
         return result;
+    announceCurrentPresetLoaded();
+    return Result::success();
+}
+
+void VelorixEditorService::announceCurrentPresetLoaded()
+{
     int index = -1;
     {
         std::lock_guard<std::mutex> lock(dataLock);
@@ -394,7 +392,6 @@ Result VelorixEditorService::rereadCurrentPreset()
     }
     notifyCurrentPresetIndexChanged(index);
     notifyCurrentPresetChanged();
-    return Result::success();
 }
 
 // ---------------------------------------------------------------------------
