@@ -2,15 +2,17 @@
 
 namespace Velorix
 {
-DeviceConnection::DeviceConnection(IUSBHIDDevice& hidDevice) : device(hidDevice)
+DeviceConnection::DeviceConnection(IUSBHIDDevice& hidDevice) : DeviceConnection(hidDevice, Settings()) {}
+
+DeviceConnection::DeviceConnection(IUSBHIDDevice& hidDevice, const Settings& settings) : device(hidDevice)
 {
     if (device.getProductID() != normalProductId)
     {
-        bootloaderDevice = std::make_unique<BootloaderDevice>(device);
+        bootloaderDevice = std::make_unique<BootloaderDevice>(device, settings.bootloaderTiming);
         return;
     }
-    packetIO = std::make_unique<VelorixUSBPacketIO>(device);
-    protocol = std::make_unique<VelorixProtocol>(*packetIO);
+    packetIO = std::make_unique<VelorixUSBPacketIO>(device, settings.readTimeoutMs);
+    protocol = std::make_unique<VelorixProtocol>(*packetIO, settings.timeouts);
 }
 
 DeviceConnection::~DeviceConnection()

@@ -15,12 +15,23 @@ namespace Velorix
 // bootloader handle on it.
 struct DeviceConnection
 {
+    static constexpr uint16_t vendorId = 0x04D8;
     static constexpr uint16_t normalProductId = 0x003F;
     static constexpr uint16_t bootloaderProductId = 0x003C;
+
+    // How long the link waits; the defaults are the unit's own needs, tests
+    // shorten them.
+    struct Settings
+    {
+        ProtocolTimeouts timeouts;
+        int readTimeoutMs = VelorixUSBPacketIO::defaultReadTimeoutMs;
+        BootloaderTiming bootloaderTiming;
+    };
 
     // Normal mode (product 0x003F) starts the transport's reader at once;
     // any other product is taken for the bootloader.
     explicit DeviceConnection(IUSBHIDDevice& device);
+    DeviceConnection(IUSBHIDDevice& device, const Settings& settings);
     ~DeviceConnection();
 
     DeviceConnection(const DeviceConnection&) = delete;

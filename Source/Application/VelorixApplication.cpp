@@ -7,7 +7,6 @@
 #include "Logging.h"
 #include "UpdateChecker.h"
 
-#include <algorithm>
 #include <thread>
 
 namespace Velorix
@@ -42,9 +41,9 @@ void VelorixApplication::initialise(const juce::String&)
     window = std::make_unique<StandaloneFilterWindow>(getApplicationName(), settings.get(), *editorService);
     window->setVisible(true);
 
-    deviceManager = std::make_unique<USBDeviceManager>(
-        static_cast<USBDeviceManager::Handler*>(this), std::vector<USBDeviceManager::Identity>{{0x04D8, DeviceConnection::normalProductId},
-                                                      {0x04D8, DeviceConnection::bootloaderProductId}});
+    attachment = std::make_unique<DeviceAttachment>(*editorService, DeviceConnection::Settings{},
+                                                    &DeviceAttachment::waitThenRefresh);
+    deviceManager = std::make_unique<USBDeviceManager>(attachment.get(), DeviceAttachment::unitIdentities());
     startTimer(pollIntervalMs);
     startUpdateCheck();
 }
@@ -59,10 +58,9 @@ void VelorixApplication::shutdown()
     if (editorService)
         editorService->disconnect();
     window.reset();
-    editorService.reset();
-    connection.reset();
-    waitingDevices.clear();
+    attachment.reset();
     deviceManager.reset();
+    editorService.reset();
     if (settings)
         AppSettings::saveNow(*settings);
     settings.reset();
@@ -106,53 +104,5 @@ void VelorixApplication::startUpdateCheck()
                 state->target->triggerAsyncUpdate();
         });
     }).detach();
-}
-
-void VelorixApplication::deviceArrived(IUSBHIDDevice& device)
-{
-    if (connection != nullptr)
-    {
-        // Only the first unit is used; this one stays open in the device
-        // manager. A unit that restarts can be seen arriving in the same poll
-        // that sees it leave, before its removal is reported, so it is kept
-        // in mind for when the attached unit goes.
-        waitingDevices.push_back(&device);
-        return;
-    }
-    attach(device);
-}
-
-void VelorixApplication::attach(IUSBHIDDevice& device)
-{
-    connection = std::make_unique<DeviceConnection>(device);
-    if (!connection->isNormalMode())
-    {
-        editorService->connectBootloader(connection->bootloaderDevice.get());
-        return;
-    }
-    editorService->connectProtocol(connection->protocol.get());
-    VelorixEditorService* service = editorService.get();
-    service->beginWaitForReady([service] {
-        if (service->getState() == VelorixEditorService::State::Ready)
-            service->beginRefreshAll(nullptr);
-    });
-}
-
-void VelorixApplication::deviceRemoved(IUSBHIDDevice& device)
-{
-    waitingDevices.erase(std::remove(waitingDevices.begin(), waitingDevices.end(), &device), waitingDevices.end());
-    const bool wasAttached = connection != nullptr && &connection->device == &device;
-    if (wasAttached)
-    {
-        editorService->disconnect();
-        connection.reset();
-    }
-    device.close();
-    if (wasAttached && !waitingDevices.empty())
-    {
-        IUSBHIDDevice& next = *waitingDevices.front();
-        waitingDevices.erase(waitingDevices.begin());
-        attach(next);
-    }
 }
 } // namespace Velorix

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeviceConnection.h"
+#include "DeviceAttachment.h"
 #include "StandaloneFilterWindow.h"
 #include "USBDeviceManager.h"
 #include "VelorixEditorService.h"
@@ -16,11 +16,10 @@ namespace Velorix
 {
 // The application: owns the look and feel, the log, the settings, the main
 // window, the editor service, the device manager and the attached unit's
-// connection; polls for units every 333 ms and attaches the first one.
+// attachment; polls for units every 333 ms and attaches the first one.
 class VelorixApplication : public juce::JUCEApplication,
                            private juce::Timer,
-                           private juce::AsyncUpdater,
-                           private USBDeviceManager::Handler
+                           private juce::AsyncUpdater
 {
 public:
     static constexpr int pollIntervalMs = 333;
@@ -40,10 +39,6 @@ public:
 private:
     void timerCallback() override;
     void handleAsyncUpdate() override;
-    void deviceArrived(IUSBHIDDevice& device) override;
-    void deviceRemoved(IUSBHIDDevice& device) override;
-
-    void attach(IUSBHIDDevice& device);
     void startUpdateCheck();
     static void logSink(void* context, const char* text);
 
@@ -52,11 +47,8 @@ private:
     std::unique_ptr<juce::PropertiesFile> settings;
     std::unique_ptr<StandaloneFilterWindow> window;
     std::unique_ptr<VelorixEditorService> editorService;
+    std::unique_ptr<DeviceAttachment> attachment;
     std::unique_ptr<USBDeviceManager> deviceManager;
-    std::unique_ptr<DeviceConnection> connection;
-    // Units that arrived while another was attached, in order of arrival;
-    // the first still present is attached when the attached one goes.
-    std::vector<IUSBHIDDevice*> waitingDevices;
     // Shared with the detached update-check thread, which may outlive the
     // application; the application clears `target` at shutdown.
     struct UpdateState

@@ -21,7 +21,6 @@
 
 namespace Velorix
 {
-// The controller's bootloader handle; the firmware update defines it.
 class BootloaderDevice;
 
 // The single owner of the attachment to the unit and of the editor's mirror
@@ -96,18 +95,47 @@ public:
         std::optional<VelorixData::Cabinet> cabinet;
     };
 
+    // One entry of the cabinet menu: a value of the cabinet parameter and
+    // its label.
+    struct CabinetChoice
+    {
+        int32_t value = 0;
+        std::string label;
+    };
+
+    struct CabinetChoices
+    {
+        std::vector<CabinetChoice> ampCabinets;
+        std::vector<CabinetChoice> userCabinets;
+        std::vector<CabinetChoice> presetCabinets;
+    };
+
+    // What a restore writes back to the unit.
+    struct RestoreOptions
+    {
+        bool presets = false;
+        bool cabinets = false;
+        bool globals = false;
+        bool ampModels = false;
+    };
+
     using Task = TaskQueue::Task;
     using Work = Task::Work;
     using Done = Task::Done;
     using Progress = std::function<void(double)>;
     using PresetCallback = std::function<void(const VelorixData::Preset&)>;
     using CopyCallback = std::function<void(CopiedParameterData)>;
+    using CabinetCallback = std::function<void(const VelorixData::Cabinet&)>;
+    using ArchiveCallback = std::function<void(const VelorixData::Archive&)>;
 
     static constexpr int workingCopyPresetIndex = 128;
     static constexpr int64_t readyWaitLimitMs = 15000;
     static constexpr int64_t notReadyPauseMs = 500;
     static constexpr int64_t settlePauseMs = 3000;
     static constexpr int64_t pastePacingMs = 100;
+    static constexpr int64_t reconnectPollMs = 500;
+    static constexpr int64_t reconnectLimitMs = 30000;
+    static constexpr int64_t afterSystemUpdatePauseMs = 3000;
 
     // Without minimum versions every unit counts as up to date. The clock
     // must outlive the service.
@@ -187,6 +215,39 @@ public:
     // stored in the preset itself.
     Result fixCabinetId(ParameterSet& params) const;
 
+    // --- Cabinets ---
+    Result getCurrentCabinetName(std::string& name) const;
+    // Runs on the caller's thread.
+    Result getCabinetChoices(CabinetChoices& choices) const;
+    Result setUserCabinetName(int slot, const std::string& name, Done onDone);
+    Result setUserCabinet(int slot, const VelorixData::Cabinet& cabinet, Done onDone);
+    // The callback runs on the worker with the cabinet read.
+    Result getUserCabinet(int slot, CabinetCallback callback);
+    // A value of the cabinet parameter: -3 none, -2 filter only, -1 matched,
+    // an amp id, 10000 + user cabinet slot or 20000 + preset slot.
+    Result setCurrentCabinetByID(int32_t value);
+
+    // --- Backup and restore ---
+    // `progress` and `completion` run on the worker; `completion` only when
+    // the whole unit was read.
+    Result beginBackup(Progress progress, ArchiveCallback completion);
+    // Copies the archive; a successful restore queues a full refresh.
+    Result beginRestore(const VelorixData::Archive& archive, RestoreOptions options, Progress progress,
+                        Done onDone);
+    // The restore proper; run inside a task (worker thread).
+    Result restoreArchive(const VelorixData::Archive& archive, const RestoreOptions& options,
+                          const Progress& progress);
+
+    // --- Firmware update ---
+    // May start in Ready, UpdateRequired, or Error with a unit attached.
+    // Copies the archive. Refuses at once, before anything is sent, an
+    // archive that cannot finish the update.
+    Result beginFirmwareUpdate(const VelorixData::Archive& archive, RestoreOptions options, Progress progress,
+                               Done onDone);
+    // Run inside a task: polls until a new attachment arrives, the limit
+    // (none: no limit) passes or the task is cancelled.
+    Result waitForReconnect(Task& task, std::optional<int64_t> limitMs);
+
     // Keeps the first `limit` bytes and turns every byte the unit cannot show
     // into '?'.
     static std::string sanitizeName(const std::string& text, size_t limit);
@@ -261,6 +322,29 @@ private:
     static bool validReorder(const std::vector<int>& fromOrder, const std::vector<int>& toOrder);
     Result reorder(Task& task, const Progress& progress, const std::vector<int>& toOrder);
     Result runReorder(Task& task, const Progress& progress, const std::vector<int>& toOrder);
+
+    // Cabinet steps (worker).
+    Result renameUserCabinet(int slot, const std::string& name);
+    Result storeUserCabinet(int slot, const VelorixData::Cabinet& cabinet);
+    Result fetchUserCabinet(int slot, const CabinetCallback& callback);
+    Result chooseCurrentCabinet(int32_t value);
+    // Hands the 32 user cabinet names to the parameter map.
+    void publishUserCabinetNames();
+    void setCurrentCabinetNameInMirror(const ByteString& name);
+
+    // Backup and restore steps (worker).
+    Result backup(const Progress& progress, const ArchiveCallback& completion);
+    Result backupPreset(int slot, IndexedPreset& entry);
+    Result backupCabinet(int slot, IndexedCabinet& entry);
+    Result restore(const VelorixData::Archive& archive, const RestoreOptions& options, const Progress& progress);
+    Result restoreAmpModels(VelorixProtocol& link, const VelorixData::Archive& archive, const Progress& progress,
+                            int& done, int total);
+    Result restoreDeferred(VelorixProtocol& link, const VelorixData::Archive& archive, const RestoreOptions& options,
+                           const Progress& progress, int& done, int total);
+
+    // Firmware update steps (worker).
+    Result updateFirmware(Task& task, const VelorixData::Archive& archive, const RestoreOptions& options,
+                          const Progress& progress);
 
     // 1.0 at samples 0 and 1,024: what stands in for samples not read.
     static VelorixData::Cabinet placeholderCabinet();
