@@ -216,54 +216,6 @@ Result VelorixEditorService::paste(Task&, const CopiedParameterData& data)
     return Result::success();
 }
 
-Result VelorixEditorService::setCurrentCabinetData(const VelorixData::Cabinet& cabinet)
-{
-    log(Debug, "VelorixEditorService: setCurrentCabinetData()");
-    return startTask(State::Saving, [this, cabinet](Task&) { return sendCurrentCabinet(cabinet); }, {});
-}
-
-Result VelorixEditorService::sendCurrentCabinet(const VelorixData::Cabinet& cabinet)
-{
-    auto* link = attachedProtocol();
-    if (link == nullptr)
-        return VELORIX_ERROR("Cannot start task while not connected");
-    const auto name = sanitizeName(cabinet.name, size_t(cabinetNameLength));
-    auto result = link->writeCurrentCabinetData(cabinet.samples);
-    if (!result.ok)
-        return fail("Failed to set cabinet data", result);
-    result = link->writeCurrentCabinetName(name);
-    if (!result.ok)
-        return fail("Failed to set cabinet name", result);
-
-    auto info = findInfo(VelorixParamMap::cabinetId);
-    if (!info)
-        return fail("Failed get param info", VELORIX_ERROR("Parameter not found"));
-    const ParameterValue ownCabinet{ParameterValue::Integer, -4.0};
-    float unitValue = 0.0f;
-    result = fromParameterValue(ownCabinet, info->kind, info->scale, unitValue);
-    if (!result.ok)
-        return fail("Failed to encode param", result);
-    {
-        std::lock_guard<std::mutex> lock(dataLock);
-        if (auto* mirror = mirrorFor(info->scope))
-        {
-            (*mirror)[uint32_t(info->slot)] = unitValue;
-            presetModified = true;
-            cabinetModified = true;
-        }
-    }
-    notifyParameterChanged(VelorixParamMap::cabinetId, ownCabinet);
-    {
-        std::lock_guard<std::mutex> lock(dataLock);
-        if (currentPreset.cabinet)
-            currentPreset.cabinet->name = name;
-        else
-            log(LogLevel::Error, "Current cabinet not present! This should never happen.");
-    }
-    setState(State::Ready);
-    return Result::success();
-}
-
 Result VelorixEditorService::readCurrentCabinet(VelorixData::Cabinet& cabinet)
 {
     auto* link = attachedProtocol();

@@ -134,16 +134,7 @@ Result VelorixEditorService::refreshAll(Task& task)
          {
              auto result = readSlotNames(task, false);
              if (result.ok)
-             {
-                 std::vector<std::string> names;
-                 {
-                     std::lock_guard<std::mutex> lock(dataLock);
-                     for (const auto& entry : userCabinets)
-                         names.push_back(entry.name);
-                 }
-                 std::lock_guard<std::mutex> lock(mapLock);
-                 paramMap.setUserCabinetNames(names);
-             }
+                 publishUserCabinetNames();
              return result;
          }},
         {"VelorixEditorService: Refreshing current preset", [&] { return readCurrentPreset(false); }},

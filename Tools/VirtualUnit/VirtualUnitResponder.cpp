@@ -17,6 +17,7 @@ namespace
 constexpr uint8_t dspHeaderMagic[5] = {'V', 'X', 'D', 'S', 'P'};
 constexpr size_t maxFirmwareImageSize = size_t(16) << 20;
 constexpr size_t parameterLogLimit = size_t(1) << 20;
+constexpr uint32_t cabinetParameterId = 13; // the preset's cabinet choice
 
 uint16_t readHalf(const uint8_t* bytes)
 {
@@ -176,6 +177,8 @@ void VirtualUnitResponder::setParameter(uint32_t parameterId, float value)
     if (parameters.size() >= parameterLogLimit)
         parameters.erase(parameters.begin(), parameters.begin() + long(parameterLogLimit / 2));
     parameters.emplace_back(parameterId, value);
+    if (parameterId == cabinetParameterId)
+        useCabinet(int32_t(value));
     ParameterTarget target;
     if (!lookUpParameterTarget(parameterId, target))
         return;
@@ -189,6 +192,32 @@ void VirtualUnitResponder::setParameter(uint32_t parameterId, float value)
         contents.presets[workingCopyIndex].params[target.slot] = value;
         changed.insert({VirtualUnitEntry::Preset, workingCopyIndex});
     }
+}
+
+// Choosing a cabinet copies the chosen impulse into the cabinet in use: a
+// user cabinet (10000 + slot), a preset's own cabinet (20000 + slot) or an
+// amp model's cabinet (its amp id). The fixed choices keep what is in use.
+void VirtualUnitResponder::useCabinet(int32_t choice)
+{
+    const VelorixData::Cabinet* chosen = nullptr;
+    VelorixData::Cabinet fromAmp;
+    if (choice >= 10000 && choice < 10000 + userCabinetCount)
+        chosen = &contents.userCabinets[size_t(choice - 10000)];
+    else if (choice >= 20000 && choice < 20000 + presetCount && contents.presets[size_t(choice - 20000)].cabinet)
+        chosen = &*contents.presets[size_t(choice - 20000)].cabinet;
+    else if (choice >= 0)
+        for (const auto& amp : contents.amps)
+            if (amp.info.ampId == choice)
+            {
+                fromAmp.samples = amp.cabinetSamples;
+                fromAmp.name = amp.info.name.substr(0, size_t(cabinetNameLength));
+                chosen = &fromAmp;
+                break;
+            }
+    if (chosen == nullptr)
+        return;
+    contents.currentCabinet = *chosen;
+    changed.insert({VirtualUnitEntry::Current, 0});
 }
 
 void VirtualUnitResponder::startRead(const uint8_t* payload, size_t n, Reply& reply)

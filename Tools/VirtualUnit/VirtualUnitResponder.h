@@ -43,6 +43,8 @@ public:
     // Makes `program` (0 to 127) the current program: its preset becomes the
     // working copy and its cabinet, when it carries one, the cabinet in use.
     void loadProgram(int program);
+    // The unit's own copy of a chosen cabinet into the cabinet in use.
+    void useCabinet(int32_t choice);
 
     // Forgets transfers in progress and every written-but-unstored block, as
     // a unit losing power does.
