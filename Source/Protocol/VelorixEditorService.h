@@ -331,6 +331,9 @@ private:
     // Hands the 32 user cabinet names to the parameter map.
     void publishUserCabinetNames();
     void setCurrentCabinetNameInMirror(const ByteString& name);
+    // Keeps a cabinet choice in the current preset's mirror and marks the
+    // preset and its cabinet changed.
+    Result storeCabinetChoice(const ParameterInfo& info, const ParameterValue& value);
 
     // Backup and restore steps (worker).
     Result backup(const Progress& progress, const ArchiveCallback& completion);
@@ -345,6 +348,17 @@ private:
     // Firmware update steps (worker).
     Result updateFirmware(Task& task, const VelorixData::Archive& archive, const RestoreOptions& options,
                           const Progress& progress);
+    // Whether an update may start now; call with the data lock held.
+    Result firmwareUpdateAllowed() const;
+    // Refuses (in Error) an archive that cannot carry the update through on
+    // a unit of `versions`; touches no unit.
+    Result checkFirmwareArchive(const VelorixData::Archive& archive, const VersionInfo& versions);
+    Result updateSystemFirmwarePhase(Task& task, const VelorixData::Archive& archive, const Progress& progress);
+    // Waits until a bootloader is attached; returns it (null when the wait failed).
+    BootloaderDevice* waitForBootloader(Task& task, Result& result);
+    Result updateDspFirmwarePhase(Task& task, const VelorixData::Archive& archive, const VersionInfo& versions,
+                                  const Progress& progress);
+    void clearExpectingReconnect();
 
     // 1.0 at samples 0 and 1,024: what stands in for samples not read.
     static VelorixData::Cabinet placeholderCabinet();
