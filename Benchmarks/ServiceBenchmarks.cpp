@@ -93,6 +93,35 @@ void BM_RefreshAll(benchmark::State& state)
     report(state, double(bench.link.unit->exchangeCount() - before), elapsedUs);
 }
 
+// A whole backup: every preset with its cabinet, every user cabinet, the
+// globals.
+void BM_FullBackup(benchmark::State& state)
+{
+    ServiceBench bench;
+    const uint64_t before = bench.link.unit->exchangeCount();
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+    {
+        auto finished = std::make_shared<std::promise<bool>>();
+        auto future = finished->get_future();
+        const bool started =
+            bench.service.beginBackup({}, [finished](const VelorixData::Archive& archive)
+                                      { finished->set_value(archive.presets.size() == size_t(presetCount)); })
+                .ok;
+        // The completion only comes on success; a failed backup leaves Error.
+        const bool ok = started && future.wait_for(std::chrono::seconds(60)) == std::future_status::ready &&
+                        future.get() && bench.ready();
+        if (!ok)
+        {
+            state.SkipWithError("backup failed");
+            return;
+        }
+    }
+    const double elapsedUs =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    report(state, double(bench.link.unit->exchangeCount() - before), elapsedUs);
+}
+
 void BM_ReorderReverse128(benchmark::State& state)
 {
     ServiceBench bench;
@@ -126,4 +155,5 @@ void BM_ReorderReverse128(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_RefreshAll)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullBackup)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReorderReverse128)->UseRealTime()->Unit(benchmark::kMillisecond);
