@@ -104,10 +104,9 @@ void BM_FullBackup(benchmark::State& state)
     {
         auto finished = std::make_shared<std::promise<bool>>();
         auto future = finished->get_future();
-        const bool started =
-            bench.service.beginBackup({}, [finished](const VelorixData::Archive& archive)
-                                      { finished->set_value(archive.presets.size() == size_t(presetCount)); })
-                .ok;
+        auto completion = [finished](const VelorixData::Archive& archive)
+        { finished->set_value(archive.presets.size() == size_t(presetCount)); };
+        const bool started = bench.service.beginBackup({}, completion).ok;
         // The completion only comes on success; a failed backup leaves Error.
         const bool ok = started && future.wait_for(std::chrono::seconds(60)) == std::future_status::ready &&
                         future.get() && bench.ready();
