@@ -3,6 +3,7 @@
 #include "BackupArchive.h"
 #include "CliApplication.h"
 #include "IOUtils.h"
+#include "ImpulseWav.h"
 #include "PresetUpgrade.h"
 #include "VelorixDataFile.h"
 
@@ -172,24 +173,8 @@ TEST_F(FileCommandsTest, FailuresPrintTheReadersMessage)
 
 TEST_F(FileCommandsTest, ImportImpulseWritesACabinetFileOnlyOnSuccess)
 {
-    // A 48 kHz mono 16-bit WAV of three samples.
-    juce::MemoryOutputStream wav;
-    wav.write("RIFF", 4);
-    wav.writeInt(4 + 24 + 8 + 6);
-    wav.write("WAVEfmt ", 8);
-    wav.writeInt(16);
-    wav.writeShort(1);
-    wav.writeShort(1);
-    wav.writeInt(48000);
-    wav.writeInt(96000);
-    wav.writeShort(2);
-    wav.writeShort(16);
-    wav.write("data", 4);
-    wav.writeInt(6);
-    wav.writeShort(16384);
-    wav.writeShort(-8192);
-    wav.writeShort(1);
-    ASSERT_TRUE(folder.getChildFile("Room Mic.wav").replaceWithData(wav.getData(), wav.getDataSize()));
+    const auto wav = threeSampleImpulseWav();
+    ASSERT_TRUE(folder.getChildFile("Room Mic.wav").replaceWithData(wav.getData(), wav.getSize()));
 
     ASSERT_EQ(run({"import-ir", path("Room Mic.wav"), path("out.cab"), "--slot", "7"}), 0) << err.str();
     auto json = inspectJson("out.cab");

@@ -5,6 +5,7 @@
 #include "JsonWriter.h"
 #include "Logging.h"
 #include "ParameterCatalogue.h"
+#include "ProgressBar.h"
 
 #include <algorithm>
 #include <cctype>
@@ -15,7 +16,6 @@
 #include <mutex>
 #include <numeric>
 #include <ostream>
-#include <unistd.h>
 
 namespace Velorix
 {
@@ -81,50 +81,6 @@ const char* stateName(State state)
     return "Unknown";
 }
 
-// A one-line bar on the standard error stream of a terminal; silent
-// elsewhere. update() may come from any thread.
-class ProgressBar
-{
-public:
-    ProgressBar(std::ostream& stream, std::string caption)
-        : out(stream), label(std::move(caption)), enabled(isatty(STDERR_FILENO) != 0)
-    {
-    }
-    ~ProgressBar() { finish(); }
-
-    DeviceSession::Progress callback()
-    {
-        return [this](double fraction) { update(fraction); };
-    }
-
-    void update(double fraction)
-    {
-        if (!enabled)
-            return;
-        constexpr int width = 30;
-        const int filled = std::clamp(int(fraction * width + 0.5), 0, width);
-        std::lock_guard<std::mutex> lock(mutex);
-        out << "\r" << label << " [" << std::string(size_t(filled), '#') << std::string(size_t(width - filled), ' ')
-            << "] " << int(fraction * 100.0 + 0.5) << "%" << std::flush;
-        shown = true;
-    }
-
-    void finish()
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (shown)
-            out << "\n" << std::flush;
-        shown = false;
-    }
-
-private:
-    std::ostream& out;
-    const std::string label;
-    const bool enabled;
-    std::mutex mutex;
-    bool shown = false;
-};
-
 // Records which parameters the service reported as accepted by the unit.
 class ChangeWatcher : public VelorixEditorService::Listener
 {
@@ -158,32 +114,6 @@ void logWithoutTrace(void*, const char* text)
 {
     if (std::strncmp(text, "DEBUG: ", 7) != 0)
         std::fprintf(stderr, "%s\n", text);
-}
-
-int fail(std::ostream& err, const std::string& message)
-{
-    err << "velorix-cli: " << message << "\n";
-    return CliApplication::exitFailure;
-}
-
-// Opens the unit and, when asked, mirrors it; then runs the body.
-int withUnit(const CliArguments& arguments, std::ostream& err, bool mirror,
-             const std::function<int(DeviceSession&)>& body)
-{
-    setLogSink(&logWithoutTrace, nullptr);
-    DeviceSession session(arguments.value("virtual").value_or(""));
-    auto result = session.open();
-    if (!result.ok)
-        return fail(err, result.message);
-    if (mirror)
-    {
-        ProgressBar bar(err, "Reading the unit");
-        result = session.refresh(bar.callback());
-        bar.finish();
-        if (!result.ok)
-            return fail(err, result.message);
-    }
-    return body(session);
 }
 
 std::string versionText(const FirmwareVersion& version)
@@ -261,7 +191,7 @@ std::optional<int32_t> resolveParameter(const std::string& text, std::ostream& e
     VelorixParamMap map;
     auto id = findParameterId(map, text);
     if (!id)
-        fail(err, "unknown or ambiguous parameter '" + text + "'");
+        commandFailed(err, "unknown or ambiguous parameter '" + text + "'");
     return id;
 }
 
@@ -277,7 +207,7 @@ int runGet(const CliArguments& arguments, std::ostream& out, std::ostream& err)
                         // The live value: the unit's working copy of the current preset.
                         auto result = service.refreshCurrentPreset();
                         if (!result.ok)
-                            return fail(err, result.message);
+                            return commandFailed(err, result.message);
                         session.waitIdle();
 
                         ParameterInfo info;
@@ -286,7 +216,7 @@ int runGet(const CliArguments& arguments, std::ostream& out, std::ostream& err)
                         if (result.ok)
                             result = service.getParameterValue(*id, value);
                         if (!result.ok)
-                            return fail(err, result.message);
+                            return commandFailed(err, result.message);
                         const auto text = formatParameterValue(info, value);
                         if (arguments.has("json"))
                         {
@@ -313,7 +243,7 @@ int runSet(const CliArguments& arguments, std::ostream&, std::ostream& err)
                         auto result = service.getParameterInfo(*id, info);
                         ParameterValue value;
                         if (!result.ok)
-                            return fail(err, result.message);
+                            return commandFailed(err, result.message);
                         result = parseParameterValue(info, arguments.positionals[1], value);
                         if (!result.ok)
                         {
@@ -323,7 +253,7 @@ int runSet(const CliArguments& arguments, std::ostream&, std::ostream& err)
                             if (info.choices.empty())
                                 message += " (" + formatParameterValue(info, info.minimum) + " to " +
                                            formatParameterValue(info, info.maximum) + ")";
-                            return fail(err, message);
+                            return commandFailed(err, message);
                         }
 
                         ChangeWatcher watcher;
@@ -332,9 +262,9 @@ int runSet(const CliArguments& arguments, std::ostream&, std::ostream& err)
                                              { return service.setParameterValue(*id, value, done); });
                         service.removeListener(&watcher);
                         if (!result.ok)
-                            return fail(err, result.message);
+                            return commandFailed(err, result.message);
                         if (!watcher.sawChangeOf(*id))
-                            return fail(err, "The unit did not take the value");
+                            return commandFailed(err, "The unit did not take the value");
                         return CliApplication::exitSuccess;
                     });
 }
@@ -344,7 +274,7 @@ bool parseSlot(const std::string& text, int& slot, std::ostream& err)
     long value = 0;
     if (!parseInteger(text, value) || value < 0 || value >= presetCount)
     {
-        fail(err, "invalid preset index '" + text + "' (0 to 127)");
+        commandFailed(err, "invalid preset index '" + text + "' (0 to 127)");
         return false;
     }
     slot = int(value);
@@ -361,10 +291,10 @@ int runSelect(const CliArguments& arguments, std::ostream&, std::ostream& err)
                     {
                         auto result = session.service().requestChangePreset(slot);
                         if (!result.ok)
-                            return fail(err, result.message);
+                            return commandFailed(err, result.message);
                         session.waitIdle();
                         if (session.service().getCurrentPresetIndex() != slot)
-                            return fail(err, "Could not change the current preset");
+                            return commandFailed(err, "Could not change the current preset");
                         return CliApplication::exitSuccess;
                     });
 }
@@ -383,11 +313,11 @@ int runRename(const CliArguments& arguments, std::ostream&, std::ostream& err)
                             session.run([&](VelorixEditorService::Done done)
                                         { return service.setPresetName(slot, arguments.positionals[1], done); });
                         if (!result.ok)
-                            return fail(err, result.message);
+                            return commandFailed(err, result.message);
                         VelorixEditorService::SlotEntry entry;
                         service.getPresetEntry(slot, entry);
                         if (entry.name != name)
-                            return fail(err, "Could not rename the preset");
+                            return commandFailed(err, "Could not rename the preset");
                         return CliApplication::exitSuccess;
                     });
 }
@@ -413,9 +343,42 @@ int runReorder(const CliArguments& arguments, std::ostream&, std::ostream& err)
                             });
                         bar.finish();
                         if (!result.ok)
-                            return fail(err, result.message);
+                            return commandFailed(err, result.message);
                         return CliApplication::exitSuccess;
                     });
+}
+
+} // namespace
+
+void showWarningsAndErrorsOnly()
+{
+    setLogSink(&logWithoutTrace, nullptr);
+}
+
+int commandFailed(std::ostream& err, const std::string& message)
+{
+    err << "velorix-cli: " << message << "\n";
+    return CliApplication::exitFailure;
+}
+
+// Opens the unit and, when asked, mirrors it; then runs the body.
+int withUnit(const CliArguments& arguments, std::ostream& err, bool mirror,
+             const std::function<int(DeviceSession&)>& body)
+{
+    showWarningsAndErrorsOnly();
+    DeviceSession session(arguments.value("virtual").value_or(""));
+    auto result = session.open();
+    if (!result.ok)
+        return commandFailed(err, result.message);
+    if (mirror)
+    {
+        ProgressBar bar(err, "Reading the unit");
+        result = session.refresh(bar.callback());
+        bar.finish();
+        if (!result.ok)
+            return commandFailed(err, result.message);
+    }
+    return body(session);
 }
 
 CliCommand deviceCommand(const char* name, const char* positionals, size_t count, const char* summary,
@@ -434,7 +397,6 @@ CliCommand deviceCommand(const char* name, const char* positionals, size_t count
     command.run = std::move(run);
     return command;
 }
-} // namespace
 
 std::optional<int32_t> findParameterId(const VelorixParamMap& map, const std::string& text)
 {

@@ -4,6 +4,10 @@
 #include "Result.h"
 #include "VelorixParamMap.h"
 
+#include "CliCommand.h"
+
+#include <functional>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,12 +15,30 @@
 namespace Velorix
 {
 class CliApplication;
+class DeviceSession;
 
 // The commands that talk to the first attached unit through the editor
 // service: "info", "list", "get", "set", "select", "rename" and "reorder".
 // Each accepts --virtual <folder> to use a virtual unit kept in that folder
 // (made with factory contents when missing) instead of the USB bus.
 void registerDeviceCommands(CliApplication& application);
+
+// Shared by the command groups that talk to the unit.
+// A unit command in the group "Unit" with exactly `count` positionals and the
+// --virtual option added to `options`.
+CliCommand deviceCommand(const char* name, const char* positionals, size_t count, const char* summary,
+                         std::vector<CliOption> options,
+                         std::function<int(const CliArguments&, std::ostream&, std::ostream&)> run);
+// Opens the unit (the --virtual folder or the USB bus) and, when `mirror` is
+// set, reads its contents; then runs `body`. Only warnings and errors of the
+// log reach the standard error stream meanwhile.
+int withUnit(const CliArguments& arguments, std::ostream& err, bool mirror,
+             const std::function<int(DeviceSession&)>& body);
+// Lets only the log's warnings and errors through, to the standard error
+// stream: the service traces every step at DEBUG level.
+void showWarningsAndErrorsOnly();
+// Writes "velorix-cli: <message>" to `err`; returns the failure exit code.
+int commandFailed(std::ostream& err, const std::string& message);
 
 // A parameter named by its id ("3"), by block short name and name
 // ("Amp: Gain") or, for blocks without a short name, by name alone; letter

@@ -1,26 +1,24 @@
 #include "DeviceSession.h"
 
 #include "Logging.h"
-#include "VelorixProtocol.h"
-#include "VelorixUSBPacketIO.h"
 #include "VirtualHidBackend.h"
 #include "VirtualUnit.h"
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <filesystem>
-#include <mutex>
-#include <thread>
 
 namespace Velorix
 {
 namespace
 {
-constexpr uint16_t unitVendorId = 0x04D8;
-constexpr uint16_t normalModeProduct = 0x003F;
+using State = VelorixEditorService::State;
+
 // The firmware the editor needs, as the editor application asks for it.
 const VersionInfo minimumFirmware{{3, 4, 1, 0}, {6, 0, 0, 0}, -1};
+constexpr auto scanInterval = std::chrono::milliseconds(50);
+// How long a unit has to show up on the bus once the session opens.
+constexpr auto arrivalLimit = std::chrono::milliseconds(500);
 
 // Reports the refresh's progress from the service's notices: the amp list
 // and globals, then every preset and cabinet name.
@@ -30,7 +28,7 @@ public:
     explicit RefreshProgress(DeviceSession::Progress callback) : progress(std::move(callback)) {}
 
     void allDataChanged() override {}
-    void stateChanged(VelorixEditorService::State) override {}
+    void stateChanged(State) override {}
     void presetEntryChanged(int32_t) override { step(); }
     void currentPresetIndexChanged(int32_t) override {}
     void userCabinetEntryChanged(int32_t) override { step(); }
@@ -53,10 +51,10 @@ private:
 
 DeviceSession::DeviceSession(const std::string& virtualUnitFolder) : editorService(minimumFirmware)
 {
+    attachment = std::make_unique<DeviceAttachment>(editorService);
     if (virtualUnitFolder.empty())
     {
-        manager = std::make_unique<USBDeviceManager>(
-            this, std::vector<USBDeviceManager::Identity>{{unitVendorId, normalModeProduct}});
+        manager = std::make_unique<USBDeviceManager>(attachment.get(), DeviceAttachment::unitIdentities());
         return;
     }
     std::error_code error;
@@ -66,47 +64,64 @@ DeviceSession::DeviceSession(const std::string& virtualUnitFolder) : editorServi
     virtualUnit = std::make_shared<VirtualUnit>(config);
     virtualBackend = std::make_unique<VirtualHidBackend>();
     virtualBackend->attach(virtualUnit);
-    manager = std::make_unique<USBDeviceManager>(
-        this, std::vector<USBDeviceManager::Identity>{{unitVendorId, normalModeProduct}}, *virtualBackend);
+    manager = std::make_unique<USBDeviceManager>(attachment.get(), DeviceAttachment::unitIdentities(), *virtualBackend);
 }
 
 DeviceSession::~DeviceSession()
 {
-    editorService.disconnect();
-    protocol.reset();
-    packetIO.reset();
+    stopScanning();
+    // The attachment detaches the service and drops the connection while the
+    // device manager still holds the device.
+    attachment.reset();
     manager.reset();
 }
 
-void DeviceSession::deviceArrived(IUSBHIDDevice& arrived)
+void DeviceSession::scanLoop()
 {
-    if (device == nullptr && arrived.getProductID() == normalModeProduct)
-        device = &arrived;
+    std::unique_lock<std::mutex> lock(scannerLock);
+    while (!stopRequested)
+    {
+        lock.unlock();
+        manager->scan();
+        lock.lock();
+        scannerWake.wait_for(lock, scanInterval, [this] { return stopRequested; });
+    }
 }
 
-void DeviceSession::deviceRemoved(IUSBHIDDevice&) {}
+void DeviceSession::stopScanning()
+{
+    {
+        std::lock_guard<std::mutex> lock(scannerLock);
+        stopRequested = true;
+    }
+    scannerWake.notify_all();
+    if (scanner.joinable())
+        scanner.join();
+}
 
 Result DeviceSession::open()
 {
-    manager->scan();
-    if (device == nullptr)
-        return VELORIX_ERROR("No Velorix unit found");
-    packetIO = std::make_unique<VelorixUSBPacketIO>(*device);
-    protocol = std::make_unique<VelorixProtocol>(*packetIO);
-    for (int waited = 0; protocol->getState() != LinkState::Open; ++waited)
+    if (!scanner.joinable())
+        scanner = std::thread([this] { scanLoop(); });
+
+    // The attachment records the mode before it connects the service; the
+    // service leaves Disconnected once it is connected.
+    const auto deadline = std::chrono::steady_clock::now() + arrivalLimit;
+    while (attachment->attachedMode() == DeviceAttachment::Mode::None ||
+           editorService.getState() == State::Disconnected)
     {
-        if (waited > 2000)
-            return VELORIX_ERROR("The unit's connection did not open");
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (std::chrono::steady_clock::now() > deadline)
+            return VELORIX_ERROR("No Velorix unit found");
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    editorService.connectProtocol(protocol.get());
-    auto result = run([this](VelorixEditorService::Done done) { return editorService.beginWaitForReady(done); });
-    return result;
+    if (attachment->attachedMode() == DeviceAttachment::Mode::Bootloader)
+        return Result::success();
+    return run([this](VelorixEditorService::Done done) { return editorService.beginWaitForReady(done); });
 }
 
 Result DeviceSession::refresh(const Progress& progress)
 {
-    if (editorService.getState() == VelorixEditorService::State::UpdateRequired)
+    if (editorService.getState() == State::UpdateRequired)
         return VELORIX_ERROR("The unit's firmware needs an update");
     RefreshProgress listener(progress);
     editorService.addListener(&listener);
@@ -117,22 +132,44 @@ Result DeviceSession::refresh(const Progress& progress)
 
 Result DeviceSession::run(const std::function<Result(VelorixEditorService::Done)>& start)
 {
-    auto state = std::make_shared<std::pair<std::mutex, std::condition_variable>>();
-    auto finished = std::make_shared<bool>(false);
+    struct Completion
+    {
+        std::mutex lock;
+        std::condition_variable wake;
+        bool finished = false;
+    };
+    auto completion = std::make_shared<Completion>();
     auto result = start(
-        [state, finished]
+        [completion]
         {
-            std::lock_guard<std::mutex> lock(state->first);
-            *finished = true;
-            state->second.notify_all();
+            std::lock_guard<std::mutex> lock(completion->lock);
+            completion->finished = true;
+            completion->wake.notify_all();
         });
     if (!result.ok)
         return result;
     {
-        std::unique_lock<std::mutex> lock(state->first);
-        state->second.wait(lock, [&] { return *finished; });
+        std::unique_lock<std::mutex> lock(completion->lock);
+        completion->wake.wait(lock, [&] { return completion->finished; });
     }
-    if (editorService.getState() == VelorixEditorService::State::Error)
+    if (editorService.getState() == State::Error)
+        return serviceOutcome();
+    waitIdle();
+    return serviceOutcome();
+}
+
+Result DeviceSession::runToIdle(const std::function<Result()>& start)
+{
+    auto result = start();
+    if (!result.ok)
+        return result;
+    waitIdle();
+    return serviceOutcome();
+}
+
+Result DeviceSession::serviceOutcome()
+{
+    if (editorService.getState() == State::Error)
         return Result::failure(errorText("The operation failed"));
     return Result::success();
 }
@@ -141,6 +178,14 @@ void DeviceSession::waitIdle()
 {
     while (editorService.isBusy())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+bool DeviceSession::restartVirtualUnitIntoBootloader()
+{
+    if (!virtualUnit)
+        return false;
+    virtualUnit->restartIntoBootloader();
+    return true;
 }
 
 const char* DeviceSession::errorText(const char* fallback)

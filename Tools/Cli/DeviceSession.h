@@ -1,39 +1,44 @@
 #pragma once
 
+#include "DeviceAttachment.h"
 #include "Result.h"
 #include "USBDeviceManager.h"
 #include "VelorixEditorService.h"
 
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 namespace Velorix
 {
-class VelorixProtocol;
-class VelorixUSBPacketIO;
 class VirtualHidBackend;
 class VirtualUnit;
 
 // The first attached unit, driven through an editor service as the editor
-// drives it: found by the USB device manager (hidapi, or a virtual unit
-// kept in a state folder), given a packet transport and protocol, attached
-// to the service, waited for and, on request, mirrored.
-class DeviceSession : public USBDeviceManager::Handler
+// drives it: the USB device manager (hidapi, or a virtual unit kept in a
+// state folder) is scanned every 50 ms on a thread of its own, and the
+// editor's device attachment attaches the unit in normal mode or in its
+// bootloader, and again each time it leaves and comes back on the bus (a
+// DSP restart, the bootloader), so a firmware update runs through.
+class DeviceSession
 {
 public:
     using Progress = std::function<void(double)>;
 
     // An empty folder uses the real USB bus through hidapi.
     explicit DeviceSession(const std::string& virtualUnitFolder);
-    ~DeviceSession() override;
+    ~DeviceSession();
 
     DeviceSession(const DeviceSession&) = delete;
     DeviceSession& operator=(const DeviceSession&) = delete;
 
-    // Finds the unit, attaches it and waits until it is ready (or known to
-    // need a firmware update). On failure the result's message says why (the
-    // service's error text when it has one).
+    // Finds the unit and attaches it; a unit in normal mode is then waited
+    // for until it is ready (or known to need a firmware update), a unit in
+    // its bootloader is left in UpdateRequired. On failure the result's
+    // message says why (the service's error text when it has one).
     Result open();
     // Reads the unit's whole contents into the service's mirror (refused
     // when the firmware needs an update); `progress`
@@ -41,27 +46,42 @@ public:
     Result refresh(const Progress& progress);
 
     // Runs one service operation that takes a completion callback and waits
-    // for it; fails with the service's error text when it ends in Error.
+    // for it and for any task it queued (a restore's refresh); fails with
+    // the service's error text when it ends in Error.
     Result run(const std::function<Result(VelorixEditorService::Done)>& start);
+    // The same for an operation without a completion callback: waits until
+    // the service has no task left.
+    Result runToIdle(const std::function<Result()>& start);
     // Waits until the service has no task left.
     void waitIdle();
 
     VelorixEditorService& service() { return editorService; }
 
+    bool isVirtual() const { return virtualUnit != nullptr; }
+    // Restarts the virtual unit into its bootloader, as a user holding the
+    // switch at power-up would; false without a virtual unit.
+    bool restartVirtualUnitIntoBootloader();
+
     // The last error of the service, or `fallback` when it has none.
     const char* errorText(const char* fallback);
 
 private:
-    void deviceArrived(IUSBHIDDevice& device) override;
-    void deviceRemoved(IUSBHIDDevice& device) override;
+    void scanLoop();
+    void stopScanning();
+    // Ends with the service's error when it is in Error.
+    Result serviceOutcome();
 
+    VelorixEditorService editorService;
     std::shared_ptr<VirtualUnit> virtualUnit;
     std::unique_ptr<VirtualHidBackend> virtualBackend;
+    std::unique_ptr<DeviceAttachment> attachment;
     std::unique_ptr<USBDeviceManager> manager;
-    IUSBHIDDevice* device = nullptr;
-    std::unique_ptr<VelorixUSBPacketIO> packetIO;
-    std::unique_ptr<VelorixProtocol> protocol;
-    VelorixEditorService editorService;
+
+    std::thread scanner;
+    std::mutex scannerLock; // guards stopRequested
+    std::condition_variable scannerWake;
+    bool stopRequested = false;
+
     std::string lastError;
 };
 } // namespace Velorix

@@ -65,21 +65,11 @@ std::string sizeText(const std::optional<std::vector<uint8_t>>& bytes)
     return bytes ? std::to_string(bytes->size()) + " bytes" : "absent";
 }
 
-// Opens `path` and runs a data-file reader on it.
-Result readFromFile(const std::string& path, const std::function<Result(IInputStream&)>& read)
-{
-    juce::FileInputStream stream(juce::File::getCurrentWorkingDirectory().getChildFile(path));
-    if (!stream.openedOk())
-        return Result::failure("Cannot open file");
-    InStreamWrapper in(stream);
-    return read(in);
-}
-
 int inspectPreset(const std::string& path, bool json, std::ostream& out, std::ostream& err)
 {
     VelorixData::Preset preset;
     int32_t index = 0;
-    const auto result = readFromFile(path, [&](IInputStream& in) { return readPresetFile(in, preset, &index); });
+    const auto result = readFileWith(path, [&](IInputStream& in) { return readPresetFile(in, preset, &index); });
     if (!result.ok)
         return fail(err, path, result.message);
     if (json)
@@ -104,7 +94,7 @@ int inspectCabinet(const std::string& path, bool json, std::ostream& out, std::o
 {
     VelorixData::Cabinet cabinet;
     int32_t index = 0;
-    const auto result = readFromFile(path, [&](IInputStream& in) { return readCabinetFile(in, cabinet, &index); });
+    const auto result = readFileWith(path, [&](IInputStream& in) { return readCabinetFile(in, cabinet, &index); });
     if (!result.ok)
         return fail(err, path, result.message);
     if (json)
@@ -124,7 +114,7 @@ int inspectCabinet(const std::string& path, bool json, std::ostream& out, std::o
 int inspectGlobals(const std::string& path, bool json, std::ostream& out, std::ostream& err)
 {
     ParameterSet globals;
-    const auto result = readFromFile(path, [&](IInputStream& in) { return readGlobalsFile(in, globals); });
+    const auto result = readFileWith(path, [&](IInputStream& in) { return readGlobalsFile(in, globals); });
     if (!result.ok)
         return fail(err, path, result.message);
     if (json)
@@ -138,7 +128,7 @@ int inspectAmp(const std::string& path, bool json, std::ostream& out, std::ostre
 {
     AmpModel amp;
     int32_t index = 0;
-    const auto result = readFromFile(path, [&](IInputStream& in) { return readAmpFile(in, amp, &index); });
+    const auto result = readFileWith(path, [&](IInputStream& in) { return readAmpFile(in, amp, &index); });
     if (!result.ok)
         return fail(err, path, result.message);
     if (json)
@@ -243,25 +233,6 @@ bool parseSlot(const std::string& text, int32_t& slot)
     return true;
 }
 
-// Writes the cabinet file beside its target first, so a failure leaves any
-// earlier file untouched.
-bool writeCabinetTo(const juce::File& target, const VelorixData::Cabinet& cabinet, int32_t slot)
-{
-    juce::TemporaryFile temporary(target, juce::TemporaryFile::useHiddenFile);
-    {
-        juce::FileOutputStream stream(temporary.getFile());
-        if (stream.failedToOpen())
-            return false;
-        OutStreamWrapper out(stream);
-        if (!writeCabinetFile(cabinet, out, slot).ok)
-            return false;
-        stream.flush();
-        if (stream.getStatus().failed())
-            return false;
-    }
-    return temporary.overwriteTargetFileWithTemporary();
-}
-
 int runImportImpulse(const CliArguments& arguments, std::ostream& out, std::ostream& err)
 {
     const std::string& input = arguments.positionals[0];
@@ -277,13 +248,52 @@ int runImportImpulse(const CliArguments& arguments, std::ostream& out, std::ostr
     const auto result = importCabinetImpulse(inputFile.getFullPathName().toStdString(), cabinet.samples);
     if (!result.ok)
         return fail(err, input, result.message);
-    if (!writeCabinetTo(cwd.getChildFile(output), cabinet, slot))
+    if (!writeFileSafely(output, [&](IOutputStream& stream) { return writeCabinetFile(cabinet, stream, slot); }).ok)
         return fail(err, output, "Cannot write the cabinet file");
     out << "Wrote " << output << ": user cabinet " << slot << ", "
         << jsonByteString(cabinet.name.substr(0, size_t(cabinetNameLength))) << "\n";
     return exitSuccess;
 }
 } // namespace
+
+Result readFileWith(const std::string& path, const std::function<Result(IInputStream&)>& read)
+{
+    juce::FileInputStream stream(juce::File::getCurrentWorkingDirectory().getChildFile(path));
+    if (!stream.openedOk())
+        return Result::failure("Cannot open file");
+    InStreamWrapper in(stream);
+    return read(in);
+}
+
+Result writeFileSafely(const std::string& path, const std::function<Result(IOutputStream&)>& write)
+{
+    const auto target = juce::File::getCurrentWorkingDirectory().getChildFile(path);
+    juce::TemporaryFile temporary(target, juce::TemporaryFile::useHiddenFile);
+    {
+        juce::FileOutputStream stream(temporary.getFile());
+        if (stream.failedToOpen())
+            return Result::failure("Cannot write the file");
+        OutStreamWrapper out(stream);
+        const auto result = write(out);
+        if (!result.ok)
+            return result;
+        stream.flush();
+        if (stream.getStatus().failed())
+            return Result::failure("Cannot write the file");
+    }
+    if (!temporary.overwriteTargetFileWithTemporary())
+        return Result::failure("Cannot write the file");
+    return Result::success();
+}
+
+Result readCabinetSource(const std::string& path, VelorixData::Cabinet& cabinet)
+{
+    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile(path);
+    if (file.getFileExtension().equalsIgnoreCase(".cab"))
+        return readFileWith(path, [&](IInputStream& in) { return readCabinetFile(in, cabinet, nullptr); });
+    cabinet.name = file.getFileNameWithoutExtension().toStdString();
+    return importCabinetImpulse(file.getFullPathName().toStdString(), cabinet.samples);
+}
 
 std::string jsonByteString(const ByteString& bytes)
 {

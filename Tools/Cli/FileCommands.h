@@ -1,7 +1,10 @@
 #pragma once
 
+#include "IOUtils.h"
+#include "Result.h"
 #include "VelorixData.h"
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -14,6 +17,21 @@ class CliApplication;
 // as a summary or, with --json, as one JSON line; "import-ir" turns a WAV or
 // AIFF impulse into a cabinet file.
 void registerFileCommands(CliApplication& application);
+
+// Opens `path` (relative to the working folder) and runs a data-file reader
+// on it; "Cannot open file" when it cannot be opened.
+Result readFileWith(const std::string& path, const std::function<Result(IInputStream&)>& read);
+
+// Writes `path` through a hidden temporary file beside it that replaces it
+// only once `write` succeeded and everything reached the disk, so a failure
+// leaves no new file and any earlier one as it was. Fails with `write`'s
+// message or "Cannot write the file".
+Result writeFileSafely(const std::string& path, const std::function<Result(IOutputStream&)>& write);
+
+// A cabinet from a cabinet file (extension ".cab", any letter case; its name
+// from the file) or from a WAV or AIFF impulse (named after the file without
+// its extension), as the editor imports cabinets.
+Result readCabinetSource(const std::string& path, VelorixData::Cabinet& cabinet);
 
 // JSON text for a unit byte string: printable ASCII as it is, every other
 // byte as \u00XX.
