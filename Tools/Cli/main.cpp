@@ -2,7 +2,9 @@
 #include "CliApplication.h"
 #include "DeviceCommands.h"
 #include "FileCommands.h"
+#include "FirmwareCommands.h"
 #include "Logging.h"
+#include "TransferCommands.h"
 
 #include <cstdio>
 #include <iostream>
@@ -26,6 +28,8 @@ int main(int argc, char* argv[])
     Velorix::registerCatalogueCommands(application);
     Velorix::registerFileCommands(application);
     Velorix::registerDeviceCommands(application);
+    Velorix::registerTransferCommands(application);
+    Velorix::registerFirmwareCommands(application);
 
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const int exitCode = application.run(arguments, std::cout, std::cerr);

@@ -1,0 +1,188 @@
+#include "FirmwareCommands.h"
+
+#include "BackupArchive.h"
+#include "CliApplication.h"
+#include "DeviceCommands.h"
+#include "DeviceSession.h"
+#include "ProgressBar.h"
+
+#include <juce_core/juce_core.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <ostream>
+#include <sstream>
+#include <thread>
+
+namespace Velorix
+{
+namespace
+{
+using Service = VelorixEditorService;
+using State = Service::State;
+
+constexpr int exitSuccess = CliApplication::exitSuccess;
+constexpr int exitFailure = CliApplication::exitFailure;
+// Unless --restore says otherwise only the firmware's amp models are
+// restored: the factory presets, cabinets and globals would replace the
+// user's own.
+constexpr const char* defaultRestoreList = "amp-models";
+constexpr const char* bootloaderInstruction =
+    "Please power cycle Velorix\nHold the rightmost footswitch while connecting the power cable.";
+
+volatile std::sig_atomic_t interrupted = 0;
+
+void onInterrupt(int)
+{
+    interrupted = 1;
+}
+
+// Routes Ctrl-C to a flag while it lives, then puts the old handler back.
+class InterruptCatcher
+{
+public:
+    InterruptCatcher()
+    {
+        interrupted = 0;
+        struct sigaction action = {};
+        action.sa_handler = &onInterrupt;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &previous);
+    }
+    ~InterruptCatcher() { sigaction(SIGINT, &previous, nullptr); }
+
+    InterruptCatcher(const InterruptCatcher&) = delete;
+    InterruptCatcher& operator=(const InterruptCatcher&) = delete;
+
+private:
+    struct sigaction previous = {};
+};
+
+std::string versionText(const FirmwareVersion& version)
+{
+    return std::to_string(version.major) + "." + std::to_string(version.minor) + "." + std::to_string(version.patch);
+}
+
+Result loadArchive(const CliArguments& arguments, VelorixData::Archive& archive)
+{
+    if (arguments.positionals.empty())
+        return readBuiltInArchive(archive);
+    return readArchiveFile(juce::File::getCurrentWorkingDirectory().getChildFile(arguments.positionals[0]), archive);
+}
+
+// Follows the update until its task has ended: tells the user (or, for a
+// virtual unit, does it) to restart the unit in its bootloader, and cancels
+// on Ctrl-C.
+void followUpdate(DeviceSession& session, const std::atomic<bool>& finished, ProgressBar& bar, std::ostream& err)
+{
+    bool askedForBootloader = false;
+    bool cancelled = false;
+    while (!finished.load())
+    {
+        if (interrupted != 0 && !cancelled)
+        {
+            cancelled = true;
+            bar.finish();
+            err << "Cancelling the update...\n" << std::flush;
+            session.service().cancelAll();
+        }
+        if (!askedForBootloader && session.service().getState() == State::WaitingForBootloader)
+        {
+            askedForBootloader = true;
+            bar.finish();
+            if (session.restartVirtualUnitIntoBootloader())
+                err << "Restarted the virtual unit into its bootloader.\n" << std::flush;
+            else
+                err << bootloaderInstruction << "\nWaiting for the unit's bootloader (Ctrl-C cancels)...\n"
+                    << std::flush;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+int runUpdateFirmware(const CliArguments& arguments, std::ostream& out, std::ostream& err)
+{
+    Service::RestoreOptions options;
+    std::string unknown;
+    if (!parseRestoreList(arguments.value("restore").value_or(defaultRestoreList), options, unknown))
+        return commandFailed(err, "unknown part to restore '" + unknown +
+                                      "' (presets, cabinets, globals, amp-models, all, none)");
+    VelorixData::Archive archive;
+    auto result = loadArchive(arguments, archive);
+    if (!result.ok)
+        return commandFailed(
+            err, (arguments.positionals.empty() ? std::string("built-in archive") : arguments.positionals[0]) + ": " +
+                     result.message);
+
+    showWarningsAndErrorsOnly();
+    DeviceSession session(arguments.value("virtual").value_or(""));
+    result = session.open();
+    if (!result.ok)
+    {
+        // A unit that is attached but does not become ready can still be updated.
+        if (session.service().getState() != State::Error)
+            return commandFailed(err, result.message);
+        err << "velorix-cli: " << result.message << "; updating anyway\n";
+    }
+
+    InterruptCatcher catcher;
+    std::atomic<bool> finished{false};
+    ProgressBar bar(err, "Updating firmware");
+    result = session.service().beginFirmwareUpdate(archive, options, bar.callback(), [&finished] { finished = true; });
+    if (!result.ok)
+        return commandFailed(err, result.message);
+    followUpdate(session, finished, bar, err);
+    bar.finish();
+    if (session.service().getState() == State::Error)
+        return commandFailed(err, session.errorText("The firmware update failed"));
+    // The refresh the update queued.
+    session.waitIdle();
+    if (session.service().getState() == State::Error)
+        return commandFailed(err, session.errorText("The unit was not read after the update"));
+    const auto versions = session.service().getUnitVersions();
+    out << "Firmware updated: system " << versionText(versions.system) << ", DSP " << versionText(versions.dsp) << "\n";
+    return exitSuccess;
+}
+} // namespace
+
+bool parseRestoreList(const std::string& list, Service::RestoreOptions& options, std::string& unknown)
+{
+    options = {};
+    std::istringstream parts(list);
+    std::string part;
+    while (std::getline(parts, part, ','))
+    {
+        if (part == "presets")
+            options.presets = true;
+        else if (part == "cabinets")
+            options.cabinets = true;
+        else if (part == "globals")
+            options.globals = true;
+        else if (part == "amp-models")
+            options.ampModels = true;
+        else if (part == "all")
+            options = {true, true, true, true};
+        else if (part != "none" && !part.empty())
+        {
+            unknown = part;
+            return false;
+        }
+    }
+    return true;
+}
+
+void registerFirmwareCommands(CliApplication& application)
+{
+    auto command = deviceCommand(
+        "update-firmware", "[<firmware.vxu>]", 0,
+        "Update the firmware from an archive (default: the built-in one); Ctrl-C cancels.",
+        {{"restore", "list",
+          "factory parts to restore, a comma list of presets, cabinets, globals, amp-models, or all or none "
+          "(default: amp-models; presets, cabinets and globals replace the unit's own)"}},
+        runUpdateFirmware);
+    command.group = "Firmware";
+    command.maxPositionals = 1;
+    application.addCommand(command);
+}
+} // namespace Velorix
