@@ -176,7 +176,8 @@ void registerFirmwareCommands(CliApplication& application)
 {
     auto command = deviceCommand(
         "update-firmware", "[<firmware.vxu>]", 0,
-        "Update the firmware from an archive (default: the built-in one); Ctrl-C cancels.",
+        "Update the firmware from an archive (default: the built-in one). When the unit must restart in its "
+        "bootloader you are told how; a --virtual unit is restarted there for you. Ctrl-C cancels.",
         {{"restore", "list",
           "factory parts to restore, a comma list of presets, cabinets, globals, amp-models, or all or none "
           "(default: amp-models; presets, cabinets and globals replace the unit's own)"}},
