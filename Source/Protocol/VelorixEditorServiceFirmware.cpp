@@ -19,8 +19,8 @@ using Image = std::vector<uint8_t>;
 // and a HEX image and its system version differs from the unit's.
 bool updatesSystemFirmware(const Archive& archive, const VersionInfo& unit)
 {
-    return archive.versions.has_value() && archive.systemFirmware.has_value()
-           && archive.versions->system != unit.system;
+    return archive.versions.has_value() && archive.systemFirmware.has_value() &&
+           archive.versions->system != unit.system;
 }
 
 struct DspImages

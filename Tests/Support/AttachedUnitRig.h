@@ -1,0 +1,150 @@
+#pragma once
+
+#include "DeviceAttachment.h"
+#include "FastServiceClock.h"
+#include "ServiceTestRig.h"
+#include "USBDeviceManager.h"
+#include "VelorixEditorService.h"
+#include "VirtualHidBackend.h"
+#include "VirtualUnit.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <thread>
+
+namespace Velorix::Testing
+{
+// The editor's own attachment on a virtual unit: the unit on a virtual HID
+// bus, a USB device manager that one thread polls every few milliseconds, and
+// DeviceAttachment attaching what it finds to the service: a unit in normal
+// mode is waited for and mirrored as the editor does it, a unit in its
+// bootloader is attached as such. Units that restart (after a firmware
+// download, into or out of the bootloader) leave and come back through the
+// same path as in the editor.
+//
+// The service runs on a clock `speedup` times faster than real time; keep
+// the unit's real restart and boot times well below its limits divided by
+// the speed-up (30 s / 100 = 300 ms by default).
+struct AttachedUnitRig
+{
+    static constexpr int defaultSpeedup = 100;
+    static constexpr int scanPeriodMs = 2;
+
+    // Short link time-outs and no pauses in the bootloader client.
+    static DeviceConnection::Settings fastSettings()
+    {
+        DeviceConnection::Settings settings;
+        settings.timeouts = ServiceTestRig::shortTimeouts();
+        settings.readTimeoutMs = 20;
+        settings.bootloaderTiming = {200, 0};
+        return settings;
+    }
+
+    explicit AttachedUnitRig(VirtualUnitConfig config = {}, std::optional<VersionInfo> minimum = std::nullopt,
+                             int speedup = defaultSpeedup)
+        : clock(speedup), unit(std::make_shared<VirtualUnit>(std::move(config))), service(minimum, clock)
+    {
+        service.addListener(&listener);
+        backend.attach(unit);
+        attachment = std::make_unique<DeviceAttachment>(service, fastSettings(), &DeviceAttachment::waitThenRefresh);
+        manager = std::make_unique<USBDeviceManager>(attachment.get(), DeviceAttachment::unitIdentities(), backend);
+        scanner = std::thread(
+            [this]
+            {
+                while (!stopScanning)
+                {
+                    manager->scan();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(scanPeriodMs));
+                }
+            });
+    }
+
+    ~AttachedUnitRig()
+    {
+        // A task still running is told to stop before the unit goes away.
+        service.cancelAll();
+        waitIdle(5000);
+        detach();
+        service.removeListener(&listener);
+    }
+
+    AttachedUnitRig(const AttachedUnitRig&) = delete;
+    AttachedUnitRig& operator=(const AttachedUnitRig&) = delete;
+
+    using State = VelorixEditorService::State;
+
+    // Waits until the service is in `state` with no task queued or running.
+    bool waitSettledIn(State state, int timeoutMs = 10000)
+    {
+        return eventually([&] { return service.getState() == state && !service.isBusy(); }, timeoutMs);
+    }
+    // Waits until a unit in normal mode was attached, waited for and
+    // mirrored (the state is Ready in the short gap between attaching and
+    // the ready-wait too, so a refresh must have been seen).
+    bool waitUntilMirrored(int timeoutMs = 10000)
+    {
+        return eventually(
+            [&]
+            {
+                const auto history = listener.stateHistory();
+                return std::find(history.begin(), history.end(), State::Refreshing) != history.end() &&
+                       service.getState() == State::Ready && !service.isBusy();
+            },
+            timeoutMs);
+    }
+    bool waitForState(State state, int timeoutMs = 10000)
+    {
+        return eventually([&] { return service.getState() == state; }, timeoutMs);
+    }
+    bool waitIdle(int timeoutMs = 10000)
+    {
+        return eventually([this] { return !service.isBusy(); }, timeoutMs);
+    }
+    DeviceAttachment::Mode attachedMode() const
+    {
+        return attachment ? attachment->attachedMode() : DeviceAttachment::Mode::None;
+    }
+    bool waitForMode(DeviceAttachment::Mode mode, int timeoutMs = 10000)
+    {
+        return eventually([&] { return attachedMode() == mode; }, timeoutMs);
+    }
+
+    // Stops polling and detaches the unit, as the editor does at shutdown.
+    // Idempotent; the service stays usable.
+    void detach()
+    {
+        stopScanning = true;
+        if (scanner.joinable())
+            scanner.join();
+        attachment.reset();
+        manager.reset();
+    }
+
+    // After a failure: no task is left running, the accessors answer, and
+    // detaching returns and leaves nothing running.
+    ::testing::AssertionResult settled()
+    {
+        if (!waitIdle())
+            return ::testing::AssertionFailure() << "a task is still running";
+        (void)service.getErrorMessage();
+        (void)service.getCurrentPreset();
+        detach();
+        if (service.isBusy())
+            return ::testing::AssertionFailure() << "a task runs after detaching";
+        return ::testing::AssertionSuccess();
+    }
+
+    FastServiceClock clock;
+    std::shared_ptr<VirtualUnit> unit;
+    VirtualHidBackend backend;
+    VelorixEditorService service;
+    RecordingListener listener;
+    std::unique_ptr<DeviceAttachment> attachment;
+    std::unique_ptr<USBDeviceManager> manager;
+    std::atomic<bool> stopScanning{false};
+    std::thread scanner;
+};
+} // namespace Velorix::Testing
