@@ -22,14 +22,22 @@ int USBDeviceManager::HIDDevice::read(uint8_t* buffer, size_t length, int timeou
     // The reader stops before anyone closes the device.
     if (handle == nullptr)
         return -1;
-    return handle->read(buffer, length, timeoutMs);
+    const int result = handle->read(buffer, length, timeoutMs);
+    if (result < 0)
+        failed = true;
+    return result;
 }
 
 int USBDeviceManager::HIDDevice::write(const uint8_t* data, size_t length)
 {
     std::lock_guard<std::mutex> guard(lock);
-    if (handle == nullptr || handle->write(data, length) < 0)
+    if (handle == nullptr)
         return -1;
+    if (handle->write(data, length) < 0)
+    {
+        failed = true;
+        return -1;
+    }
     return static_cast<int>(length);
 }
 
@@ -75,8 +83,11 @@ void USBDeviceManager::scan()
             continue;
         if (HIDDevice* held = findOpenDevice(devices, entry.path))
         {
-            unseen.erase(std::remove(unseen.begin(), unseen.end(), held), unseen.end());
-            continue;
+            if (isSameDevice(*held, entry))
+            {
+                unseen.erase(std::remove(unseen.begin(), unseen.end(), held), unseen.end());
+                continue;
+            }
         }
         // Several enumeration entries (one per top-level collection) can
         // share a path; the device behind it is opened once.
@@ -89,6 +100,15 @@ void USBDeviceManager::scan()
 
     reportArrivals(arrived);
     reportRemovals(unseen);
+}
+
+// A unit that restarts between two polls can come back at the path it had:
+// then the held handle has failed, or the path now shows another product
+// (normal mode and bootloader differ). Either way the held device is gone
+// and the entry is a new arrival.
+bool USBDeviceManager::isSameDevice(HIDDevice& held, const HidDeviceEntry& entry)
+{
+    return !held.hasFailed() && held.getVendorID() == entry.vendorId && held.getProductID() == entry.productId;
 }
 
 bool USBDeviceManager::isKnownIdentity(const HidDeviceEntry& entry) const

@@ -4,6 +4,7 @@
 #include "HidBackend.h"
 #include "IUSBHIDDevice.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -56,6 +57,9 @@ public:
 
         const std::string& getPath() const { return path; }
         bool isOpen();
+        // Whether a read or write through the handle has failed (the device
+        // is gone, or at least unusable).
+        bool hasFailed() const { return failed; }
         // Sets the removal mark; true only for the first call.
         bool markRemoved();
 
@@ -63,6 +67,7 @@ public:
         std::unique_ptr<IHidHandle> handle; // null once closed
         const std::string path;
         bool removedNotified = false;
+        std::atomic<bool> failed{false};
         std::mutex lock; // guards handle, writes and removedNotified
         const uint16_t vendorId;
         const uint16_t productId;
@@ -84,6 +89,7 @@ public:
 
 private:
     bool isKnownIdentity(const HidDeviceEntry& entry) const;
+    static bool isSameDevice(HIDDevice& held, const HidDeviceEntry& entry);
     static HIDDevice* findOpenDevice(const std::vector<std::unique_ptr<HIDDevice>>& list, const std::string& path);
     void reportArrivals(std::vector<std::unique_ptr<HIDDevice>>& arrived);
     void reportRemovals(const std::vector<HIDDevice*>& unseen);

@@ -159,6 +159,12 @@ void VelorixEditorService::disconnect()
                 entry.state = EntryState::Unloaded;
         }
     }
+    if (inUpdate)
+    {
+        // The update's task keeps running; a download it has under way ends
+        // (the unit is gone) before the caller may destroy the device.
+        std::lock_guard<std::mutex> wait(deviceUseLock);
+    }
     notifyAllDataChanged();
     log(Debug, "VelorixEditorService: end disconnect");
 }

@@ -354,11 +354,15 @@ private:
     // a unit of `versions`; touches no unit.
     Result checkFirmwareArchive(const VelorixData::Archive& archive, const VersionInfo& versions);
     Result updateSystemFirmwarePhase(Task& task, const VelorixData::Archive& archive, const Progress& progress);
-    // Waits until a bootloader is attached; returns it (null when the wait failed).
-    BootloaderDevice* waitForBootloader(Task& task, Result& result);
+    // Waits until a bootloader is attached (in Error when the wait failed).
+    Result waitForBootloader(Task& task);
     Result updateDspFirmwarePhase(Task& task, const VelorixData::Archive& archive, const VersionInfo& versions,
                                   const Progress& progress);
     void clearExpectingReconnect();
+    // Runs `use` with the attached protocol or bootloader (null when none)
+    // while holding the device-use lock.
+    Result withProtocol(const std::function<Result(VelorixProtocol*)>& use);
+    Result withBootloader(const std::function<Result(BootloaderDevice*)>& use);
 
     // 1.0 at samples 0 and 1,024: what stands in for samples not read.
     static VelorixData::Cabinet placeholderCabinet();
@@ -374,6 +378,12 @@ private:
     mutable std::mutex dataLock;
     mutable std::mutex listenerLock;
     mutable std::mutex mapLock;
+    // Held by the firmware update while it uses the attached protocol or
+    // bootloader. A disconnect during the update's reconnect wait keeps the
+    // task running, so it takes this lock to wait for such a call to return
+    // before the application destroys what was attached. Taken before the
+    // data lock, never while it is held.
+    std::mutex deviceUseLock;
 
     std::unique_ptr<TaskQueue> taskQueue;
     bool running = false;

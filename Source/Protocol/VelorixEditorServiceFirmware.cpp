@@ -166,8 +166,13 @@ Result VelorixEditorService::updateFirmware(Task& task, const Archive& archive, 
     const bool systemUpdate = updatesSystemFirmware(archive, versions);
     const int phases = systemUpdate ? 3 : 2;
 
-    if (auto* link = attachedProtocol())
-        link->clearError();
+    withProtocol(
+        [](VelorixProtocol* link)
+        {
+            if (link != nullptr)
+                link->clearError();
+            return Result::success();
+        });
 
     if (systemUpdate)
     {
@@ -196,7 +201,7 @@ Result VelorixEditorService::updateFirmware(Task& task, const Archive& archive, 
     return Result::success();
 }
 
-BootloaderDevice* VelorixEditorService::waitForBootloader(Task& task, Result& result)
+Result VelorixEditorService::waitForBootloader(Task& task)
 {
     log(Debug, "VelorixEditorService: Waiting to connect to bootloader");
     for (;;)
@@ -206,25 +211,40 @@ BootloaderDevice* VelorixEditorService::waitForBootloader(Task& task, Result& re
             // between cannot be missed.
             std::lock_guard<std::mutex> lock(dataLock);
             if (bootloader != nullptr)
-                return bootloader;
+                return Result::success();
             expectingReconnect = true;
         }
         setState(State::WaitingForBootloader);
-        result = waitForReconnect(task, std::nullopt);
+        auto result = waitForReconnect(task, std::nullopt);
         if (!result.ok)
         {
             clearExpectingReconnect();
-            setError("Could not reconnect to the device (1)");
-            return nullptr;
+            return fail("Could not reconnect to the device (1)", result);
         }
     }
 }
 
+Result VelorixEditorService::withProtocol(const std::function<Result(VelorixProtocol*)>& use)
+{
+    std::lock_guard<std::mutex> inUse(deviceUseLock);
+    return use(attachedProtocol());
+}
+
+Result VelorixEditorService::withBootloader(const std::function<Result(BootloaderDevice*)>& use)
+{
+    std::lock_guard<std::mutex> inUse(deviceUseLock);
+    BootloaderDevice* device = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(dataLock);
+        device = bootloader;
+    }
+    return use(device);
+}
+
 Result VelorixEditorService::updateSystemFirmwarePhase(Task& task, const Archive& archive, const Progress& progress)
 {
-    Result result;
-    BootloaderDevice* device = waitForBootloader(task, result);
-    if (device == nullptr)
+    auto result = waitForBootloader(task);
+    if (!result.ok)
         return result;
 
     setState(State::UpdatingFirmware);
@@ -233,7 +253,14 @@ Result VelorixEditorService::updateSystemFirmwarePhase(Task& task, const Archive
         expectingReconnect = true;
     }
     log(Debug, "VelorixEditorService: Updating system firmware");
-    result = updateSystemFirmware(*device, *archive.systemFirmware, progress);
+    result = withBootloader(
+        [&](BootloaderDevice* device)
+        {
+            // The unit may have left the bootloader since it was found.
+            if (device == nullptr)
+                return VELORIX_ERROR("The bootloader is no longer attached");
+            return updateSystemFirmware(*device, *archive.systemFirmware, progress);
+        });
     // The unit stays in its bootloader; expectingReconnect stays set so that
     // the update can be started again from Error across a reattachment.
     if (!result.ok)
@@ -256,14 +283,17 @@ Result VelorixEditorService::updateDspFirmwarePhase(Task& task, const Archive& a
                                                     const Progress& progress)
 {
     VersionInfo current = versions;
-    Result versionResult = Result::failure(noProtocolForDsp);
-    if (auto* link = attachedProtocol())
-    {
-        VersionInfo read;
-        versionResult = link->getVersion(read);
-        if (versionResult.ok)
-            current = read;
-    }
+    const Result versionResult = withProtocol(
+        [&current](VelorixProtocol* link)
+        {
+            if (link == nullptr)
+                return Result::failure(noProtocolForDsp);
+            VersionInfo read;
+            auto result = link->getVersion(read);
+            if (result.ok)
+                current = read;
+            return result;
+        });
     if (!versionResult.ok)
         log(Warning, "Failed to refresh version information");
 
@@ -278,22 +308,27 @@ Result VelorixEditorService::updateDspFirmwarePhase(Task& task, const Archive& a
         return fail(dspFirmwareMissing, VELORIX_ERROR("DSP firmware not found!"));
     log(Debug, "%s", images->choice);
 
-    VelorixProtocol* link = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(dataLock);
-        unitVersions = current;
-        link = protocol;
-        if (link != nullptr)
-            expectingReconnect = true;
-    }
-    if (link == nullptr)
+    bool attached = false;
+    auto result = withProtocol(
+        [&](VelorixProtocol* link)
+        {
+            {
+                std::lock_guard<std::mutex> lock(dataLock);
+                unitVersions = current;
+                attached = link != nullptr;
+                if (attached)
+                    expectingReconnect = true;
+            }
+            if (!attached)
+                return Result::success();
+            return link->updateDspFirmware(*images->first, *images->second, progress);
+        });
+    if (!attached)
     {
         log(LogLevel::Error, "%s", noProtocolForDsp);
         return fail("Could not communicate with the device",
                     versionResult.ok ? Result::failure(noProtocolForDsp) : versionResult);
     }
-
-    auto result = link->updateDspFirmware(*images->first, *images->second, progress);
     if (!result.ok)
     {
         clearExpectingReconnect();

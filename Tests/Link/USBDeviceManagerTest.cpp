@@ -163,6 +163,57 @@ TEST_F(USBDeviceManagerTest, ClosedDeviceStillPluggedInArrivesAfreshBeforeTheOld
     EXPECT_EQ(backend.openedHandles().size(), 2u);
 }
 
+// A unit that restarts between two polls can come back at its old path: a
+// failed handle, or another product at the path, means the held device is
+// gone and a new one has arrived. A healthy device at its path stays put.
+TEST_F(USBDeviceManagerTest, RestartBetweenPollsAtTheSamePathIsARemovalAndAnArrival)
+{
+    struct Case
+    {
+        const char* name;
+        bool handleFails;
+        uint16_t productAfter;
+        bool restarted;
+    };
+    const Case cases[] = {{"nothing happened", false, normalMode, false},
+                          {"handle failed", true, normalMode, true},
+                          {"back in the bootloader", false, bootloaderMode, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        FakeHidBackend bus;
+        RecordingHandler seen;
+        seen.onRemoved = [](IUSBHIDDevice& device) { device.close(); };
+        USBDeviceManager devices{&seen, {{vendor, normalMode}, {vendor, bootloaderMode}}, bus};
+        bus.plug("/dev/hidraw0", vendor, normalMode);
+        devices.scan();
+        IUSBHIDDevice& old = *seen.takeEvents().at(0).device;
+        uint8_t buffer[64];
+        if (c.handleFails)
+        {
+            bus.openedHandles()[0]->readResult = -1;
+            EXPECT_EQ(old.read(buffer, sizeof(buffer), 10), -1);
+        }
+        bus.unplug("/dev/hidraw0");
+        bus.plug("/dev/hidraw0", vendor, c.productAfter);
+        devices.scan();
+
+        const auto events = seen.takeEvents();
+        if (!c.restarted)
+        {
+            EXPECT_TRUE(events.empty());
+            continue;
+        }
+        ASSERT_EQ(events.size(), 2u);
+        EXPECT_TRUE(events[0].arrived);
+        EXPECT_EQ(events[0].device->getProductID(), c.productAfter);
+        EXPECT_EQ(events[1], (Event{false, &old}));
+        EXPECT_EQ(devices.getHeldDeviceCount(), 1u);
+        devices.scan();
+        EXPECT_TRUE(seen.takeEvents().empty());
+    }
+}
+
 TEST_F(USBDeviceManagerTest, DeviceForwardsToItsHandleUntilClosed)
 {
     backend.plug("/dev/hidraw0", vendor, normalMode);

@@ -323,7 +323,13 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"BootloaderReadBackCorrupted", true, releaseSystem,
                   [](VirtualUnit& u) { u.corruptGetDataNth(3); }, {}, "Could not update system firmware", true, true},
         FaultCase{"RestoreRefused", false, releaseSystem, [](VirtualUnit& u) { u.nackNth(TRANSFER_START, 1); },
-                  {}, "Could not restore assets", false, false}),
+                  {}, "Could not restore assets", false, false},
+        // The unit is pulled out in the middle of a download: the download
+        // fails and the update ends before the attachment is torn down.
+        FaultCase{"UnpluggedDuringTheDspDownload", false, releaseSystem, [](VirtualUnit& u) { u.vanishAfter(12); },
+                  {}, "Could not update DSP firmware", false, false},
+        FaultCase{"UnpluggedWhileTheBootloaderPrograms", true, releaseSystem,
+                  [](VirtualUnit& u) { u.vanishAfter(6); }, {}, "Could not update system firmware", true, false}),
     [](const ::testing::TestParamInfo<FaultCase>& param) { return std::string(param.param.name); });
 // clang-format on
 
