@@ -8,23 +8,9 @@ namespace Velorix
 {
 namespace
 {
-constexpr int32_t noCabinet = -3;
-constexpr int32_t filterOnly = -2;
-constexpr int32_t matchedCabinet = -1;
-constexpr int32_t ownCabinet = -4;
-constexpr int32_t userCabinetBase = 10000;
-constexpr int32_t presetCabinetBase = 20000;
-
 bool validUserCabinetSlot(int slot)
 {
     return slot >= 0 && slot < userCabinetCount;
-}
-
-// What the current preset keeps once a cabinet is chosen: the three fixed
-// choices stay, any other becomes the preset's own cabinet.
-int32_t storedCabinetChoice(int32_t value)
-{
-    return value < noCabinet || value >= 0 ? ownCabinet : value;
 }
 } // namespace
 
@@ -43,11 +29,11 @@ Result VelorixEditorService::getCurrentCabinetName(std::string& name) const
     if (stored == mirror->end())
         return Result::success();
     const auto value = int32_t(toParameterValue(stored->second, info->kind, info->scale).value);
-    if (value == noCabinet)
+    if (value == VelorixParamMap::noCabinetValue)
         name = "NONE";
-    else if (value == filterOnly)
+    else if (value == VelorixParamMap::filterOnlyValue)
         name = "FILTER ONLY";
-    else if (value == matchedCabinet)
+    else if (value == VelorixParamMap::matchedCabinetValue)
         name = "MATCHED";
     else if (currentPreset.cabinet)
         name = currentPreset.cabinet->name;
@@ -71,7 +57,7 @@ Result VelorixEditorService::getCabinetChoices(CabinetChoices& choices) const
         auto result = getUserCabinetEntry(slot, entry);
         if (!result.ok)
             return result;
-        choices.userCabinets.push_back({userCabinetBase + slot, std::to_string(slot + 1) + " - " + entry.name});
+        choices.userCabinets.push_back({VelorixParamMap::firstUserCabinetValue + slot, std::to_string(slot + 1) + " - " + entry.name});
     }
     for (int slot = 0; slot < presetCount; ++slot)
     {
@@ -79,7 +65,7 @@ Result VelorixEditorService::getCabinetChoices(CabinetChoices& choices) const
         auto result = getPresetEntry(slot, entry);
         if (!result.ok)
             return result;
-        choices.presetCabinets.push_back({presetCabinetBase + slot, formatPresetNumber(slot) + " - " + entry.name});
+        choices.presetCabinets.push_back({VelorixParamMap::firstPresetCabinetValue + slot, formatPresetNumber(slot) + " - " + entry.name});
     }
     return Result::success();
 }
@@ -240,7 +226,7 @@ Result VelorixEditorService::chooseCurrentCabinet(int32_t value)
     if (!result.ok)
         return fail("Failed to set param", result);
 
-    const ParameterValue stored{ParameterValue::Integer, double(storedCabinetChoice(value))};
+    const ParameterValue stored{ParameterValue::Integer, double(VelorixParamMap::storedCabinetChoice(value))};
     result = storeCabinetChoice(*info, stored);
     if (!result.ok)
         return result;
@@ -276,7 +262,7 @@ Result VelorixEditorService::sendCurrentCabinet(const VelorixData::Cabinet& cabi
     auto info = findInfo(VelorixParamMap::cabinetId);
     if (!info)
         return fail("Failed get param info", VELORIX_ERROR("Parameter not found"));
-    const ParameterValue own{ParameterValue::Integer, double(ownCabinet)};
+    const ParameterValue own{ParameterValue::Integer, double(VelorixParamMap::ownCabinetValue)};
     result = storeCabinetChoice(*info, own);
     if (!result.ok)
         return result;

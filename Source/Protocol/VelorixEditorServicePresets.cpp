@@ -165,9 +165,8 @@ Result VelorixEditorService::fixCabinetId(ParameterSet& params) const
     const auto stored = params.find(uint32_t(info->slot));
     auto value =
         stored != params.end() ? toParameterValue(stored->second, info->kind, info->scale) : info->defaultValue;
-    const auto choice = int32_t(value.value);
-    if (choice < -3 || choice >= 0)
-        value = ParameterValue{ParameterValue::Integer, -4.0};
+    value = ParameterValue{ParameterValue::Integer,
+                           double(VelorixParamMap::storedCabinetChoice(int32_t(value.value)))};
     float unitValue = 0.0f;
     auto result = fromParameterValue(value, info->kind, info->scale, unitValue);
     if (!result.ok)

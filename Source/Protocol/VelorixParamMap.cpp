@@ -173,7 +173,8 @@ void VelorixParamMap::setUserCabinetNames(const std::vector<std::string>& names)
 
 void VelorixParamMap::rebuildCabinetChoices()
 {
-    std::vector<Choice> choices{makeChoice("NONE", -3), makeChoice("FILTER ONLY", -2), makeChoice("MATCHED", -1)};
+    std::vector<Choice> choices{makeChoice("NONE", noCabinetValue), makeChoice("FILTER ONLY", filterOnlyValue),
+                                makeChoice("MATCHED", matchedCabinetValue)};
     for (const AmpInfo& amp : amps)
         choices.push_back(makeChoice(amp.name, amp.ampId));
     for (size_t i = 0; i < cabinetNames.size(); ++i)

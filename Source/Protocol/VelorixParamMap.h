@@ -67,8 +67,22 @@ public:
     static constexpr int32_t presetIndexId = 146;
     static constexpr int32_t defaultPresetId = 368;
 
-    // Choice value of the first user cabinet in the cabinet list.
+    // Values of the cabinet choice: three fixed choices, an amp id (0 to
+    // 255), a user cabinet (10000 + slot) or a preset's cabinet (20000 +
+    // slot). A preset keeps -4, its own cabinet, for any choice but the
+    // fixed three.
+    static constexpr int32_t ownCabinetValue = -4;
+    static constexpr int32_t noCabinetValue = -3;
+    static constexpr int32_t filterOnlyValue = -2;
+    static constexpr int32_t matchedCabinetValue = -1;
     static constexpr int32_t firstUserCabinetValue = 10000;
+    static constexpr int32_t firstPresetCabinetValue = 20000;
+
+    // What a preset stores of a cabinet choice.
+    static constexpr int32_t storedCabinetChoice(int32_t value)
+    {
+        return value < noCabinetValue || value >= 0 ? ownCabinetValue : value;
+    }
 
     VelorixParamMap();
 

@@ -1,6 +1,7 @@
 #include "VirtualUnitResponder.h"
 
 #include "ParameterCatalogue.h"
+#include "VelorixParamMap.h"
 
 #include "BsdChecksum.h"
 #include "DataPacking.h"
@@ -17,7 +18,6 @@ namespace
 constexpr uint8_t dspHeaderMagic[5] = {'V', 'X', 'D', 'S', 'P'};
 constexpr size_t maxFirmwareImageSize = size_t(16) << 20;
 constexpr size_t parameterLogLimit = size_t(1) << 20;
-constexpr uint32_t cabinetParameterId = 13; // the preset's cabinet choice
 
 uint16_t readHalf(const uint8_t* bytes)
 {
@@ -177,7 +177,7 @@ void VirtualUnitResponder::setParameter(uint32_t parameterId, float value)
     if (parameters.size() >= parameterLogLimit)
         parameters.erase(parameters.begin(), parameters.begin() + long(parameterLogLimit / 2));
     parameters.emplace_back(parameterId, value);
-    if (parameterId == cabinetParameterId)
+    if (parameterId == uint32_t(VelorixParamMap::cabinetId))
         useCabinet(int32_t(value));
     ParameterTarget target;
     if (!lookUpParameterTarget(parameterId, target))
@@ -201,10 +201,12 @@ void VirtualUnitResponder::useCabinet(int32_t choice)
 {
     const VelorixData::Cabinet* chosen = nullptr;
     VelorixData::Cabinet fromAmp;
-    if (choice >= 10000 && choice < 10000 + userCabinetCount)
-        chosen = &contents.userCabinets[size_t(choice - 10000)];
-    else if (choice >= 20000 && choice < 20000 + presetCount && contents.presets[size_t(choice - 20000)].cabinet)
-        chosen = &*contents.presets[size_t(choice - 20000)].cabinet;
+    const int32_t userSlot = choice - VelorixParamMap::firstUserCabinetValue;
+    const int32_t presetSlot = choice - VelorixParamMap::firstPresetCabinetValue;
+    if (userSlot >= 0 && userSlot < userCabinetCount)
+        chosen = &contents.userCabinets[size_t(userSlot)];
+    else if (presetSlot >= 0 && presetSlot < presetCount && contents.presets[size_t(presetSlot)].cabinet)
+        chosen = &*contents.presets[size_t(presetSlot)].cabinet;
     else if (choice >= 0)
         for (const auto& amp : contents.amps)
             if (amp.info.ampId == choice)
