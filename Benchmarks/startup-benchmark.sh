@@ -15,13 +15,7 @@ runs=5
 
 work="$(mktemp -d)"
 source "$root/Tools/xvfb.sh"
-editor_pid=""
-cleanup() {
-    [ -n "$editor_pid" ] && kill "$editor_pid" 2>/dev/null || true
-    stop_xvfb
-    rm -rf "$work"
-}
-trap cleanup EXIT
+end_editor_session_on_exit "$work"
 
 start_xvfb 1920x1080
 unset XDG_CONFIG_HOME

@@ -16,13 +16,7 @@ done
 
 work="$(mktemp -d)"
 source "$root/Tools/xvfb.sh"
-editor_pid=""
-cleanup() {
-    [ -n "$editor_pid" ] && kill "$editor_pid" 2>/dev/null || true
-    stop_xvfb
-    rm -rf "$work"
-}
-trap cleanup EXIT
+end_editor_session_on_exit "$work"
 mkdir -p "$out" "$work/home"
 export HOME="$work/home"
 unset XDG_CONFIG_HOME

@@ -1,6 +1,8 @@
 # Sourced by the scripts that need a private X server. start_xvfb SIZE starts
 # Xvfb with a screen of SIZE (e.g. 1920x1080), exports DISPLAY and sets
-# XVFB_PID; stop_xvfb ends it.
+# XVFB_PID; stop_xvfb ends it. end_editor_session_on_exit [FOLDER...] makes
+# the script, whenever it exits, end the editor whose pid it keeps in
+# editor_pid, stop Xvfb and remove the folders given.
 #
 # A bare X server has no window manager, so the atoms a window manager would
 # create (WM_PROTOCOLS and friends) do not exist, and JUCE's windows fail on
@@ -27,6 +29,22 @@ start_xvfb() {
         _NET_WM_STATE_HIDDEN _NET_WM_WINDOW_TYPE _NET_WM_WINDOW_TYPE_NORMAL _MOTIF_WM_HINTS; do
         xprop -root -f _VELORIX_WM_ATOM 32a -set _VELORIX_WM_ATOM "$atom"
     done
+}
+
+end_editor_session_on_exit() {
+    editor_pid=""
+    session_folders=("$@")
+    trap end_editor_session EXIT
+}
+
+end_editor_session() {
+    if [ -n "${editor_pid:-}" ]; then
+        kill "$editor_pid" 2>/dev/null || true
+    fi
+    stop_xvfb
+    if [ "${#session_folders[@]}" -gt 0 ]; then
+        rm -rf "${session_folders[@]}"
+    fi
 }
 
 stop_xvfb() {

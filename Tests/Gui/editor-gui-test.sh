@@ -17,12 +17,7 @@ unit="$out/unit"
 log="$HOME/.config/Velorix/Velorix Log.txt"
 
 source "$(dirname "${BASH_SOURCE[0]}")/../../Tools/xvfb.sh"
-editor_pid=""
-cleanup() {
-    [ -n "$editor_pid" ] && kill "$editor_pid" 2>/dev/null || true
-    stop_xvfb
-}
-trap cleanup EXIT
+end_editor_session_on_exit
 
 fail() {
     echo "FAIL: $*" >&2
