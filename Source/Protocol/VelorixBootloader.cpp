@@ -25,6 +25,12 @@ enum UpdateCode : int
     HexInvalid = 4
 };
 
+// Parses the whole HEX text without storing it anywhere.
+HexImporter::Outcome parseHex(const std::vector<uint8_t>& text)
+{
+    return HexImporter::import(text, [](uint64_t, uint8_t) { return true; });
+}
+
 // Fixed for this program: only the program memory is rewritten.
 constexpr bool programConfigWords = false;
 constexpr bool programEeprom = false;
@@ -42,7 +48,7 @@ public:
     int run()
     {
         report(0.0);
-        if (!hexParses())
+        if (parseHex(text) != HexImporter::Imported)
             return HexInvalid;
         if (const int code = queryDevice(); code != UpdateOk)
             return code;
@@ -77,11 +83,6 @@ private:
     }
 
     void pause() const { std::this_thread::sleep_for(std::chrono::milliseconds(settleMs)); }
-
-    bool hexParses() const
-    {
-        return HexImporter::import(text, [](uint64_t, uint8_t) { return true; }) == HexImporter::Imported;
-    }
 
     int queryDevice()
     {
@@ -197,7 +198,7 @@ Result updateSystemFirmware(BootloaderDevice& device, const std::vector<uint8_t>
 
 Result checkSystemFirmware(const std::vector<uint8_t>& hexText)
 {
-    const auto outcome = HexImporter::import(hexText, [](uint64_t, uint8_t) { return true; });
+    const auto outcome = parseHex(hexText);
     if (outcome != HexImporter::Imported)
     {
         log(Debug, "System firmware HEX text rejected with code %d", int(outcome));
