@@ -4,6 +4,7 @@
 #include "FastServiceClock.h"
 #include "ServiceTestRig.h"
 #include "USBDeviceManager.h"
+#include "USBDeviceScanner.h"
 #include "VelorixEditorService.h"
 #include "VirtualHidBackend.h"
 #include "VirtualUnit.h"
@@ -51,15 +52,7 @@ struct AttachedUnitRig
         backend.attach(unit);
         attachment = std::make_unique<DeviceAttachment>(service, fastSettings(), &DeviceAttachment::waitThenRefresh);
         manager = std::make_unique<USBDeviceManager>(attachment.get(), DeviceAttachment::unitIdentities(), backend);
-        scanner = std::thread(
-            [this]
-            {
-                while (!stopScanning)
-                {
-                    manager->scan();
-                    std::this_thread::sleep_for(std::chrono::milliseconds(scanPeriodMs));
-                }
-            });
+        scanner = std::make_unique<USBDeviceScanner>(*manager, std::chrono::milliseconds(scanPeriodMs));
     }
 
     ~AttachedUnitRig()
@@ -116,9 +109,7 @@ struct AttachedUnitRig
     // Idempotent; the service stays usable.
     void detach()
     {
-        stopScanning = true;
-        if (scanner.joinable())
-            scanner.join();
+        scanner.reset();
         attachment.reset();
         manager.reset();
     }
@@ -144,7 +135,6 @@ struct AttachedUnitRig
     RecordingListener listener;
     std::unique_ptr<DeviceAttachment> attachment;
     std::unique_ptr<USBDeviceManager> manager;
-    std::atomic<bool> stopScanning{false};
-    std::thread scanner;
+    std::unique_ptr<USBDeviceScanner> scanner;
 };
 } // namespace Velorix::Testing

@@ -6,7 +6,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 
 namespace Velorix
 {
@@ -69,40 +72,17 @@ DeviceSession::DeviceSession(const std::string& virtualUnitFolder) : editorServi
 
 DeviceSession::~DeviceSession()
 {
-    stopScanning();
+    scanner.reset();
     // The attachment detaches the service and drops the connection while the
     // device manager still holds the device.
     attachment.reset();
     manager.reset();
 }
 
-void DeviceSession::scanLoop()
-{
-    std::unique_lock<std::mutex> lock(scannerLock);
-    while (!stopRequested)
-    {
-        lock.unlock();
-        manager->scan();
-        lock.lock();
-        scannerWake.wait_for(lock, scanInterval, [this] { return stopRequested; });
-    }
-}
-
-void DeviceSession::stopScanning()
-{
-    {
-        std::lock_guard<std::mutex> lock(scannerLock);
-        stopRequested = true;
-    }
-    scannerWake.notify_all();
-    if (scanner.joinable())
-        scanner.join();
-}
-
 Result DeviceSession::open()
 {
-    if (!scanner.joinable())
-        scanner = std::thread([this] { scanLoop(); });
+    if (!scanner)
+        scanner = std::make_unique<USBDeviceScanner>(*manager, scanInterval);
 
     // The attachment records the mode before it connects the service; the
     // service leaves Disconnected once it is connected.

@@ -3,14 +3,12 @@
 #include "DeviceAttachment.h"
 #include "Result.h"
 #include "USBDeviceManager.h"
+#include "USBDeviceScanner.h"
 #include "VelorixEditorService.h"
 
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 
 namespace Velorix
 {
@@ -66,8 +64,6 @@ public:
     const char* errorText(const char* fallback);
 
 private:
-    void scanLoop();
-    void stopScanning();
     // Ends with the service's error when it is in Error.
     Result serviceOutcome();
 
@@ -77,10 +73,7 @@ private:
     std::unique_ptr<DeviceAttachment> attachment;
     std::unique_ptr<USBDeviceManager> manager;
 
-    std::thread scanner;
-    std::mutex scannerLock; // guards stopRequested
-    std::condition_variable scannerWake;
-    bool stopRequested = false;
+    std::unique_ptr<USBDeviceScanner> scanner;
 
     std::string lastError;
 };
