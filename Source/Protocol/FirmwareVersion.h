@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace Velorix
 {
@@ -18,6 +19,11 @@ struct FirmwareVersion
         return (uint32_t(major) << 24) | (uint32_t(minor) << 16) | (uint32_t(patch) << 8) | uint32_t(reserved);
     }
     bool isNone() const { return asNumber() == 0; }
+    // "major.minor.patch", as versions are shown to the user.
+    std::string text() const
+    {
+        return std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch);
+    }
 
     friend bool operator==(FirmwareVersion a, FirmwareVersion b) { return a.asNumber() == b.asNumber(); }
     friend bool operator!=(FirmwareVersion a, FirmwareVersion b) { return a.asNumber() != b.asNumber(); }

@@ -116,19 +116,14 @@ void logWithoutTrace(void*, const char* text)
         std::fprintf(stderr, "%s\n", text);
 }
 
-std::string versionText(const FirmwareVersion& version)
-{
-    return std::to_string(version.major) + "." + std::to_string(version.minor) + "." + std::to_string(version.patch);
-}
-
 int runInfo(const CliArguments& arguments, std::ostream& out, std::ostream& err)
 {
     return withUnit(arguments, err, false,
                     [&](DeviceSession& session)
                     {
                         const auto versions = session.service().getUnitVersions();
-                        out << "System firmware: " << versionText(versions.system) << "\n"
-                            << "DSP firmware:    " << versionText(versions.dsp) << "\n"
+                        out << "System firmware: " << versions.system.text() << "\n"
+                            << "DSP firmware:    " << versions.dsp.text() << "\n"
                             << "Subtype:         " << versions.subtype << "\n"
                             << "State:           " << stateName(session.service().getState()) << "\n";
                         return CliApplication::exitSuccess;

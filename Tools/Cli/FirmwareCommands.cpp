@@ -59,11 +59,6 @@ private:
     struct sigaction previous = {};
 };
 
-std::string versionText(const FirmwareVersion& version)
-{
-    return std::to_string(version.major) + "." + std::to_string(version.minor) + "." + std::to_string(version.patch);
-}
-
 Result loadArchive(const CliArguments& arguments, VelorixData::Archive& archive)
 {
     if (arguments.positionals.empty())
@@ -141,7 +136,7 @@ int runUpdateFirmware(const CliArguments& arguments, std::ostream& out, std::ost
     if (session.service().getState() == State::Error)
         return commandFailed(err, session.errorText("The unit was not read after the update"));
     const auto versions = session.service().getUnitVersions();
-    out << "Firmware updated: system " << versionText(versions.system) << ", DSP " << versionText(versions.dsp) << "\n";
+    out << "Firmware updated: system " << versions.system.text() << ", DSP " << versions.dsp.text() << "\n";
     return exitSuccess;
 }
 } // namespace

@@ -20,11 +20,6 @@ VirtualUnitConfig configFor(const std::string& folder, VirtualUnitMode mode)
     config.bootTimeMs = 300;
     return config;
 }
-
-std::string versionText(const FirmwareVersion& version)
-{
-    return std::to_string(version.major) + "." + std::to_string(version.minor) + "." + std::to_string(version.patch);
-}
 } // namespace
 
 VirtualUnitHost::VirtualUnitHost(std::string folder) : stateFolder(std::move(folder))
@@ -104,8 +99,8 @@ std::string VirtualUnitHost::describe() const
     std::ostringstream text;
     text << "on-bus=" << (unit->isOnBus() ? 1 : 0)
          << " mode=" << (unit->mode() == VirtualUnitMode::Normal ? "normal" : "bootloader") << " product=" << product
-         << " program=" << unit->currentProgram() << " system=" << versionText(versions.system)
-         << " dsp=" << versionText(versions.dsp) << " exchanges=" << unit->exchangeCount();
+         << " program=" << unit->currentProgram() << " system=" << versions.system.text()
+         << " dsp=" << versions.dsp.text() << " exchanges=" << unit->exchangeCount();
     return text.str();
 }
 
