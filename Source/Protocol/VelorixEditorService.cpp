@@ -182,9 +182,13 @@ void VelorixEditorService::linkStateChanged(LinkState linkState)
         log(LogLevel::Error, "EdSvc error: %s", message);
         state = State::Error;
         errorMessage = message;
+        // Cancelled under the same lock, so that no queued task starts in
+        // between once the running one returns.
+        log(Debug, "VelorixEditorService: cancelAll");
+        if (taskQueue != nullptr)
+            taskQueue->cancelAll();
     }
     notifyStateChanged(State::Error);
-    cancelAll();
 }
 
 // ---------------------------------------------------------------------------
