@@ -1,0 +1,39 @@
+#pragma once
+
+#include "ParameterWidgetInfo.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+namespace Velorix
+{
+// A control that shows and changes one parameter of the unit. It knows
+// nothing of the service: the page that registered it feeds it the
+// parameter's description and value and installs `valueChanged`, which the
+// widget calls with every value the user picks. The widget keeps showing the
+// value it was last given; the page gives it the value the service confirms.
+// Message thread only.
+class iParameterWidget
+{
+public:
+    virtual ~iParameterWidget() = default;
+
+    // Null: the parameter has no description (the widget falls back to its
+    // defaults).
+    virtual void setParameterInfo(const ParameterWidgetInfo* info) = 0;
+    virtual void setValue(double value) = 0;
+    virtual juce::Component& asComponent() = 0;
+
+    // Called on the message thread with each value the user picks; empty
+    // until the page installs it.
+    std::function<void(double)> valueChanged;
+
+protected:
+    void reportValue(double value)
+    {
+        if (valueChanged)
+            valueChanged(value);
+    }
+};
+} // namespace Velorix

@@ -1,0 +1,211 @@
+#include "BlockLayouts.h"
+#include "EffectParameters.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace Velorix;
+
+namespace
+{
+// Fills the panel from a block's table the way the edit page does, with
+// the widgets only (no service).
+void build(EffectParameters& panel, int32_t block)
+{
+    panel.clear();
+    if (const auto* layout = blockLayout(block))
+        for (const auto& group : layout->groups)
+        {
+            panel.startNewLine();
+            for (const auto& row : group)
+            {
+                const juce::String label(row.label != nullptr ? row.label : "");
+                if (row.kind == LayoutEmpty)
+                    panel.addEmpty();
+                else if (row.paramId == 13)
+                    panel.addCabinetSelector(label);
+                else if (row.kind == LayoutMenu)
+                    panel.addMenu(label, true);
+                else if (row.kind == LayoutIntMenu)
+                    panel.addIntMenu(label, true);
+                else if (row.kind == LayoutTempoMenu)
+                    panel.addShortMenu(label, true);
+                else
+                    panel.addKnob(label);
+            }
+        }
+    panel.layOut();
+}
+
+juce::String captionOf(const EffectParameters::PanelPlace& place)
+{
+    auto* caption = dynamic_cast<SimpleLabel*>(place.caption);
+    return caption != nullptr ? caption->getText() : juce::String("<none>");
+}
+
+std::vector<int> kindsOf(const EffectParameters::Line& line)
+{
+    std::vector<int> kinds;
+    for (const auto& place : line)
+        kinds.push_back(place.kind);
+    return kinds;
+}
+
+// Every name label and caption lies behind the control of its place.
+void expectCaptionsBehind(const EffectParameters& panel)
+{
+    for (const auto& line : panel.getLines())
+        for (const auto& place : line)
+        {
+            if (place.caption != nullptr)
+            {
+                EXPECT_LT(panel.getIndexOfChildComponent(place.caption), panel.getIndexOfChildComponent(place.control))
+                    << captionOf(place);
+            }
+        }
+}
+} // namespace
+
+TEST(EffectParametersTest, CabinetBlockHasTheSelectorAndOneLineOfFiveKnobs)
+{
+    EffectParameters panel;
+    build(panel, CabinetBlock);
+    const auto& lines = panel.getLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(kindsOf(lines[0]), std::vector<int>{2});
+    EXPECT_EQ(kindsOf(lines[1]), std::vector<int>{2});
+    EXPECT_EQ(kindsOf(lines[2]), std::vector<int>(5, 1));
+
+    const auto& selector = lines[1][0];
+    EXPECT_EQ(captionOf(selector), "Cabinet:");
+    EXPECT_EQ(selector.nextButton, nullptr);
+    EXPECT_EQ(selector.secondary, nullptr);
+    ASSERT_NE(dynamic_cast<ParameterPopupMenu*>(selector.control), nullptr);
+    EXPECT_EQ(dynamic_cast<ParameterMenu*>(selector.control), nullptr) << "the selector is a plain read-out";
+    EXPECT_EQ(selector.control->getBounds(), juce::Rectangle<int>(95, 35, 183, 30));
+
+    const auto& enable = lines[0][0];
+    EXPECT_EQ(captionOf(enable), "Enable:");
+    EXPECT_EQ(enable.caption->getBounds(), juce::Rectangle<int>(0, 2, 91, 30));
+    EXPECT_EQ(enable.secondary->getBounds(), juce::Rectangle<int>(245, 10, 10, 13));
+    EXPECT_EQ(enable.nextButton->getBounds(), juce::Rectangle<int>(258, 10, 10, 13));
+
+    const char* const names[] = {"Level", "Bottom", "Air", "Rolloff", "Peak Q"};
+    for (size_t i = 0; i < 5; ++i)
+    {
+        const auto& knob = lines[2][i];
+        const int x = 40 + 87 * int(i);
+        EXPECT_EQ(captionOf(knob), names[i]);
+        EXPECT_NE(dynamic_cast<ParameterKnob*>(knob.control), nullptr);
+        EXPECT_NE(dynamic_cast<ParameterLabel*>(knob.secondary), nullptr);
+        EXPECT_EQ(knob.control->getBounds(), juce::Rectangle<int>(x, 68 + 17, 73, 78)) << names[i];
+        EXPECT_EQ(knob.secondary->getBounds(), juce::Rectangle<int>(x - 1, 68, 70, 19)) << names[i];
+        EXPECT_EQ(knob.caption->getBounds(), juce::Rectangle<int>(x - 1, 68 + 74, 70, 16)) << names[i];
+    }
+    expectCaptionsBehind(panel);
+    EXPECT_EQ(panel.getHeight(), 68 + 17 + 78) << "the lowest child's bottom";
+    EXPECT_EQ(panel.getWidth(), 40 + 87 * 4 + 73);
+}
+
+TEST(EffectParametersTest, MenusBesideKnobsAreLoweredAndFollowTheKnobs)
+{
+    EffectParameters panel;
+    const auto first = panel.addKnob("Drive");
+    const auto second = panel.addKnob("Tone");
+    auto* menu = panel.addMenu("Type", true);
+    panel.startNewLine();
+    auto* tempo = panel.addShortMenu("Tempo", false);
+    panel.layOut();
+
+    ASSERT_EQ(panel.getLines().size(), 2u) << "the first place opens a line by itself";
+    EXPECT_EQ(first.knob->getX(), 40);
+    EXPECT_EQ(second.knob->getX(), 127);
+    const auto& menuPlace = panel.getLines()[0][2];
+    EXPECT_EQ(menuPlace.caption->getBounds(), juce::Rectangle<int>(172, 32, 91, 30));
+    EXPECT_EQ(menu->getBounds(), juce::Rectangle<int>(267, 32, 183, 30));
+    EXPECT_EQ(menuPlace.secondary->getBounds(), juce::Rectangle<int>(417, 40, 10, 13));
+    EXPECT_EQ(menuPlace.nextButton->getBounds(), juce::Rectangle<int>(430, 40, 10, 13));
+
+    // A line of menus only is 33 px below a knob line's 94.
+    EXPECT_EQ(tempo->getBounds(), juce::Rectangle<int>(95, 96, 122, 30));
+    EXPECT_EQ(panel.getLines()[1][0].nextButton, nullptr) << "no arrows asked for";
+    EXPECT_EQ(panel.getHeight(), 126);
+    expectCaptionsBehind(panel);
+}
+
+TEST(EffectParametersTest, LinesStackByTheirKind)
+{
+    struct Case
+    {
+        int32_t block;
+        std::vector<int> knobXs; // of the second line
+        int height;
+    };
+    const Case cases[] = {
+        // The graphic EQ's empty place leaves one knob's gap before "Level".
+        {GraphicEQBlock, {40, 127, 214, 301, 475}, 129 + 95},
+        // menu, knobs, menu, knobs: lines at 2, 35, 129, 162
+        {GateBlock, {40, 127, 214, 301}, 162 + 95},
+    };
+    for (const auto& c : cases)
+    {
+        EffectParameters panel;
+        build(panel, c.block);
+        std::vector<int> xs;
+        for (const auto& place : panel.getLines()[1])
+            if (place.control != nullptr)
+                xs.push_back(place.control->getX());
+        EXPECT_EQ(xs, c.knobXs) << c.block;
+        EXPECT_EQ(panel.getHeight(), c.height) << c.block;
+    }
+
+    // The echo's tempo menus are short, after four knobs, in the fourth line
+    // (menus at 2 and 35, knobs at 68, then 162).
+    EffectParameters panel;
+    build(panel, DelayBlock);
+    const auto& tempo = panel.getLines()[3][4];
+    EXPECT_EQ(tempo.kind, EffectParameters::ShortMenuPlace);
+    EXPECT_EQ(tempo.caption->getBounds(), juce::Rectangle<int>(348, 192, 91, 30));
+    EXPECT_EQ(tempo.control->getBounds(), juce::Rectangle<int>(443, 192, 122, 30));
+    EXPECT_EQ(tempo.secondary->getBounds(), juce::Rectangle<int>(532, 200, 10, 13));
+    EXPECT_EQ(tempo.nextButton->getBounds(), juce::Rectangle<int>(545, 200, 10, 13));
+}
+
+TEST(EffectParametersTest, BlocksWithoutTableGiveAnEmptyPanel)
+{
+    EffectParameters panel;
+    build(panel, AmpBlock);
+    EXPECT_GT(panel.getNumChildComponents(), 0);
+    for (const int32_t block : {0, 20, 21, 22, 24})
+    {
+        build(panel, block);
+        EXPECT_EQ(panel.getNumChildComponents(), 0) << block;
+        EXPECT_TRUE(panel.getLines().empty()) << block;
+        EXPECT_EQ(panel.getBounds().getWidth(), 1) << block;
+        EXPECT_EQ(panel.getBounds().getHeight(), 1) << block;
+    }
+}
+
+TEST(EffectParametersTest, ArrowsStepTheirMenu)
+{
+    EffectParameters panel;
+    auto* menu = panel.addIntMenu("Voices", true);
+    panel.layOut();
+    ParameterWidgetInfo info;
+    info.minimum = 1.0;
+    info.maximum = 4.0;
+    menu->setParameterInfo(&info);
+    menu->setValue(2.0);
+    std::vector<double> sent;
+    menu->valueChanged = [&sent](double v) { sent.push_back(v); };
+
+    const auto& place = panel.getLines()[0][0];
+    auto* left = dynamic_cast<SimpleImageButton*>(place.secondary);
+    auto* right = dynamic_cast<SimpleImageButton*>(place.nextButton);
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    left->onClick();
+    right->onClick();
+    EXPECT_EQ(sent, (std::vector<double>{1.0, 3.0}));
+}
