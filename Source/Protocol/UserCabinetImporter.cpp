@@ -6,6 +6,7 @@
 #include "WavReader.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Velorix
 {
@@ -38,25 +39,45 @@ int convertChannel(Resampler& resampler, const std::vector<double>& channel, int
     const std::vector<float> input(channel.begin(), channel.end());
     return resampler.process(double(unitRate) / double(rate), input, out, channelLength);
 }
+
+// The samples go to the unit's DSP as floats of any magnitude, but never as
+// NaN or an infinity: neither from the file nor out of the converter (whose
+// sums can overflow a float).
+template <typename Samples> bool allFinite(const Samples& samples)
+{
+    return std::all_of(std::begin(samples), std::end(samples), [](auto sample) { return std::isfinite(sample); });
+}
+
+bool convertImpulse(const ImpulseAudio& audio, float* samples)
+{
+    Resampler resampler;
+    for (int c = 0; c < 2; ++c)
+        if (convertChannel(resampler, audio.channels[c], audio.sampleRate, samples + c * channelLength) < 0)
+            return false;
+    return true;
+}
+
+Result failWithUnitImpulse(std::array<float, cabinetSampleCount>& samples, Result failure)
+{
+    samples.fill(0.0f);
+    samples[0] = 1.0f;
+    samples[channelLength] = 1.0f;
+    return failure;
+}
 } // namespace
 
 Result importCabinetImpulse(const std::string& path, std::array<float, cabinetSampleCount>& samples)
 {
     samples.fill(0.0f);
     ImpulseAudio audio;
-    bool loaded = readImpulseFile(path, audio) == waveOk;
-    if (loaded)
-    {
-        Resampler resampler;
-        for (int c = 0; c < 2 && loaded; ++c)
-            loaded =
-                convertChannel(resampler, audio.channels[c], audio.sampleRate, samples.data() + c * channelLength) >= 0;
-    }
-    if (loaded)
-        return Result::success();
-    samples.fill(0.0f);
-    samples[0] = 1.0f;
-    samples[channelLength] = 1.0f;
-    return VELORIX_ERROR("Error loading impulse file");
+    if (readImpulseFile(path, audio) != waveOk)
+        return failWithUnitImpulse(samples, VELORIX_ERROR("Error loading impulse file"));
+    if (!allFinite(audio.channels[0]) || !allFinite(audio.channels[1]))
+        return failWithUnitImpulse(samples, VELORIX_ERROR("Impulse file holds a sample that is not a finite number"));
+    if (!convertImpulse(audio, samples.data()))
+        return failWithUnitImpulse(samples, VELORIX_ERROR("Error loading impulse file"));
+    if (!allFinite(samples))
+        return failWithUnitImpulse(samples, VELORIX_ERROR("Impulse file holds a sample that is not a finite number"));
+    return Result::success();
 }
 } // namespace Velorix

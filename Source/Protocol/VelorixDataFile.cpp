@@ -5,9 +5,12 @@
 #include "Logging.h"
 #include "PresetUpgrade.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace Velorix
@@ -237,6 +240,16 @@ Result checkSize(const std::vector<uint8_t>& segment, size_t required)
     return Result::success();
 }
 
+// Sample blocks go to the unit's DSP as they stand, so a word that is not a
+// finite float (NaN or an infinity) refuses the file.
+Result unpackSampleSegment(const std::vector<uint8_t>& segment, size_t count, float* samples)
+{
+    DataPacking::unpackSamples(segment.data(), segment.size(), count, samples);
+    if (!std::all_of(samples, samples + count, [](float sample) { return std::isfinite(sample); }))
+        return VELORIX_ERROR("Sample data holds a value that is not a finite number");
+    return Result::success();
+}
+
 std::vector<uint8_t> samplesSegment(const float* samples, size_t count)
 {
     std::vector<uint8_t> segment(count * 4);
@@ -310,20 +323,22 @@ Result readPresetFile(IInputStream& in, VelorixData::Preset& preset, int32_t* in
     if (!result.ok)
         return result;
 
+    std::optional<VelorixData::Cabinet> cabinet;
+    if (withCabinet)
+    {
+        cabinet.emplace();
+        result = unpackSampleSegment(file.segments[2], cabinetSampleCount, cabinet->samples.data());
+        if (!result.ok)
+            return result;
+        cabinet->name = DataPacking::unpackCabinetNameBlock(file.segments[3].data(), file.segments[3].size());
+    }
+
     if (index != nullptr)
         *index = file.index;
     const auto& params = file.segments[0];
     DataPacking::unpackParameters(params.data(), params.size(), preset.params);
     preset.name = DataPacking::unpackPresetNameBlock(file.segments[1].data(), file.segments[1].size());
-    preset.cabinet.reset();
-    if (withCabinet)
-    {
-        VelorixData::Cabinet cabinet;
-        DataPacking::unpackSamples(file.segments[2].data(), file.segments[2].size(), cabinetSampleCount,
-                                   cabinet.samples.data());
-        cabinet.name = DataPacking::unpackCabinetNameBlock(file.segments[3].data(), file.segments[3].size());
-        preset.cabinet = std::move(cabinet);
-    }
+    preset.cabinet = std::move(cabinet);
     upgradePresetParameters(preset.params);
     return result;
 }
@@ -362,10 +377,11 @@ Result readCabinetFile(IInputStream& in, VelorixData::Cabinet& cabinet, int32_t*
     if (!result.ok)
         return result;
 
+    result = unpackSampleSegment(file.segments[0], cabinetSampleCount, cabinet.samples.data());
+    if (!result.ok)
+        return result;
     if (index != nullptr)
         *index = file.index;
-    DataPacking::unpackSamples(file.segments[0].data(), file.segments[0].size(), cabinetSampleCount,
-                               cabinet.samples.data());
     cabinet.name = DataPacking::unpackCabinetNameBlock(file.segments[1].data(), file.segments[1].size());
     return result;
 }
@@ -415,13 +431,16 @@ Result readAmpFile(IInputStream& in, AmpModel& amp, int32_t* index)
     if (!result.ok)
         return result;
 
+    const auto& s = file.segments;
+    result = unpackSampleSegment(s[2], cabinetSampleCount, amp.cabinetSamples.data());
+    if (result.ok)
+        result = unpackSampleSegment(s[3], impulseSampleCount, amp.impulse.data());
+    if (!result.ok)
+        return result;
     if (index != nullptr)
         *index = file.index;
-    const auto& s = file.segments;
     DataPacking::unpackCircuitBlock(s[0].data(), s[0].size(), amp.primary);
     DataPacking::unpackAmpInfoBlock(s[1].data(), s[1].size(), amp.info);
-    DataPacking::unpackSamples(s[2].data(), s[2].size(), cabinetSampleCount, amp.cabinetSamples.data());
-    DataPacking::unpackSamples(s[3].data(), s[3].size(), impulseSampleCount, amp.impulse.data());
     amp.secondary.reset();
     if (s.size() >= 5)
     {

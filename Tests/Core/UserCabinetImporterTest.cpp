@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -242,6 +243,81 @@ TEST(UserCabinetImporter, UnsupportedOrBrokenFilesGiveAUnitImpulseAndTheMessage)
     EXPECT_FALSE(importCabinetImpulse("", samples).ok);
     EXPECT_FALSE(importCabinetImpulse("/nonexistent/impulse.wav", samples).ok);
     EXPECT_FALSE(importCabinetImpulse("/tmp", samples).ok);
+}
+
+namespace
+{
+// 32-bit IEEE float samples, frame by frame.
+Bytes float32(const std::vector<float>& samples)
+{
+    Bytes out;
+    for (float sample : samples)
+    {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &sample, sizeof(bits));
+        out += le(bits, 4);
+    }
+    return out;
+}
+
+Bytes floatWav(uint32_t rate, uint16_t channels, const std::vector<float>& samples)
+{
+    WavSpec spec;
+    spec.tag = 3;
+    spec.bits = 32;
+    spec.rate = rate;
+    spec.channels = channels;
+    return wav(spec, float32(samples));
+}
+} // namespace
+
+// NaN or an infinity anywhere in the impulse would reach the unit's DSP (and
+// the converter spreads one over the whole channel): the file is refused.
+TEST(UserCabinetImporter, NonFiniteFloatSamplesAreRefused)
+{
+    const float bad[] = {std::nanf(""), INFINITY, -INFINITY};
+    for (uint32_t rate : {48000u, 44100u})
+        for (float value : bad)
+            for (uint16_t channels : {uint16_t(1), uint16_t(2)})
+            {
+                std::vector<float> impulse(600 * channels, 0.01f);
+                impulse.back() = value; // the last sample of the second (or only) channel
+                Samples samples;
+                samples.fill(0.3f);
+                const auto result = importBytes(floatWav(rate, channels, impulse), samples);
+                const std::string where = std::to_string(rate) + " Hz, " + std::to_string(channels) + " ch, " +
+                                          std::to_string(value);
+                ASSERT_FALSE(result.ok) << where;
+                EXPECT_STREQ(result.message, "Impulse file holds a sample that is not a finite number") << where;
+                EXPECT_TRUE(isUnitImpulse(samples)) << where;
+            }
+
+    // AIFF holds integer samples only; its floating-point variant (AIFC) is
+    // not read at all.
+    const Bytes goodAiff = aiff(1, 2, 32, 48000, be(0x7FC00000u, 4) + be(0x7F800000u, 4));
+    Samples samples;
+    const auto result = importBytes("FORM" + be(100, 4) + "AIFC" + goodAiff.substr(12), samples);
+    ASSERT_FALSE(result.ok);
+    EXPECT_STREQ(result.message, "Error loading impulse file");
+}
+
+// Finite samples are the user's impulse, however loud: they are kept as they
+// are. Integer samples, the extremes of 32-bit AIFF included, are always
+// finite.
+TEST(UserCabinetImporter, LargeFiniteSamplesAreKept)
+{
+    Samples samples;
+    ASSERT_TRUE(importBytes(floatWav(48000, 1, {1e30f, -3.5f, 1e-30f}), samples).ok);
+    EXPECT_EQ(samples[0], 1e30f);
+    EXPECT_EQ(samples[1], -3.5f);
+    EXPECT_EQ(samples[2], 1e-30f);
+    EXPECT_EQ(samples[1024], 1e30f);
+
+    ASSERT_TRUE(importBytes(floatWav(44100, 1, std::vector<float>(500, 1e30f)), samples).ok);
+    EXPECT_NEAR(samples[200], 1e30f, 1e28f);
+
+    ASSERT_TRUE(importBytes(aiff(1, 2, 32, 44100, be(0x80000000u, 4) + be(0x7FFFFFFFu, 4)), samples).ok);
+    EXPECT_TRUE(std::all_of(samples.begin(), samples.end(), [](float x) { return std::isfinite(x); }));
 }
 
 TEST(UserCabinetImporter, EveryTruncationOfAValidFileFailsCleanly)

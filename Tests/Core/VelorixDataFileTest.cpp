@@ -262,6 +262,49 @@ TEST(VelorixDataFile, TypedReadersCheckTypeAndSegmentCount)
     EXPECT_EQ(readAs(cabinetFile.substr(0, cabinetEnd - 11) + cabinetFile.substr(cabinetEnd), 0), "Segment too small");
 }
 
+// Sample blocks are written into the unit's DSP as they stand: a NaN or an
+// infinity among them refuses the file, whichever record carries them.
+TEST(VelorixDataFile, SampleWordThatIsNotAFiniteFloatRefusesTheFile)
+{
+    const char* refused = "Sample data holds a value that is not a finite number";
+    for (const char* word : {"0x7fc00000", "0xffc00001", "0x7f800000", "0xff800000"})
+    {
+        SCOPED_TRACE(word);
+        // The cabinet's 1,500th sample, inside its second channel.
+        auto withWord = [word](const std::string& text, int segment)
+        {
+            const size_t start = text.find("# Data Segment " + std::to_string(segment) + " Start");
+            size_t line = start;
+            for (int k = 0; k <= 1500; ++k)
+                line = text.find('\n', line) + 1;
+            return text.substr(0, line) + word + text.substr(text.find('\n', line));
+        };
+        const std::string cabinetFile =
+            writtenText([](IOutputStream& out) { return writeCabinetFile(makeCabinet("c"), out, 0); });
+        TextSource cabinetSource(withWord(cabinetFile, 0));
+        VelorixData::Cabinet cabinet;
+        EXPECT_EQ(messageOf(readCabinetFile(cabinetSource.get(), cabinet)), refused);
+
+        TextSource presetSource(withWord(presetText(makePreset(true)), 2));
+        VelorixData::Preset preset;
+        EXPECT_EQ(messageOf(readPresetFile(presetSource.get(), preset)), refused);
+
+        const std::string ampFile =
+            writtenText([](IOutputStream& out) { return writeAmpFile(makeAmp(false), out, 3); });
+        TextSource ampSource(withWord(ampFile, 2));
+        AmpModel amp;
+        EXPECT_EQ(messageOf(readAmpFile(ampSource.get(), amp)), refused);
+    }
+    // The largest finite floats are samples like any other.
+    auto cabinet = makeCabinet("loud");
+    cabinet.samples[7] = 3.4028235e38f;
+    cabinet.samples[8] = -3.4028235e38f;
+    TextSource source(writtenText([&](IOutputStream& out) { return writeCabinetFile(cabinet, out, 0); }));
+    VelorixData::Cabinet read;
+    ASSERT_TRUE(readCabinetFile(source.get(), read).ok);
+    EXPECT_EQ(read, cabinet);
+}
+
 TEST(VelorixDataFile, WritersRefuseSetsTooLargeForTheirBlockAndWriteNothing)
 {
     ParameterSet big;
