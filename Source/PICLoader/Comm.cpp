@@ -84,38 +84,44 @@ bool Comm::isBlank(const uint8_t* bytes, size_t n, uint32_t bytesPerWord, uint8_
     return true;
 }
 
-CommResult Comm::program(uint32_t start, uint32_t end, const uint8_t* data, size_t bytesPerPacket,
+CommResult Comm::program(uint32_t start, uint32_t end, const uint8_t* data, size_t dataSize, size_t bytesPerPacket,
                          uint32_t bytesPerAddress, uint32_t bytesPerWord, uint8_t family)
 {
     if (data == nullptr || bytesPerAddress == 0 || bytesPerWord == 0 || end < start)
         return CommResult::Fail;
     if (start >= end)
         return CommResult::Success;
+    if (uint64_t(end - start) * bytesPerAddress > dataSize)
+    {
+        log(Error, "Program data of 0x%x bytes does not hold the region 0x%x-0x%x", unsigned(dataSize),
+            unsigned(start), unsigned(end));
+        return CommResult::Fail;
+    }
     size_t packetSize = std::min(bytesPerPacket, dataAreaSize);
     while (packetSize > 0 && packetSize % bytesPerWord != 0)
         --packetSize;
-    if (packetSize < bytesPerAddress)
-        return CommResult::Fail; // a packet would not advance the address
+    // A packet must advance the address by whole addresses, so that the data
+    // sent and the addresses stay in step.
+    if (packetSize < bytesPerAddress || packetSize % bytesPerAddress != 0)
+        return CommResult::Fail;
     uint8_t lastCommand = PROGRAM_DEVICE;
     bool sentSinceBlank = false;
+    size_t offset = 0;
     for (uint32_t address = start;;)
     {
         auto report = command(PROGRAM_DEVICE, address);
         const uint64_t remaining = uint64_t(end - address) * bytesPerAddress;
-        size_t n = packetSize;
-        if (remaining < packetSize)
+        const size_t dataBytes = remaining < packetSize ? size_t(remaining) : packetSize;
+        size_t n = dataBytes;
+        if (dataBytes < packetSize)
         {
             // The filler stands for the addresses after the region's end.
-            const size_t dataBytes = size_t(remaining);
-            n = dataBytes;
             while (n % bytesPerWord != 0 && n < packetSize)
                 ++n;
-            std::memcpy(payload(report, n), data, dataBytes);
             std::fill(payload(report, n) + dataBytes, report.end(), uint8_t(0xFF));
             log(Debug, "Preparing short packet of final program data with payload: 0x%x", unsigned(n));
         }
-        else
-            std::memcpy(payload(report, n), data, n);
+        std::memcpy(payload(report, n), data + offset, dataBytes);
         report[6] = uint8_t(n);
 
         CommResult result = CommResult::Success;
@@ -145,7 +151,7 @@ CommResult Comm::program(uint32_t start, uint32_t end, const uint8_t* data, size
         }
 
         const uint64_t next = uint64_t(address) + packetSize / bytesPerAddress;
-        data += n;
+        offset += dataBytes;
         if (next >= end)
         {
             if (lastCommand == PROGRAM_COMPLETE)

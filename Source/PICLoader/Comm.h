@@ -35,8 +35,9 @@ public:
     CommResult query(QueryReply& reply);
     CommResult erase();
     // Writes the region [start, end) from `data` ((end - start) * bytesPerAddress
-    // bytes), skipping blank packets.
-    CommResult program(uint32_t start, uint32_t end, const uint8_t* data, size_t bytesPerPacket,
+    // bytes), skipping blank packets. Fails before sending anything when
+    // `dataSize` bytes do not hold the region.
+    CommResult program(uint32_t start, uint32_t end, const uint8_t* data, size_t dataSize, size_t bytesPerPacket,
                        uint32_t bytesPerAddress, uint32_t bytesPerWord, uint8_t family);
     // Reads the region [start, end) back into `buffer` of `bufferSize` bytes.
     CommResult getData(uint32_t start, uint32_t end, size_t bytesPerPacket, uint32_t bytesPerAddress, uint8_t* buffer,

@@ -49,6 +49,15 @@ DeviceData DeviceData::fromQueryReply(const std::array<uint8_t, queryReplySize>&
     return data;
 }
 
+bool DeviceData::sameLayoutAs(const DeviceData& other) const
+{
+    return family == other.family && bytesPerPacket == other.bytesPerPacket &&
+           bytesPerWordFlash == other.bytesPerWordFlash && bytesPerAddressFlash == other.bytesPerAddressFlash &&
+           bytesPerWordEEPROM == other.bytesPerWordEEPROM && bytesPerAddressEEPROM == other.bytesPerAddressEEPROM &&
+           bytesPerWordConfig == other.bytesPerWordConfig && bytesPerAddressConfig == other.bytesPerAddressConfig &&
+           regions == other.regions;
+}
+
 uint32_t DeviceData::bytesPerAddress(uint8_t type) const
 {
     switch (type)

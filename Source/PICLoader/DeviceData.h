@@ -21,6 +21,11 @@ struct MemoryRegion
     uint32_t start = 0; // device addresses
     uint32_t end = 0;   // one past the last address
     size_t byteSize = 0;
+
+    bool operator==(const MemoryRegion& other) const
+    {
+        return type == other.type && start == other.start && end == other.end && byteSize == other.byteSize;
+    }
 };
 
 // The device's layout as its query reply describes it.
@@ -43,5 +48,9 @@ struct DeviceData
 
     // Bytes per device address in a region of `type` (1 for unknown types).
     uint32_t bytesPerAddress(uint8_t type) const;
+
+    // Whether `other` describes the same memory: family, packet, word and
+    // address sizes and every region.
+    bool sameLayoutAs(const DeviceData& other) const;
 };
 } // namespace Velorix::PICLoader

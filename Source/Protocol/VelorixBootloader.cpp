@@ -102,9 +102,17 @@ private:
             log(Debug, "Erase failed");
             return WriteFailed;
         }
-        // The device answers once the erase has finished.
+        // The device answers once the erase has finished. The image was laid
+        // out from the first answer: a device that now describes its memory
+        // differently is not programmed from it.
+        const DeviceData laidOut = device;
         if (const int code = queryDevice(); code != UpdateOk)
             return code;
+        if (!device.sameLayoutAs(laidOut))
+        {
+            log(Debug, "Device memory layout changed after the erase");
+            return CommFailed;
+        }
         for (size_t i = 0; i < image.regionCount(); ++i)
             if (!programRegion(image.region(i), image.bytes(i)))
             {
@@ -121,8 +129,8 @@ private:
         if (!wanted)
             return true;
         log(Debug, "Writing Device Program Memory...");
-        return comm.program(region.start, region.end, bytes.data(), device.bytesPerPacket, device.bytesPerAddressFlash,
-                            device.bytesPerWordFlash, device.family) == CommResult::Success;
+        return comm.program(region.start, region.end, bytes.data(), bytes.size(), device.bytesPerPacket,
+                            device.bytesPerAddressFlash, device.bytesPerWordFlash, device.family) == CommResult::Success;
     }
 
     bool verify()

@@ -90,7 +90,7 @@ TEST_F(BootloaderCommTest, QueryResultsFollowTheReplyAndTheDevice)
 TEST_F(BootloaderCommTest, FullPacketThenShortPacketThenProgramComplete)
 {
     const auto data = counting(60, 1);
-    EXPECT_EQ(comm.program(0x1000, 0x1000 + 60, data.data(), 56, 1, 2, 1), CommResult::Success);
+    EXPECT_EQ(comm.program(0x1000, 0x1000 + 60, data.data(), data.size(), 56, 1, 2, 1), CommResult::Success);
     const std::vector<Bytes> expected = {
         report(PROGRAM_DEVICE, 0x1000, Bytes(data.begin(), data.begin() + 56)),
         report(PROGRAM_DEVICE, 0x1038, Bytes(data.begin() + 56, data.end())),
@@ -102,7 +102,7 @@ TEST_F(BootloaderCommTest, FullPacketThenShortPacketThenProgramComplete)
 TEST_F(BootloaderCommTest, ShortPacketIsPaddedToWholeWordsAfterTheData)
 {
     const Bytes data = {0x11, 0x22, 0x33};
-    EXPECT_EQ(comm.program(0x200, 0x203, data.data(), 56, 1, 2, 1), CommResult::Success);
+    EXPECT_EQ(comm.program(0x200, 0x203, data.data(), data.size(), 56, 1, 2, 1), CommResult::Success);
     const auto written = hid.writtenReports();
     ASSERT_EQ(written.size(), 2u);
     EXPECT_EQ(written[0], report(PROGRAM_DEVICE, 0x200, {0x11, 0x22, 0x33, 0xFF}));
@@ -112,7 +112,7 @@ TEST_F(BootloaderCommTest, PacketSizeShrinksToWholeWords)
 {
     // Family 2: 4-byte words, 2 bytes per address; 58 shrinks to 56 bytes, 28 addresses.
     const auto data = counting(112);
-    EXPECT_EQ(comm.program(0x400, 0x400 + 56, data.data(), 58, 2, 4, 2), CommResult::Success);
+    EXPECT_EQ(comm.program(0x400, 0x400 + 56, data.data(), data.size(), 58, 2, 4, 2), CommResult::Success);
     const auto written = hid.writtenReports();
     ASSERT_EQ(written.size(), 3u);
     EXPECT_EQ(written[0], report(PROGRAM_DEVICE, 0x400, Bytes(data.begin(), data.begin() + 56)));
@@ -122,7 +122,7 @@ TEST_F(BootloaderCommTest, PacketSizeShrinksToWholeWords)
 TEST_F(BootloaderCommTest, BlankRegionSendsOnlyProgramComplete)
 {
     const Bytes data(240, 0xFF);
-    EXPECT_EQ(comm.program(0x1000, 0x1000 + 240, data.data(), 56, 1, 2, 1), CommResult::Success);
+    EXPECT_EQ(comm.program(0x1000, 0x1000 + 240, data.data(), data.size(), 56, 1, 2, 1), CommResult::Success);
     EXPECT_EQ(hid.writtenReports(), std::vector<Bytes>{report(PROGRAM_COMPLETE)});
 }
 
@@ -131,7 +131,7 @@ TEST_F(BootloaderCommTest, RunOfBlankPacketsCostsOneProgramComplete)
     Bytes data(56 * 4, 0xFF);
     data[0] = 0x10;      // packet 0
     data[56 * 3] = 0x20; // packet 3; packets 1 and 2 blank
-    EXPECT_EQ(comm.program(0x1000, 0x1000 + 56 * 4, data.data(), 56, 1, 2, 1), CommResult::Success);
+    EXPECT_EQ(comm.program(0x1000, 0x1000 + 56 * 4, data.data(), data.size(), 56, 1, 2, 1), CommResult::Success);
     const auto written = hid.writtenReports();
     ASSERT_EQ(written.size(), 4u);
     EXPECT_EQ(written[0][1], PROGRAM_DEVICE);
@@ -146,26 +146,38 @@ TEST_F(BootloaderCommTest, PhantomBytesDoNotMakeAFamilyTwoPacketNonBlank)
     Bytes data(56, 0xFF);
     for (size_t i = 3; i < data.size(); i += 4)
         data[i] = 0x00;
-    EXPECT_EQ(comm.program(0x400, 0x400 + 28, data.data(), 56, 2, 4, 2), CommResult::Success);
+    EXPECT_EQ(comm.program(0x400, 0x400 + 28, data.data(), data.size(), 56, 2, 4, 2), CommResult::Success);
     EXPECT_EQ(hid.writtenReports(), std::vector<Bytes>{report(PROGRAM_COMPLETE)});
 }
 
 TEST_F(BootloaderCommTest, ProgramRefusesImpossibleArguments)
 {
     const Bytes data(8, 0);
-    EXPECT_EQ(comm.program(0x10, 0x14, nullptr, 56, 1, 2, 1), CommResult::Fail);
-    EXPECT_EQ(comm.program(0x14, 0x10, data.data(), 56, 1, 2, 1), CommResult::Fail);
-    EXPECT_EQ(comm.program(0x10, 0x14, data.data(), 56, 0, 2, 1), CommResult::Fail);
-    EXPECT_EQ(comm.program(0x10, 0x14, data.data(), 3, 1, 4, 1), CommResult::Fail); // no whole word fits
-    EXPECT_EQ(comm.program(0x10, 0x10, data.data(), 56, 1, 2, 1), CommResult::Success);
+    EXPECT_EQ(comm.program(0x10, 0x14, nullptr, 0, 56, 1, 2, 1), CommResult::Fail);
+    EXPECT_EQ(comm.program(0x14, 0x10, data.data(), data.size(), 56, 1, 2, 1), CommResult::Fail);
+    EXPECT_EQ(comm.program(0x10, 0x14, data.data(), data.size(), 56, 0, 2, 1), CommResult::Fail);
+    EXPECT_EQ(comm.program(0x10, 0x14, data.data(), data.size(), 3, 1, 4, 1), CommResult::Fail); // no whole word fits
+    EXPECT_EQ(comm.program(0x10, 0x10, data.data(), data.size(), 56, 1, 2, 1), CommResult::Success);
     EXPECT_TRUE(hid.writtenReports().empty());
+}
+
+TEST_F(BootloaderCommTest, ProgramNeverReadsPastTheData)
+{
+    // 0x30 addresses of two bytes each need 96 bytes; the buffer has 48.
+    const auto data = counting(48, 1);
+    EXPECT_EQ(comm.program(0x10, 0x40, data.data(), data.size(), 56, 2, 4, 2), CommResult::Fail);
+    EXPECT_EQ(comm.program(0x10, 0x41, data.data(), data.size(), 56, 1, 2, 1), CommResult::Fail);
+    // A packet that is no whole number of addresses would let data and addresses drift apart.
+    EXPECT_EQ(comm.program(0x10, 0x18, data.data(), data.size(), 6, 4, 2, 1), CommResult::Fail);
+    EXPECT_TRUE(hid.writtenReports().empty());
+    EXPECT_EQ(comm.program(0x10, 0x40, data.data(), data.size(), 56, 1, 2, 1), CommResult::Success);
 }
 
 TEST_F(BootloaderCommTest, FailedSendEndsProgramming)
 {
     hid.setWriteResult(-1);
     const auto data = counting(60, 1);
-    EXPECT_EQ(comm.program(0x1000, 0x1000 + 60, data.data(), 56, 1, 2, 1), CommResult::Fail);
+    EXPECT_EQ(comm.program(0x1000, 0x1000 + 60, data.data(), data.size(), 56, 1, 2, 1), CommResult::Fail);
     EXPECT_EQ(hid.writtenReports().size(), 1u);
     EXPECT_TRUE(logs.contains("Error during program sending packet with address: 0x1000"));
 }
@@ -223,4 +235,74 @@ TEST(BootloaderUpdateTest, InvalidHexFailsBeforeAnythingIsSent)
     EXPECT_TRUE(hid.writtenReports().empty());
     const std::string good = ":0100100011DE";
     EXPECT_TRUE(checkSystemFirmware(Bytes(good.begin(), good.end())).ok);
+}
+
+namespace
+{
+// A query reply describing one program-memory region.
+Bytes queryReply(uint8_t family, uint32_t start, uint32_t size, uint8_t bytesPerPacket = 56)
+{
+    Bytes bytes(64, 0);
+    bytes[0] = QUERY_DEVICE;
+    bytes[1] = bytesPerPacket;
+    bytes[2] = family;
+    bytes[3] = ProgramMemory;
+    for (int i = 0; i < 4; ++i)
+    {
+        bytes[4 + size_t(i)] = uint8_t(start >> (8 * i));
+        bytes[8 + size_t(i)] = uint8_t(size >> (8 * i));
+    }
+    bytes[12] = EndOfRegions;
+    return bytes;
+}
+
+struct LayoutChange
+{
+    const char* name;
+    Bytes afterErase;
+};
+} // namespace
+
+// The image is laid out from the first query reply; a device that answers
+// the query after the erase with another layout is not programmed at all.
+TEST(BootloaderUpdateTest, LayoutChangedByTheEraseFailsBeforeProgramming)
+{
+    const std::vector<LayoutChange> changes = {
+        {"two bytes per address", queryReply(2, 0x10, 0x30)},
+        {"larger region", queryReply(0, 0x10, 0x60)},
+        {"moved region", queryReply(0, 0x20, 0x30)},
+        {"larger packets", queryReply(0, 0x10, 0x30, 58)},
+    };
+    const std::string hex = ":0100100011DE\n:00000001FF\n";
+    for (const auto& change : changes)
+    {
+        VelorixTest::LogCapture logs;
+        ScriptedHidDevice hid;
+        hid.pushReport(queryReply(0, 0x10, 0x30));
+        hid.pushReport(change.afterErase);
+        BootloaderDevice device(hid, {shortTimeoutMs, 0});
+        const auto result = updateSystemFirmware(device, Bytes(hex.begin(), hex.end()));
+        EXPECT_FALSE(result.ok) << change.name;
+        EXPECT_STREQ(result.message, "PIC update failed!") << change.name;
+        const std::vector<Bytes> expected = {report(QUERY_DEVICE), report(ERASE_DEVICE), report(QUERY_DEVICE)};
+        EXPECT_EQ(hid.writtenReports(), expected) << change.name;
+        EXPECT_TRUE(logs.contains("Device memory layout changed after the erase")) << change.name;
+    }
+}
+
+TEST(BootloaderUpdateTest, SameLayoutAfterTheEraseIsProgrammed)
+{
+    VelorixTest::LogCapture logs;
+    ScriptedHidDevice hid;
+    hid.pushReport(queryReply(0, 0x10, 0x30));
+    hid.pushReport(queryReply(0, 0x10, 0x30));
+    BootloaderDevice device(hid, {shortTimeoutMs, 0});
+    const std::string hex = ":0100100011DE\n:00000001FF\n";
+    EXPECT_FALSE(updateSystemFirmware(device, Bytes(hex.begin(), hex.end())).ok); // nothing answers the verify
+    const auto written = hid.writtenReports();
+    ASSERT_GE(written.size(), 5u);
+    Bytes payload(48, 0xFF);
+    payload[0] = 0x11;
+    EXPECT_EQ(written[3], report(PROGRAM_DEVICE, 0x10, payload));
+    EXPECT_EQ(written[4], report(PROGRAM_COMPLETE));
 }
