@@ -59,6 +59,14 @@ constexpr const char* dataEntryPrefix = "Quorra_Velorix_";
 // from exhausting memory.
 constexpr size_t archiveContentLimit = 256u * 1024u * 1024u;
 
+// Entries read as text through the data-file readers; the others are raw
+// firmware images.
+bool isTextEntry(EntryKind kind)
+{
+    return kind != EntryKind::SystemFirmware && kind != EntryKind::DspVX3 && kind != EntryKind::DspVX6 &&
+           kind != EntryKind::Dsp2;
+}
+
 EntryKind classifyEntry(const juce::String& path)
 {
     for (const auto& row : entryRows)
@@ -201,6 +209,14 @@ Result readZip(juce::ZipFile& zip, Archive& archive)
         {
             log(Warning, "Unrecognized entry in backup archive: '%s'", path.toRawUTF8());
             continue;
+        }
+        // A text entry is a few tens of KB; one far larger is no entry of a
+        // real archive, refused before it is inflated.
+        if (isTextEntry(kind) && entry->uncompressedSize > int64_t(maxDataFileTextBytes))
+        {
+            log(Warning, "Archive entry '%s' holds %lld bytes of text", path.toRawUTF8(),
+                (long long)entry->uncompressedSize);
+            return VELORIX_ERROR("Not a valid backup file");
         }
         // The data-file readers take one byte at a time.
         juce::BufferedInputStream buffered(stream.get(), 16384, false);

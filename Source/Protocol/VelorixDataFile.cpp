@@ -40,11 +40,16 @@ constexpr size_t impulseBytes = size_t(impulseSampleCount) * 4;
 // line this format uses is far shorter.
 constexpr size_t maxLineLength = 4096;
 
+// Lines read while looking for the header. Writers put it on the first line.
+constexpr int maxLinesBeforeHeader = 100;
+
 // Reads lines: a carriage return is dropped, a line feed or the end of the
 // stream ends the line. A read that returns no byte counts as the end even
 // when the stream does not say it is exhausted, so a source that lies about
-// its length cannot keep the reader spinning. Reads ahead in blocks; the
-// stream belongs to this reader until the file is read.
+// its length cannot keep the reader spinning, and so does the end of the
+// first maxDataFileTextBytes bytes (a huge input costs milliseconds, not
+// seconds). Reads ahead in blocks; the stream belongs to this
+// reader until the file is read.
 class LineReader
 {
 public:
@@ -76,10 +81,13 @@ private:
     {
         position = 0;
         length = 0;
-        auto result = in.read(buffer, sizeof(buffer), length);
+        if (ended)
+            return Result::success();
+        auto result = in.read(buffer, std::min(sizeof(buffer), maxDataFileTextBytes - consumed), length);
         if (!result.ok)
             length = 0;
-        ended = ended || (result.ok && length == 0);
+        consumed += length;
+        ended = (result.ok && length == 0) || consumed >= maxDataFileTextBytes;
         return result;
     }
 
@@ -87,6 +95,7 @@ private:
     char buffer[4096];
     size_t position = 0;
     size_t length = 0;
+    size_t consumed = 0;
     bool ended = false;
 };
 
@@ -130,12 +139,12 @@ Result readHeader(LineReader& in, DataFile& file)
     char typeText[64];
     int index = 0;
     bool hasIndex = false;
-    for (;;)
+    for (int lines = 0;; ++lines)
     {
         auto result = in.next(line);
         if (!result.ok)
             return result;
-        if (in.exhausted())
+        if (in.exhausted() || lines == maxLinesBeforeHeader)
             return VELORIX_ERROR("Reached end of file looking for type");
         if (matchHeader(line, typeText, index, hasIndex))
             break;

@@ -4,6 +4,7 @@
 #include "Result.h"
 #include "VelorixData.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -32,6 +33,11 @@ struct DataFile
     int32_t index = 0;
     std::vector<std::vector<uint8_t>> segments;
 };
+
+// The most text the readers take from one stream; what follows is not read.
+// The largest file of this format (an amp model with its secondary circuit)
+// is under 64 KB, even with CR LF line ends.
+constexpr size_t maxDataFileTextBytes = size_t(1) << 20;
 
 Result readDataFile(IInputStream& in, DataFile& file);
 Result writeDataFile(const DataFile& file, IOutputStream& out);

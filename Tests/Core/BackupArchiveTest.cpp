@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
+#include <chrono>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -267,6 +268,34 @@ TEST(BackupArchive, BadArchivesFailWithTheirMessage)
     }
     VelorixData::Archive missing;
     EXPECT_EQ(messageOf(readArchiveFile(juce::File("/nonexistent/backup.vbu"), missing)), "Not a valid backup file");
+}
+
+// A backup of 65 KB can inflate to 64 MiB of line feeds. It is refused
+// before its text is read (a generous bound: it takes milliseconds, where
+// reading it line by line took seconds).
+TEST(BackupArchive, HugeTextEntryIsRefusedWithoutReadingIt)
+{
+    const std::pair<const char*, size_t> entries[] = {{"Quorra_Velorix_0.pre", size_t(64) << 20},
+                                                      {"Quorra_Velorix_0.cab", 2 * maxDataFileTextBytes},
+                                                      {"ArchiveInfo.txt", 2 * maxDataFileTextBytes},
+                                                      {"x.amp", 2 * maxDataFileTextBytes},
+                                                      {"y.glo", maxDataFileTextBytes + 1}};
+    for (const auto& [name, size] : entries)
+    {
+        const auto zip = makeZip({{name, std::string(size, '\n')}}, 9);
+        EXPECT_LT(zip.getSize(), size / 100);
+        LogCapture logs;
+        VelorixData::Archive archive;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(messageOf(readZip(zip, archive)), "Not a valid backup file") << name;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << name;
+    }
+    // Text entries up to the bound still read: a preset padded with blank lines.
+    const std::string padded = presetFile(2, 7) + std::string(maxDataFileTextBytes / 2, '\n');
+    VelorixData::Archive archive;
+    ASSERT_TRUE(readZip(makeZip({{"Quorra_Velorix_7.pre", padded}}, 9), archive).ok);
+    ASSERT_EQ(archive.presets.size(), 1u);
+    EXPECT_EQ(archive.presets[0].preset, makePreset(2));
 }
 
 TEST(BackupArchive, DamagedZipsNeverReadBeyondTheirData)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <sstream>
 
@@ -388,6 +389,42 @@ TEST(VelorixDataFile, HostileStreamsEndInAnErrorNotAHang)
         AmpModel amp;
         EXPECT_FALSE(readAmpFile(source.get(), amp).ok) << length;
     }
+}
+
+// The reader takes a bounded amount of text, and finds the header among the
+// first lines or not at all: a huge input is refused in milliseconds.
+TEST(VelorixDataFile, HugeInputsAreRefusedQuickly)
+{
+    const std::string lineFeeds(4 * maxDataFileTextBytes, '\n');
+    const std::string header = "# File Type: Preset data, Index = 1\n";
+    const std::pair<std::string, const char*> cases[] = {
+        {std::string(size_t(64) << 20, '\n'), "Reached end of file looking for type"},
+        {header + lineFeeds, "Too few segments in preset file"},
+        {header + "# Data Segment 0 Start\n" + lineFeeds, "Reached end of file inside segment"},
+        {std::string(100, '\n') + header + presetText(makePreset(false)), "Reached end of file looking for type"},
+    };
+    for (const auto& [text, message] : cases)
+    {
+        TextSource source(text);
+        const auto start = std::chrono::steady_clock::now();
+        VelorixData::Preset preset;
+        EXPECT_EQ(messageOf(readPresetFile(source.get(), preset)), message);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    }
+    // The header on the hundredth line, and a file whose text ends just
+    // inside the bound, still read.
+    const std::string text = std::string(99, '\n') + presetText(makePreset(true));
+    const std::string padded = text + std::string(maxDataFileTextBytes - text.size() - 100, ' ') + "\n";
+    TextSource source(padded + lineFeeds);
+    VelorixData::Preset preset;
+    ASSERT_TRUE(readPresetFile(source.get(), preset).ok);
+    EXPECT_EQ(preset, makePreset(true));
+
+    VersionInfo versions;
+    TextSource versionSource("SYSTEM_FW_VERSION : 3.4.1\n" + lineFeeds + "DSP_FW_VERSION : 6.0.0\n");
+    ASSERT_TRUE(readVersionText(versionSource.get(), versions).ok);
+    EXPECT_EQ(versions.system, (FirmwareVersion{3, 4, 1, 0}));
+    EXPECT_TRUE(versions.dsp.isNone());
 }
 
 TEST(PresetUpgrade, OldSingleModulationBlockIsSpreadOverTheFourBlocks)
