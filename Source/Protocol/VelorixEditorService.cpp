@@ -58,9 +58,11 @@ Result VelorixEditorService::connectProtocol(VelorixProtocol* newProtocol)
     std::unique_ptr<TaskQueue> previousQueue;
     {
         std::lock_guard<std::mutex> lock(dataLock);
-        wasExpecting = expectingReconnect;
+        wasExpecting = inUpdateLocked();
         protocol = newProtocol;
+        ++attachCount;
         expectingReconnect = false;
+        reattached = updateAwaitsUnit;
         if (!wasExpecting)
         {
             previousQueue = std::move(taskQueue);
@@ -86,9 +88,11 @@ Result VelorixEditorService::connectBootloader(BootloaderDevice* device)
     std::unique_ptr<TaskQueue> previousQueue;
     {
         std::lock_guard<std::mutex> lock(dataLock);
-        wasExpecting = expectingReconnect;
+        wasExpecting = inUpdateLocked();
         bootloader = device;
+        ++attachCount;
         expectingReconnect = false;
+        reattached = updateAwaitsUnit;
         if (!wasExpecting)
         {
             previousQueue = std::move(taskQueue);
@@ -110,7 +114,7 @@ void VelorixEditorService::disconnect()
         std::lock_guard<std::mutex> lock(dataLock);
         if (protocol == nullptr && bootloader == nullptr)
             return;
-        inUpdate = expectingReconnect;
+        inUpdate = inUpdateLocked();
     }
     log(Debug, "VelorixEditorService: begin disconnect");
 
@@ -150,6 +154,7 @@ void VelorixEditorService::disconnect()
         std::lock_guard<std::mutex> lock(dataLock);
         protocol = nullptr;
         bootloader = nullptr;
+        reattached = false;
         unitVersions = VersionInfo{};
         if (!inUpdate)
         {
@@ -177,7 +182,7 @@ void VelorixEditorService::linkStateChanged(LinkState linkState)
     static constexpr const char* message = "A communication error occurred";
     {
         std::lock_guard<std::mutex> lock(dataLock);
-        if (expectingReconnect || linkState != LinkState::Failed || !running)
+        if (inUpdateLocked() || linkState != LinkState::Failed || !running)
             return;
         log(LogLevel::Error, "EdSvc error: %s", message);
         state = State::Error;

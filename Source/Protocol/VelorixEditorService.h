@@ -244,8 +244,10 @@ public:
     // archive that cannot finish the update.
     Result beginFirmwareUpdate(const VelorixData::Archive& archive, RestoreOptions options, Progress progress,
                                Done onDone);
-    // Run inside a task: polls until a new attachment arrives, the limit
-    // (none: no limit) passes or the task is cancelled.
+    // Run inside a task: polls until a new attachment has arrived and is
+    // really there (a bootloader at once, a unit in normal mode once it
+    // answers a ping), the limit (none: no limit) passes or the task is
+    // cancelled.
     Result waitForReconnect(Task& task, std::optional<int64_t> limitMs);
 
     // Keeps the first `limit` bytes and turns every byte the unit cannot show
@@ -359,6 +361,13 @@ private:
     Result updateDspFirmwarePhase(Task& task, const VelorixData::Archive& archive, const VersionInfo& versions,
                                   const Progress& progress);
     void clearExpectingReconnect();
+    // Whether a unit attached while the update awaits it answers; ends the
+    // wait if so.
+    bool acceptReattachment();
+    // Sets expectingReconnect and updateAwaitsUnit; needs the data lock.
+    void expectReconnectLocked();
+    // Whether the update expects the unit back; needs the data lock.
+    bool inUpdateLocked() const { return expectingReconnect || updateAwaitsUnit; }
     // Runs `use` with the attached protocol or bootloader (null when none)
     // while holding the device-use lock.
     Result withProtocol(const std::function<Result(VelorixProtocol*)>& use);
@@ -395,7 +404,20 @@ private:
     ParameterSet globals;
     bool presetModified = false;
     bool cabinetModified = false;
+    // Set while a firmware update expects the unit to leave and come back:
+    // a disconnect then keeps the update's task, and the next attachment
+    // clears it and is handed to the task.
     bool expectingReconnect = false;
+    // Set with expectingReconnect while the update's task is there to wait
+    // for the unit; only the task clears it, once a new attachment is really
+    // there. Until then a disconnect keeps the task too, so a unit that shows
+    // up for a moment while it restarts and then leaves keeps the update
+    // waiting rather than detaching the service.
+    bool updateAwaitsUnit = false;
+    // An attachment has come while the update awaits the unit and is still
+    // there; attachCount counts every attachment.
+    bool reattached = false;
+    uint64_t attachCount = 0;
     VersionInfo minimumVersions;
     VersionInfo unitVersions;
     std::string errorMessage;

@@ -92,9 +92,18 @@ Result VelorixEditorService::beginFirmwareUpdate(const Archive& archive, Restore
         return allowed;
     // Listeners hear of the new state from the task's first state change.
     state = State::UpdatingFirmware;
-    taskQueue->addTask([this, copy, options, progress](Task& task)
-                       { return updateFirmware(task, *copy, options, progress); },
-                       std::move(onDone));
+    taskQueue->addTask(
+        [this, copy, options, progress](Task& task)
+        {
+            auto result = updateFirmware(task, *copy, options, progress);
+            // Whatever ended the update, nobody awaits the unit any more; a
+            // failed system update leaves expectingReconnect set on its own.
+            std::lock_guard<std::mutex> guard(dataLock);
+            updateAwaitsUnit = false;
+            reattached = false;
+            return result;
+        },
+        std::move(onDone));
     return Result::success();
 }
 
@@ -127,11 +136,8 @@ Result VelorixEditorService::waitForReconnect(Task& task, std::optional<int64_t>
     for (;;)
     {
         clock.sleepFor(std::chrono::milliseconds(reconnectPollMs));
-        {
-            std::lock_guard<std::mutex> lock(dataLock);
-            if (!expectingReconnect)
-                return Result::success();
-        }
+        if (acceptReattachment())
+            return Result::success();
         if (limitMs)
         {
             waitedMs += reconnectPollMs;
@@ -149,6 +155,54 @@ void VelorixEditorService::clearExpectingReconnect()
 {
     std::lock_guard<std::mutex> lock(dataLock);
     expectingReconnect = false;
+    updateAwaitsUnit = false;
+    reattached = false;
+}
+
+void VelorixEditorService::expectReconnectLocked()
+{
+    expectingReconnect = true;
+    updateAwaitsUnit = true;
+    reattached = false;
+}
+
+// A unit that restarts can be listed, opened and attached for a moment after
+// its old handle failed, and then leave: such an attachment does not count.
+// One that answers a ping (a refusal while it boots is an answer) does, and
+// so does a bootloader. Until then updateAwaitsUnit stays set, so a removal
+// in between keeps the task waiting.
+bool VelorixEditorService::acceptReattachment()
+{
+    uint64_t candidate = 0;
+    {
+        std::lock_guard<std::mutex> lock(dataLock);
+        if (!reattached)
+            return false;
+        if (bootloader != nullptr)
+        {
+            updateAwaitsUnit = false;
+            reattached = false;
+            return true;
+        }
+        candidate = attachCount;
+    }
+    const auto answered = withProtocol(
+        [](VelorixProtocol* link)
+        {
+            if (link == nullptr)
+                return Result::failure("No unit attached");
+            bool acknowledged = false;
+            return link->ping(acknowledged);
+        });
+    std::lock_guard<std::mutex> lock(dataLock);
+    if (!answered.ok || !reattached || attachCount != candidate)
+    {
+        log(Debug, "VelorixEditorService: The unit attached meanwhile does not answer");
+        return false;
+    }
+    updateAwaitsUnit = false;
+    reattached = false;
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -212,7 +266,7 @@ Result VelorixEditorService::waitForBootloader(Task& task)
             std::lock_guard<std::mutex> lock(dataLock);
             if (bootloader != nullptr)
                 return Result::success();
-            expectingReconnect = true;
+            expectReconnectLocked();
         }
         setState(State::WaitingForBootloader);
         auto result = waitForReconnect(task, std::nullopt);
@@ -250,7 +304,7 @@ Result VelorixEditorService::updateSystemFirmwarePhase(Task& task, const Archive
     setState(State::UpdatingFirmware);
     {
         std::lock_guard<std::mutex> lock(dataLock);
-        expectingReconnect = true;
+        expectReconnectLocked();
     }
     log(Debug, "VelorixEditorService: Updating system firmware");
     result = withBootloader(
@@ -317,7 +371,7 @@ Result VelorixEditorService::updateDspFirmwarePhase(Task& task, const Archive& a
                 unitVersions = current;
                 attached = link != nullptr;
                 if (attached)
-                    expectingReconnect = true;
+                    expectReconnectLocked();
             }
             if (!attached)
                 return Result::success();

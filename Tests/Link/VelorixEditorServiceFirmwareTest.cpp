@@ -235,6 +235,42 @@ TEST_P(AcrossTheBootloader, WaitsForTheBootloaderThenUpdatesBothFirmwares)
 
 INSTANTIATE_TEST_SUITE_P(VelorixEditorServiceFirmware, AcrossTheBootloader, ::testing::Values(uint8_t(1), uint8_t(2)));
 
+// On a real bus the handle of a restarting unit can fail some time before
+// the unit leaves the device list. Meanwhile the device manager may open the
+// listed path again and attach a unit that is already going; the update
+// must not take that for the unit coming back, nor let its removal detach
+// the service, and must end with the unit that really comes back.
+struct HandleFailsBeforeTheUnitLeaves : VelorixEditorServiceFirmwareTest, ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(HandleFailsBeforeTheUnitLeaves, DspUpdateFollowsTheUnitAcrossItsRestart)
+{
+    attach(unitConfig());
+    rig->unit->failHandlesBeforeLeaving(GetParam());
+    const auto archive = testArchive(releaseSystem);
+    for (int run = 1; run <= 3; ++run)
+    {
+        SCOPED_TRACE("update " + std::to_string(run));
+        auto changed = rig->unit->preset(5);
+        changed.name = "Mine " + std::to_string(run);
+        rig->unit->setPreset(5, changed);
+        rig->unit->setGlobals({{1, float(run)}});
+        rig->listener.clear();
+
+        update(archive, everything);
+        expectUpdatedTo(archive);
+        EXPECT_EQ(rig->unit->preset(5).name, archive.presets[1].preset.name);
+        EXPECT_EQ(rig->unit->globals(), *archive.globals);
+        const auto history = rig->listener.stateHistory();
+        EXPECT_EQ(std::count(history.begin(), history.end(), State::Disconnected), 0);
+        expectEndsReadyThenRefreshed(history);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(VelorixEditorServiceFirmware, HandleFailsBeforeTheUnitLeaves, ::testing::Values(0, 40, 100),
+                         [](const auto& param) { return "Lead" + std::to_string(param.param) + "ms"; });
+
 TEST_F(VelorixEditorServiceFirmwareTest, StartsFromUpdateRequiredWithOnlyTheBootloaderAttached)
 {
     attach(bootloaderConfig());

@@ -554,6 +554,40 @@ TEST_F(VirtualUnitTest, UnplugKillsHandlesAndTheBackendListsOnlyUnitsOnTheBus)
     EXPECT_LT(device->write(buffer, 1), 0);
 }
 
+// The restart fault: the handles fail first, the unit stays listed (and
+// openable, but only into dead handles) for the lead time, then it is away
+// for its restart time and comes back.
+TEST_F(VirtualUnitTest, HandlesCanFailBeforeTheRestartingUnitLeavesTheList)
+{
+    VirtualUnitConfig config;
+    config.controllerRestartMs = 100;
+    start(config);
+    unit->failHandlesBeforeLeaving(150);
+    const auto restartStart = Clock::now();
+    unit->restartIntoBootloader();
+
+    uint8_t buffer[65] = {};
+    EXPECT_LT(device->read(buffer, 64, 0), 0);
+    EXPECT_TRUE(unit->isOnBus());
+    EXPECT_EQ(unit->productId(), normalModeProductId) << "the list still shows the leaving unit";
+    auto lingering = unit->open();
+    ASSERT_NE(lingering, nullptr);
+    EXPECT_LT(lingering->write(buffer, 65), 0);
+    EXPECT_LT(lingering->read(buffer, 64, 0), 0);
+
+    while (unit->isOnBus() && Clock::now() - restartStart < std::chrono::seconds(2))
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_GE(Clock::now() - restartStart, std::chrono::milliseconds(150));
+    EXPECT_EQ(unit->open(), nullptr);
+    while (!unit->isOnBus() && Clock::now() - restartStart < std::chrono::seconds(2))
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_GE(Clock::now() - restartStart, std::chrono::milliseconds(250));
+    auto back = unit->open();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->getProductID(), bootloaderModeProductId);
+    EXPECT_LT(lingering->read(buffer, 64, 0), 0) << "a handle opened while lingering stays dead";
+}
+
 TEST_F(VirtualUnitTest, StateFolderCarriesStoresAcrossUnits)
 {
     const auto folder = std::filesystem::temp_directory_path() /

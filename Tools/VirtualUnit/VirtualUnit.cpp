@@ -66,7 +66,12 @@ std::unique_ptr<IUSBHIDDevice> VirtualUnit::open()
 std::unique_ptr<VirtualUnitHidDevice> VirtualUnit::openDevice()
 {
     std::lock_guard<std::mutex> guard(link->mutex());
-    updateBusLocked(Clock::now());
+    const auto now = Clock::now();
+    updateBusLocked(now);
+    // A unit still listed after its handles failed opens, but only in the
+    // generation that has ended.
+    if (lingeringLocked(now))
+        return std::make_unique<VirtualUnitHidDevice>(link, link->generationLocked() - 1, productIdLocked());
     if (!link->isOnBusLocked())
         return nullptr;
     return std::make_unique<VirtualUnitHidDevice>(link, link->generationLocked(), productIdLocked());
@@ -78,6 +83,7 @@ void VirtualUnit::unplug()
         std::lock_guard<std::mutex> guard(link->mutex());
         leaveBusLocked();
         returnAt.reset();
+        listedUntil.reset();
     }
     link->wake();
 }
@@ -92,7 +98,13 @@ void VirtualUnit::plugIn()
 bool VirtualUnit::isOnBus() const
 {
     std::lock_guard<std::mutex> guard(link->mutex());
-    return link->isOnBusLocked() || restartDoneLocked(Clock::now());
+    const auto now = Clock::now();
+    return link->isOnBusLocked() || restartDoneLocked(now) || lingeringLocked(now);
+}
+
+bool VirtualUnit::lingeringLocked(Clock::time_point now) const
+{
+    return listedUntil && now < *listedUntil;
 }
 
 uint16_t VirtualUnit::productId() const
@@ -103,7 +115,9 @@ uint16_t VirtualUnit::productId() const
 
 uint16_t VirtualUnit::productIdLocked() const
 {
-    const auto shown = returnAt ? returnMode : currentMode;
+    // While it lingers the list still shows the unit that is leaving.
+    const bool lingering = lingeringLocked(Clock::now());
+    const auto shown = returnAt && !lingering ? returnMode : currentMode;
     return shown == VirtualUnitMode::Bootloader ? bootloaderModeProductId : normalModeProductId;
 }
 
@@ -117,16 +131,19 @@ void VirtualUnit::restartIntoBootloader()
 {
     {
         std::lock_guard<std::mutex> guard(link->mutex());
-        restartLocked(VirtualUnitMode::Bootloader, Clock::now());
+        restartLocked(VirtualUnitMode::Bootloader, Clock::now(), config.controllerRestartMs);
     }
     link->wake();
 }
 
-void VirtualUnit::restartLocked(VirtualUnitMode into, Clock::time_point now)
+void VirtualUnit::restartLocked(VirtualUnitMode into, Clock::time_point now, int awayMs)
 {
     leaveBusLocked();
     returnMode = into;
-    returnAt = now + std::chrono::milliseconds(config.controllerRestartMs);
+    const auto leaves = now + std::chrono::milliseconds(handleFailLeadMs);
+    if (handleFailLeadMs > 0)
+        listedUntil = leaves;
+    returnAt = leaves + std::chrono::milliseconds(awayMs);
 }
 
 std::vector<uint8_t> VirtualUnit::programMemory() const
@@ -140,6 +157,7 @@ void VirtualUnit::plugInLocked(Clock::time_point now)
     if (returnAt)
         currentMode = returnMode;
     returnAt.reset();
+    listedUntil.reset();
     if (stateFolder.isEnabled())
     {
         contents = VirtualUnitFactory::contents();
@@ -229,7 +247,8 @@ void VirtualUnit::bootloaderReport(const uint8_t* message, size_t length, Clock:
     stayInBootloaderOnReset = false;
     if (runnable)
         unitVersions.system = programmed;
-    restartLocked(runnable ? VirtualUnitMode::Normal : VirtualUnitMode::Bootloader, arrival);
+    restartLocked(runnable ? VirtualUnitMode::Normal : VirtualUnitMode::Bootloader, arrival,
+                  config.controllerRestartMs);
 }
 
 void VirtualUnit::deliver(const VirtualUnitResponder::Reply& reply, const VirtualUnitFaults::Effect& effect,
@@ -262,9 +281,7 @@ void VirtualUnit::afterMessage(Clock::time_point now)
     if (responder.takeRestartRequest(newDsp))
     {
         unitVersions.dsp = newDsp;
-        leaveBusLocked();
-        returnMode = currentMode;
-        returnAt = now + std::chrono::milliseconds(config.dspRestartMs);
+        restartLocked(currentMode, now, config.dspRestartMs);
     }
 }
 
@@ -465,6 +482,12 @@ void VirtualUnit::resetIntoBootloaderAgain()
     stayInBootloaderOnReset = true;
 }
 
+void VirtualUnit::failHandlesBeforeLeaving(int leadMs)
+{
+    std::lock_guard<std::mutex> guard(link->mutex());
+    handleFailLeadMs = std::max(leadMs, 0);
+}
+
 void VirtualUnit::setLatencyUs(int value)
 {
     std::lock_guard<std::mutex> guard(link->mutex());
@@ -475,6 +498,7 @@ void VirtualUnit::clearFaults()
 {
     std::lock_guard<std::mutex> guard(link->mutex());
     faults.clear();
+    handleFailLeadMs = 0;
 }
 
 // ---- wire log ----

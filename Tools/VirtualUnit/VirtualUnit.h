@@ -101,6 +101,11 @@ public:
     void dropQueryNth(int n);
     void corruptGetDataNth(int n);
     void resetIntoBootloaderAgain();
+    // Restart fault: at every restart from now on, open handles fail
+    // `leadMs` before the unit leaves the device list, as on a bus where the
+    // device's removal is seen late. Meanwhile the unit is still listed and
+    // can be opened, but a handle opened then is dead from the start.
+    void failHandlesBeforeLeaving(int leadMs);
     void setLatencyUs(int latencyUs);
     void clearFaults();
 
@@ -118,7 +123,10 @@ private:
 
     void hostReport(const uint8_t* data, size_t length, Clock::time_point arrival) override;
     void bootloaderReport(const uint8_t* message, size_t length, Clock::time_point arrival);
-    void restartLocked(VirtualUnitMode into, Clock::time_point now);
+    // Leaves the bus and comes back in `into` after `awayMs`.
+    void restartLocked(VirtualUnitMode into, Clock::time_point now, int awayMs);
+    // Whether the unit is still listed after its handles failed.
+    bool lingeringLocked(Clock::time_point now) const;
     uint16_t productIdLocked() const;
     void deliver(const VirtualUnitResponder::Reply& reply, const VirtualUnitFaults::Effect& effect,
                  Clock::time_point arrival);
@@ -148,8 +156,12 @@ private:
     Clock::time_point bootEnd;
     // Until then the bootloader is busy erasing.
     Clock::time_point eraseEnd;
-    // Set while the unit is away restarting its DSP.
+    // Set while the unit is away restarting.
     std::optional<Clock::time_point> returnAt;
+    // How long a restarting unit stays listed after its handles failed, and
+    // until when the current restart keeps it listed.
+    int handleFailLeadMs = 0;
+    std::optional<Clock::time_point> listedUntil;
     int latencyUs;
     uint64_t exchanges = 0;
 };
