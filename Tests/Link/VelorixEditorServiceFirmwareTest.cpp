@@ -328,9 +328,12 @@ TEST_P(Faults, EndsInErrorAndSettles)
         whenWaiting = [this, &c] { c.whenWaiting(*rig); };
     update(archive, everything, {}, whenWaiting);
 
-    if (!(c.unitLeaves && rig->service.getState() == State::Disconnected))
+    // A unit that leaves for good can be detached between two reads of the
+    // state, so it is read once.
+    const auto state = rig->service.getState();
+    if (!(c.unitLeaves && state == State::Disconnected))
     {
-        EXPECT_EQ(rig->service.getState(), State::Error);
+        EXPECT_EQ(state, State::Error);
         EXPECT_EQ(rig->service.getErrorMessage(), c.error);
     }
     if (c.dspUntouched)
