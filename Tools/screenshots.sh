@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Writes screenshots of every page of the editor, attached to a virtual
-# unit, at the design size 1052 x 677 and at double size 2104 x 1354:
+# unit, at the design size 1052 x 677 and at double size 2104 x 1354, and of
+# the edit page with each block of the signal chain selected
+# (edit-block-NN.png by place in the chain, edit-block-loop.png):
 #   Tools/screenshots.sh [OUT [BUILD]]   (defaults: build/screenshots, build)
 # Runs on a private Xvfb; needs the normal build (Tools/dev.sh build).
 set -euo pipefail
@@ -47,8 +49,32 @@ shoot_pages() {
     done
 }
 
+# Selects each block of the chain on the edit page at scale s and saves the
+# window each time; the raised loop block last.
+shoot_blocks() {
+    local scale="$1" suffix="$2" x y order
+    read -r x y < <(xwininfo -id "$window" |
+        awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}')
+    xdotool mousemove --sync $(( x + (buttons[0] + 76) * scale )) $(( y + 58 * scale )) click 1
+    for order in $(seq 0 19); do
+        xdotool mousemove --sync $(( x + (213 + 42 * order) * scale )) $(( y + 216 * scale )) click 1
+        xdotool mousemove --sync $(( x + 5 )) $(( y + 200 * scale ))
+        sleep 0.3
+        import -window "$window" "$out/edit-block-$(printf '%02d' "$order")$suffix.png"
+    done
+    for order in $(seq 0 19); do
+        xdotool mousemove --sync $(( x + (213 + 42 * order) * scale )) $(( y + 168 * scale )) click 1
+    done
+    xdotool mousemove --sync $(( x + 5 )) $(( y + 200 * scale ))
+    sleep 0.3
+    import -window "$window" "$out/edit-block-loop$suffix.png"
+    echo "$out/edit-block-*$suffix.png"
+}
+
 shoot_pages 1 ""
+shoot_blocks 1 ""
 xdotool windowmove --sync "$window" 0 0
 xdotool windowsize --sync "$window" 2104 1354
 sleep 1
 shoot_pages 2 "@2x"
+shoot_blocks 2 "@2x"

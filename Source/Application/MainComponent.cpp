@@ -3,7 +3,6 @@
 #include "AboutDialog.h"
 #include "ImageRegistry.h"
 #include "Logging.h"
-#include "ServiceStatusFollower.h"
 #include "WindowPlacement.h"
 
 namespace Velorix
@@ -48,7 +47,7 @@ void giveCaptionWithoutArtwork(SimpleImageButton& button, int offImage, const ch
 }
 } // namespace
 
-MainComponent::MainComponent(VelorixEditorService& editorService, juce::PropertiesFile*)
+MainComponent::MainComponent(VelorixEditorService& editorService, juce::PropertiesFile* settings)
     : service(editorService), closeButton(getImage(25), getImage(26)), minimiseButton(getImage(29), getImage(30)),
       maximiseButton(getImage(27), getImage(28)), fileButton(getImage(23), getImage(24))
 {
@@ -57,11 +56,13 @@ MainComponent::MainComponent(VelorixEditorService& editorService, juce::Properti
     statusBar.setBounds(12, 12, 350, 24);
     statusBar.setInterceptsMouseClicks(false, false);
 
-    // Until the pages of their own arrive, each slot is a plain page showing
-    // its background.
-    for (int index = 0; index < pageCount; ++index)
+    auto edit = std::make_unique<EditComponent>(service, settings, statusBar, overlay);
+    editPage = edit.get();
+    addPage(std::move(edit), 0);
+    // Until the settings pages of their own arrive, each of those slots is a
+    // plain page showing its background.
+    for (int index = 1; index < pageCount; ++index)
         addPage(std::make_unique<iMainComponent>(), index);
-    statusFollower = std::make_unique<ServiceStatusFollower>(service, statusBar, overlay);
 
     addAndMakeVisible(dragBar);
     addAndMakeVisible(closeButton);
@@ -90,7 +91,10 @@ MainComponent::MainComponent(VelorixEditorService& editorService, juce::Properti
 
 MainComponent::~MainComponent()
 {
-    statusFollower.reset();
+    // The pages go before the status displays the edit page drives, the
+    // edit page last: the others unregister their widgets from it.
+    while (!pages.empty())
+        pages.pop_back();
 }
 
 void MainComponent::addPage(std::unique_ptr<iMainComponent> page, int index)
@@ -187,12 +191,7 @@ void MainComponent::resized()
 
 bool MainComponent::askDiscardChanges()
 {
-    if (!service.isCurrentPresetModified())
-        return true;
-    return juce::AlertWindow::showOkCancelBox(
-        juce::MessageBoxIconType::QuestionIcon, "Discard changes?",
-        "The current preset has been modified. Do you want to discard the changes?", "Discard", "Cancel", this,
-        nullptr);
+    return editPage->askDiscardChanges();
 }
 
 void MainComponent::showFileMenu()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DragBar.h"
+#include "EditComponent.h"
 #include "OverlayComponent.h"
 #include "SimpleImageButton.h"
 #include "StatusBar.h"
@@ -16,8 +17,6 @@
 
 namespace Velorix
 {
-class ServiceStatusFollower;
-
 // The window's 1052 x 677 design: six pages with their buttons, the File
 // menu, the window buttons and drag bar, the status bar and the overlay.
 class MainComponent : public juce::Component
@@ -40,12 +39,13 @@ public:
     int getCurrentPage() const { return currentPage; }
     iMainComponent& getPage(int index) const { return *pages[size_t(index)].page; }
     SimpleImageButton& getPageButton(int index) const { return *pages[size_t(index)].button; }
+    EditComponent& getEditPage() const { return *editPage; }
     SimpleImageButton& getCloseButton() { return closeButton; }
     StatusBar& getStatusBar() { return statusBar; }
     OverlayComponent& getOverlay() { return overlay; }
 
-    // Whether unsaved edits of the current preset may be dropped; asks the
-    // user when there are any.
+    // Whether unsaved edits of the current preset may be dropped; the edit
+    // page asks the user when there are any.
     bool askDiscardChanges();
     // Runs a File-menu choice.
     void runMenuItem(int id);
@@ -81,6 +81,6 @@ private:
     SimpleImageButton minimiseButton;
     SimpleImageButton maximiseButton;
     SimpleImageButton fileButton;
-    std::unique_ptr<ServiceStatusFollower> statusFollower;
+    EditComponent* editPage = nullptr;
 };
 } // namespace Velorix

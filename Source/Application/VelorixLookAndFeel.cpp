@@ -6,6 +6,12 @@ VelorixLookAndFeel::VelorixLookAndFeel()
 {
     setColour(juce::ProgressBar::backgroundColourId, greyLevel(0.9f));
     setColour(juce::ProgressBar::foregroundColourId, greyLevel(0.5f));
+    // Pop-up menus in the pages' charcoal and amber rather than white.
+    setColour(juce::PopupMenu::backgroundColourId, juce::Colour(0xFF24211D));
+    setColour(juce::PopupMenu::textColourId, juce::Colour(0xFFC9C0B2));
+    setColour(juce::PopupMenu::headerTextColourId, juce::Colour(0xFF8A8278));
+    setColour(juce::PopupMenu::highlightedBackgroundColourId, juce::Colour(0xFF9A5A14));
+    setColour(juce::PopupMenu::highlightedTextColourId, juce::Colour(0xFFFFE7B8));
 }
 
 juce::Colour VelorixLookAndFeel::greyLevel(float level)

@@ -5,7 +5,8 @@
 namespace Velorix
 {
 // The program's look: JUCE's V3 look with grey progress bars drawn as a
-// glass lozenge, or as moving stripes while the progress is unknown.
+// glass lozenge, or as moving stripes while the progress is unknown, and
+// dark pop-up menus.
 class VelorixLookAndFeel : public juce::LookAndFeel_V3
 {
 public:

@@ -1,5 +1,6 @@
 #include "EffectParameters.h"
 
+#include "EditPageStyle.h"
 #include "ImageIds.h"
 #include "ImageRegistry.h"
 #include "SharedFonts.h"
@@ -11,12 +12,10 @@ namespace Velorix
 {
 namespace
 {
-// The edit page's palette: cream captions, amber values (as the amber arcs
-// of the dials).
-const juce::Colour captionColour(0xFFC9C0B2);
-const juce::Colour valueColour(0xFFFFC868);
-constexpr int menuFontKey = 1;    // 14 plain
-constexpr int captionFontKey = 3; // 12 plain
+const juce::Colour captionColour = EditPageStyle::text;
+const juce::Colour valueColour = EditPageStyle::value;
+constexpr int menuFontKey = EditPageStyle::plainFont;
+constexpr int captionFontKey = EditPageStyle::smallFont;
 
 constexpr int knobFrames = 99;
 // How much lower menus sit in a line that has knobs.

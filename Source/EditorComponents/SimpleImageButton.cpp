@@ -37,15 +37,23 @@ void SimpleImageButton::setTextPlacement(int horizontal, int vertical)
 
 void SimpleImageButton::paint(juce::Graphics& g)
 {
+    // A disabled button is drawn faded.
+    const float alpha = isEnabled() ? 1.0f : 0.4f;
+    g.setOpacity(alpha);
     const bool showOn = selected || pressed;
     const juce::Image& image = showOn ? onImage : offImage;
     if (image.isValid())
         g.drawImage(image, getLocalBounds().toFloat());
     if (text.isEmpty())
         return;
-    g.setColour(showOn ? highlightTextColour : normalTextColour);
+    g.setColour((showOn ? highlightTextColour : normalTextColour).withMultipliedAlpha(alpha));
     g.setFont(font);
     g.drawFittedText(text, getLocalBounds(), justification, 2, 0.7f);
+}
+
+void SimpleImageButton::enablementChanged()
+{
+    repaint();
 }
 
 void SimpleImageButton::mouseDown(const juce::MouseEvent&)

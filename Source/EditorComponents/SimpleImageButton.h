@@ -30,6 +30,7 @@ public:
     juce::Colour highlightTextColour{0x00000000};
 
     void paint(juce::Graphics& g) override;
+    void enablementChanged() override;
     void mouseDown(const juce::MouseEvent& event) override;
     void mouseUp(const juce::MouseEvent& event) override;
     void mouseDoubleClick(const juce::MouseEvent& event) override;

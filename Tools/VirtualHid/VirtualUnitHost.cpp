@@ -1,5 +1,6 @@
 #include "VirtualUnitHost.h"
 
+#include "ParameterCatalogue.h"
 #include "VirtualUnitFactory.h"
 
 #include <cstdio>
@@ -75,8 +76,13 @@ std::string VirtualUnitHost::command(const std::string& line)
             return "error: preset index 0 to " + std::to_string(presetCount);
         return "ok " + presetName(index);
     }
+    else if (verb == "param")
+        return parameterValue(words);
+    else if (verb == "global")
+        return setGlobal(words);
     else if (verb == "help")
-        return "ok commands: plug, unplug, bootloader, normal, state, preset <n>";
+        return "ok commands: plug, unplug, bootloader, normal, state, preset <n>, param <id> [<preset>], "
+               "global <id> <value>";
     else if (verb != "state")
         return "error: unknown command '" + verb + "'";
     return "ok " + describe();
@@ -101,6 +107,44 @@ std::string VirtualUnitHost::describe() const
          << " mode=" << (unit->mode() == VirtualUnitMode::Normal ? "normal" : "bootloader") << " product=" << product
          << " program=" << unit->currentProgram() << " system=" << versions.system.text()
          << " dsp=" << versions.dsp.text() << " exchanges=" << unit->exchangeCount();
+    return text.str();
+}
+
+std::string VirtualUnitHost::parameterValue(std::istream& words) const
+{
+    int id = -1;
+    int slot = presetCount; // the working copy: what the unit plays
+    words >> id;
+    if (!(words >> slot))
+        slot = presetCount;
+    const auto storage = ParameterCatalogue::storage(id);
+    if (!storage)
+        return "error: parameter " + std::to_string(id) + " has no stored value";
+    if (slot < 0 || slot > presetCount)
+        return "error: preset index 0 to " + std::to_string(presetCount);
+    const ParameterSet values = storage->scope == ScopeGlobal ? unit->globals() : unit->preset(slot).params;
+    const auto found = values.find(uint32_t(storage->slot));
+    if (found == values.end())
+        return "error: no value stored for parameter " + std::to_string(id);
+    std::ostringstream text;
+    text << "ok " << found->second;
+    return text.str();
+}
+
+std::string VirtualUnitHost::setGlobal(std::istream& words)
+{
+    int id = -1;
+    float value = 0.0f;
+    if (!(words >> id >> value))
+        return "error: global <id> <value>";
+    const auto storage = ParameterCatalogue::storage(id);
+    if (!storage || storage->scope != ScopeGlobal)
+        return "error: parameter " + std::to_string(id) + " is not a global";
+    auto globals = unit->globals();
+    globals[uint32_t(storage->slot)] = value;
+    unit->setGlobals(globals);
+    std::ostringstream text;
+    text << "ok " << value;
     return text.str();
 }
 

@@ -3,6 +3,7 @@
 #include "VirtualHidBackend.h"
 #include "VirtualUnit.h"
 
+#include <istream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -33,6 +34,12 @@ private:
     void restartInto(VirtualUnitMode mode);
     std::string describe() const;
     std::string presetName(int index) const;
+    // "param ID [PRESET]": the unit's value of a parameter, from the preset
+    // it plays or a stored preset (globals from the globals).
+    std::string parameterValue(std::istream& words) const;
+    // "global ID VALUE": sets a global to a unit value, as the unit's own
+    // controls would (the editor hears of it at its next refresh).
+    std::string setGlobal(std::istream& words);
 
     const std::string stateFolder;
     VirtualHidBackend bus;

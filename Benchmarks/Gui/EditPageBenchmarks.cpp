@@ -1,0 +1,211 @@
+// The edit page against the in-process virtual unit. Needs an X display:
+//   bash Tests/Gui/with-display.sh build/Benchmarks/velorix_gui_benchmarks
+// BM_KnobToWire: a synthetic drag event on GAIN, on the message thread, to
+// the SET_PARAMETER report handed to the HID device; counters median_us and
+// p99_us over 1,000 drags per run.
+// BM_UpdatePassAllData / BM_UpdatePassOneParameter: the update pass after
+// allDataChanged (128 rows, every widget, panel and chain) and after one
+// parameterChanged. BM_UpdatePassAllDataPainted adds drawing the whole page
+// into an image, the frame the pass leads to.
+#include "EditComponent.h"
+#include "FastServiceClock.h"
+#include "Logging.h"
+#include "MessageType.h"
+#include "VelorixEditorService.h"
+#include "VelorixProtocol.h"
+#include "VelorixUSBPacketIO.h"
+#include "VirtualUnit.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
+
+using namespace Velorix;
+using namespace Velorix::Testing;
+using Clock = std::chrono::steady_clock;
+
+namespace
+{
+void discardLog(void*, const char*) {}
+
+// The unit's HID handle, noting when each SET_PARAMETER report is written.
+class TimedDevice : public IUSBHIDDevice
+{
+public:
+    explicit TimedDevice(std::unique_ptr<IUSBHIDDevice> wrapped) : inner(std::move(wrapped)) {}
+
+    int read(uint8_t* buffer, size_t length, int timeoutMs) override { return inner->read(buffer, length, timeoutMs); }
+    int write(const uint8_t* data, size_t length) override
+    {
+        if (length > 1 && data[1] == SET_PARAMETER)
+        {
+            lastWrite.store(Clock::now().time_since_epoch().count());
+            writes.fetch_add(1);
+        }
+        return inner->write(data, length);
+    }
+    void close() override { inner->close(); }
+    uint16_t getVendorID() const override { return inner->getVendorID(); }
+    uint16_t getProductID() const override { return inner->getProductID(); }
+
+    std::atomic<int> writes{0};
+    std::atomic<Clock::rep> lastWrite{0};
+
+private:
+    std::unique_ptr<IUSBHIDDevice> inner;
+};
+
+struct NoDisplay : iStatusDisplay
+{
+    void setStatusText(const juce::String&, bool) override {}
+    void setBusy(bool) override {}
+    void setShown(bool) override {}
+    void setProgress(double) override {}
+};
+
+bool runAndWait(const std::function<Result(VelorixEditorService::Done)>& start)
+{
+    auto finished = std::make_shared<std::promise<void>>();
+    auto future = finished->get_future();
+    if (!start([finished] { finished->set_value(); }).ok)
+        return false;
+    future.wait();
+    return true;
+}
+
+// The page on a refreshed virtual unit.
+struct EditPageBench
+{
+    EditPageBench()
+        : unit(std::make_shared<VirtualUnit>()), device(std::make_unique<TimedDevice>(unit->open())),
+          io(std::make_unique<VelorixUSBPacketIO>(*device, 100)), protocol(std::make_unique<VelorixProtocol>(*io)),
+          service(std::nullopt, clock)
+    {
+        while (protocol->getState() != LinkState::Open)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        service.connectProtocol(protocol.get());
+        runAndWait([this](auto done) { return service.beginWaitForReady(done); });
+        runAndWait([this](auto done) { return service.beginRefreshAll(done); });
+        page = std::make_unique<EditComponent>(service, nullptr, bar, overlay);
+        page->setBounds(0, 0, 1052, 677);
+        page->flushUpdates();
+    }
+    ~EditPageBench()
+    {
+        page.reset();
+        service.disconnect();
+        protocol.reset();
+        io.reset();
+        device.reset();
+    }
+
+    juce::ScopedJuceInitialiser_GUI gui;
+    FastServiceClock clock{1000000};
+    std::shared_ptr<VirtualUnit> unit;
+    std::unique_ptr<TimedDevice> device;
+    std::unique_ptr<VelorixUSBPacketIO> io;
+    std::unique_ptr<VelorixProtocol> protocol;
+    VelorixEditorService service;
+    NoDisplay bar;
+    NoDisplay overlay;
+    std::unique_ptr<EditComponent> page;
+};
+
+juce::MouseEvent mouseAt(juce::Component& component, juce::Point<float> position, juce::Point<float> downAt,
+                         bool dragged)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), position,
+                            juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier), 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                            &component, &component, now, downAt, now, 1, dragged);
+}
+
+double percentile(std::vector<double> values, double fraction)
+{
+    std::sort(values.begin(), values.end());
+    const size_t index = std::min(values.size() - 1, size_t(fraction * double(values.size() - 1) + 0.5));
+    return values[index];
+}
+
+void BM_KnobToWire(benchmark::State& state)
+{
+    setLogSink(&discardLog, nullptr);
+    EditPageBench bench;
+    ParameterKnob& gain = bench.page->getAmpKnob(0);
+    const juce::Point<float> centre(41.0f, 41.0f);
+    std::vector<double> latencies;
+    for (auto _ : state)
+    {
+        latencies.clear();
+        for (int drag = 0; drag < 1000; ++drag)
+        {
+            gain.mouseDown(mouseAt(gain, centre, centre, false));
+            const float distance = float(1 + drag % 80);
+            const int writesBefore = bench.device->writes.load();
+            const auto start = Clock::now();
+            gain.mouseDrag(mouseAt(gain, centre.translated(0.0f, -distance), centre, true));
+            while (bench.device->writes.load() == writesBefore)
+                std::this_thread::yield();
+            const auto wrote = Clock::time_point(Clock::duration(bench.device->lastWrite.load()));
+            latencies.push_back(std::chrono::duration<double, std::micro>(wrote - start).count());
+            gain.mouseUp(mouseAt(gain, centre, centre, true));
+            if (drag % 100 == 99)
+                bench.page->flushUpdates();
+        }
+    }
+    state.counters["median_us"] = percentile(latencies, 0.5);
+    state.counters["p99_us"] = percentile(latencies, 0.99);
+}
+BENCHMARK(BM_KnobToWire)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_UpdatePassAllData(benchmark::State& state)
+{
+    setLogSink(&discardLog, nullptr);
+    EditPageBench bench;
+    bench.page->blockSelected(CabinetBlock);
+    bench.page->flushUpdates();
+    for (auto _ : state)
+    {
+        bench.page->allDataChanged();
+        bench.page->flushUpdates();
+    }
+}
+BENCHMARK(BM_UpdatePassAllData)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_UpdatePassAllDataPainted(benchmark::State& state)
+{
+    setLogSink(&discardLog, nullptr);
+    EditPageBench bench;
+    bench.page->blockSelected(CabinetBlock);
+    bench.page->flushUpdates();
+    juce::Image frame(juce::Image::ARGB, 1052, 677, true);
+    for (auto _ : state)
+    {
+        bench.page->allDataChanged();
+        bench.page->flushUpdates();
+        bench.page->getPresetList().updateContent();
+        juce::Graphics g(frame);
+        bench.page->paintEntireComponent(g, true);
+    }
+}
+BENCHMARK(BM_UpdatePassAllDataPainted)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_UpdatePassOneParameter(benchmark::State& state)
+{
+    setLogSink(&discardLog, nullptr);
+    EditPageBench bench;
+    for (auto _ : state)
+    {
+        bench.page->parameterChanged(3, {});
+        bench.page->flushUpdates();
+    }
+}
+BENCHMARK(BM_UpdatePassOneParameter)->Unit(benchmark::kMicrosecond)->UseRealTime();
+} // namespace
+
+BENCHMARK_MAIN();

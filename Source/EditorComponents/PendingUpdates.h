@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace Velorix
+{
+// What the edit page's next update pass has to redraw, collected from the
+// service's notices on any thread. The page guards it with its mutex.
+struct PendingUpdates
+{
+    std::vector<int32_t> presetRows;
+    std::vector<int32_t> cabinetRows;
+    std::vector<int32_t> changedParameters;
+    std::vector<std::function<void()>> messages;
+
+    bool statusChanged = false;
+    bool withInfo = false;
+    bool allParameters = false;
+    bool currentIndexChanged = false;
+    bool selectedBlockChanged = false;
+    bool chainChanged = false;
+    bool presetStateChanged = false;
+
+    double progress = -1.0;
+    int32_t pendingPresetChange = -1;
+    bool wasRefreshing = false;
+    int32_t selectedBlock = 1;
+
+    // Every row and every flag: the whole page is redrawn.
+    void markAll(int presetCount, int cabinetCount);
+    // Moves the lists, flags and pending preset change into the result and
+    // resets them here; progress, wasRefreshing and selectedBlock are copied
+    // and kept.
+    PendingUpdates takeOver();
+};
+} // namespace Velorix

@@ -1,0 +1,402 @@
+#include "EditComponent.h"
+#include "EditPageLayout.h"
+#include "ServiceTestRig.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace Velorix;
+using namespace Velorix::Testing;
+using State = VelorixEditorService::State;
+
+namespace
+{
+// Remembers what a status display was last told.
+struct RecordingDisplay : iStatusDisplay
+{
+    void setStatusText(const juce::String& newText, bool newErrorLook) override
+    {
+        text = newText;
+        errorLook = newErrorLook;
+    }
+    void setBusy(bool newBusy) override { busy = newBusy; }
+    void setShown(bool newShown) override { shown = newShown; }
+    void setProgress(double newProgress) override { progress = newProgress; }
+
+    juce::String text;
+    bool errorLook = false;
+    bool busy = false;
+    bool shown = false;
+    double progress = -2.0;
+};
+
+// A parameter widget that remembers what the page gave it.
+struct FakeWidget : iParameterWidget
+{
+    void setParameterInfo(const ParameterWidgetInfo* newInfo) override
+    {
+        hasInfo = newInfo != nullptr;
+        if (newInfo != nullptr)
+            info = *newInfo;
+    }
+    void setValue(double newValue) override
+    {
+        value = newValue;
+        ++values;
+    }
+    juce::Component& asComponent() override { return component; }
+    void pick(double newValue) { valueChanged(newValue); }
+
+    juce::Component component;
+    ParameterWidgetInfo info;
+    bool hasInfo = false;
+    double value = -1.0;
+    int values = 0;
+};
+
+struct EditPageFixture : ::testing::Test
+{
+    explicit EditPageFixture(VirtualUnitConfig config = {}) : rig(std::move(config)) {}
+
+    void makePage()
+    {
+        page = std::make_unique<EditComponent>(rig.service, nullptr, bar, overlay);
+        page->setBounds(0, 0, 1052, 677);
+        page->flushUpdates();
+    }
+
+    // Waits until the service's tasks are done, then runs the pass.
+    void settle()
+    {
+        ASSERT_TRUE(rig.waitIdle());
+        page->flushUpdates();
+    }
+
+    bool unitReceived(int32_t parameterId, float unitValue)
+    {
+        ParameterInfo info;
+        if (!rig.service.getParameterInfo(parameterId, info).ok)
+            return false;
+        return eventually([&] {
+            for (const auto& entry : rig.link.unit->setParameterLog())
+                if (entry.first == uint32_t(info.shortId) && entry.second == unitValue)
+                    return true;
+            return false;
+        });
+    }
+
+    ServiceTestRig rig;
+    RecordingDisplay bar;
+    RecordingDisplay overlay;
+    std::unique_ptr<EditComponent> page;
+};
+
+std::vector<juce::AlertWindow*> openAlertWindows()
+{
+    std::vector<juce::AlertWindow*> windows;
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* window = dynamic_cast<juce::AlertWindow*>(desktop.getComponent(i)))
+            windows.push_back(window);
+    return windows;
+}
+
+void closeAlertWindows()
+{
+    for (auto* window : openAlertWindows())
+        window->exitModalState(0);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+}
+} // namespace
+
+TEST_F(EditPageFixture, ManyNoticesFromAnotherThreadMakeOnePass)
+{
+    ASSERT_TRUE(rig.attachAndRefresh());
+    makePage();
+    const int passes = page->getUpdatePassCount();
+
+    std::thread worker([this] {
+        for (int i = 0; i < 500; ++i)
+        {
+            page->parameterChanged(3, {});
+            page->presetEntryChanged(i % presetCount);
+            page->stateChanged(State::Ready);
+        }
+    });
+    worker.join();
+    page->flushUpdates();
+    page->flushUpdates();
+    EXPECT_EQ(page->getUpdatePassCount(), passes + 1);
+}
+
+TEST_F(EditPageFixture, WidgetShowsTheValueTheServiceConfirms)
+{
+    ASSERT_TRUE(rig.attachAndRefresh());
+    makePage();
+    FakeWidget gain;
+    page->registerParameterWidget(gain, 3);
+    ASSERT_TRUE(gain.hasInfo);
+    EXPECT_EQ(gain.info.minimum, 0.0);
+    EXPECT_EQ(gain.info.maximum, 10.0);
+    ParameterValue before;
+    ASSERT_TRUE(rig.service.getParameterValue(3, before).ok);
+    EXPECT_EQ(gain.value, before.value);
+
+    gain.pick(7.5);
+    EXPECT_EQ(gain.value, before.value) << "a widget never shows its own guess";
+    EXPECT_TRUE(unitReceived(3, 0.75f));
+    settle();
+    EXPECT_DOUBLE_EQ(gain.value, 7.5);
+    EXPECT_TRUE(page->isPresetModifiedShown());
+    EXPECT_TRUE(page->getPresetNameLine().getText().endsWith(" *"));
+
+    page->unregisterParameterWidget(gain);
+    EXPECT_FALSE(page->getRegistry().contains(gain));
+}
+
+TEST_F(EditPageFixture, BothDisplaysFollowTheServiceState)
+{
+    makePage();
+    EXPECT_TRUE(bar.shown);
+    EXPECT_EQ(bar.text, "Disconnected");
+    EXPECT_TRUE(bar.errorLook);
+    EXPECT_TRUE(overlay.shown);
+    EXPECT_EQ(overlay.text, "Please connect Velorix");
+    EXPECT_EQ(bar.progress, -1.0);
+
+    ASSERT_TRUE(rig.attachAndRefresh());
+    settle();
+    EXPECT_TRUE(bar.shown);
+    EXPECT_EQ(bar.text, "");
+    EXPECT_FALSE(bar.busy);
+    EXPECT_FALSE(overlay.shown);
+    EXPECT_TRUE(page->getSaveButton().isEnabled());
+}
+
+TEST_F(EditPageFixture, ProgressShowsOnlyInStatesWithProgress)
+{
+    ASSERT_TRUE(rig.attachAndRefresh());
+    makePage();
+    page->setProgress(0.25);
+    page->flushUpdates();
+    EXPECT_EQ(bar.progress, -1.0) << "Ready shows no progress";
+}
+
+struct SlowRefreshFixture : EditPageFixture
+{
+    SlowRefreshFixture() : EditPageFixture(slowUnit()) {}
+    static VirtualUnitConfig slowUnit()
+    {
+        VirtualUnitConfig config;
+        config.latencyUs = 300;
+        return config;
+    }
+};
+
+TEST_F(SlowRefreshFixture, ReadyAfterRefreshingSelectsTheCurrentRowOnce)
+{
+    ASSERT_TRUE(rig.attachAndRefresh());
+    makePage();
+    page->getPresetList().selectRow(-1);
+
+    DoneFlag refreshed;
+    ASSERT_TRUE(rig.service.beginRefreshAll(refreshed.callback()).ok);
+    ASSERT_TRUE(eventually([this] { return rig.service.getState() == State::Refreshing; }));
+    page->flushUpdates();
+    EXPECT_EQ(bar.text, "Refreshing...");
+    EXPECT_TRUE(bar.busy);
+    EXPECT_FALSE(page->getSaveButton().isEnabled());
+    EXPECT_EQ(page->getPresetList().getSelectedRow(), -1);
+
+    ASSERT_TRUE(refreshed.wait());
+    settle();
+    EXPECT_EQ(page->getPresetList().getSelectedRow(), rig.service.getCurrentPresetIndex());
+
+    // Ready again without a refresh in between leaves the selection alone.
+    page->getPresetList().selectRow(-1);
+    page->stateChanged(State::Ready);
+    page->flushUpdates();
+    EXPECT_EQ(page->getPresetList().getSelectedRow(), -1);
+}
+
+TEST_F(EditPageFixture, TwoFailuresOpenTwoBoxesInOrder)
+{
+    makePage();
+    closeAlertWindows();
+    page->showError("Failed to change preset");
+    std::thread worker([this] { page->showError("Error getting param value"); });
+    worker.join();
+    EXPECT_TRUE(openAlertWindows().empty()) << "boxes open in the pass, not before";
+    page->flushUpdates();
+    const auto windows = openAlertWindows();
+    ASSERT_EQ(windows.size(), 2u);
+    EXPECT_EQ(windows[0]->getName(), "Error");
+    EXPECT_EQ(windows[0]->getDescription(), "Error. Failed to change preset");
+    EXPECT_EQ(windows[1]->getDescription(), "Error. Error getting param value");
+    closeAlertWindows();
+}
+
+TEST_F(EditPageFixture, PresetRowsShowTheServiceEntries)
+{
+    ASSERT_TRUE(rig.attachAndRefresh());
+    makePage();
+    const auto& rows = page->getPresetList().getRows();
+    ASSERT_EQ(int(rows.size()), presetCount);
+    for (int index : {0, 5, presetCount - 1})
+    {
+        VelorixEditorService::SlotEntry entry;
+        ASSERT_TRUE(rig.service.getPresetEntry(index, entry).ok);
+        EXPECT_EQ(rows[size_t(index)].number, juce::String(rig.service.formatPresetNumber(index)));
+        EXPECT_EQ(rows[size_t(index)].name, juce::String(entry.name));
+        EXPECT_EQ(rows[size_t(index)].state, PresetList::ValidRow);
+    }
+    const int current = rig.service.getCurrentPresetIndex();
+    EXPECT_EQ(page->getPresetList().getCurrentRow(), current);
+    VelorixEditorService::SlotEntry entry;
+    ASSERT_TRUE(rig.service.getPresetEntry(current, entry).ok);
+    EXPECT_EQ(page->getPresetNameLine().getText(),
+              juce::String(rig.service.formatPresetNumber(current)) + " - " + juce::String(entry.name));
+}
+
+TEST_F(EditPageFixture, ChainAndRoutingFollowPositionParameters)
+{
+    ASSERT_TRUE(rig.attachAndRefresh());
+    makePage();
+    const int before = page->getSignalChain().findBlock(CompressorBlock)->order;
+
+    // The compressor row's POST option.
+    page->getRoutingRow(0).getOption(1).onClick();
+    EXPECT_TRUE(unitReceived(164, 1.0f));
+    settle();
+    EXPECT_EQ(page->getRoutingRow(0).getSelectedOption(), 1);
+    EXPECT_GT(page->getSignalChain().findBlock(CompressorBlock)->order, before);
+
+    // Toggling a block writes the negation of its enable parameter.
+    ParameterValue enabled;
+    ASSERT_TRUE(rig.service.getParameterValue(72, enabled).ok);
+    page->blockEnableToggled(CompressorBlock);
+    EXPECT_TRUE(unitReceived(72, enabled.value != 0.0 ? 0.0f : 1.0f));
+    settle();
+    EXPECT_EQ(page->getSignalChain().findBlock(CompressorBlock)->enabled, enabled.value == 0.0);
+}
+
+TEST_F(EditPageFixture, SelectingABlockRebuildsThePanel)
+{
+    ASSERT_TRUE(rig.attachAndRefresh());
+    makePage();
+    // The amplifier's knobs and value labels stay registered whatever the panel shows.
+    const size_t ampWidgets = size_t(2 * EditPageLayout::ampKnobCount);
+    EXPECT_GT(page->getRegistry().size(), ampWidgets) << "the amp block's panel at first";
+
+    page->blockSelected(CabinetBlock);
+    page->flushUpdates();
+    page->flushUpdates(); // the cabinet name follows in the next pass
+    EXPECT_EQ(page->getBlockNameLabel().getText(), "Cabinet");
+    EXPECT_EQ(page->getSignalChain().getSelectedBlock(), CabinetBlock);
+    ASSERT_NE(page->getCabinetSelector(), nullptr);
+    std::string cabinet;
+    ASSERT_TRUE(rig.service.getCurrentCabinetName(cabinet).ok);
+    EXPECT_EQ(page->getCabinetSelector()->getText(), juce::String(cabinet));
+    EXPECT_GT(page->getRegistry().size(), ampWidgets);
+
+    for (int32_t block : {0, 20, 21, 22})
+    {
+        page->blockSelected(block);
+        page->flushUpdates();
+        EXPECT_EQ(page->getBlockNameLabel().getText(), "(No block selected)") << block;
+        EXPECT_TRUE(page->getPanel().getLines().empty()) << block;
+        EXPECT_EQ(page->getRegistry().size(), ampWidgets) << "the old panel's widgets are unregistered";
+        EXPECT_EQ(page->getCabinetSelector(), nullptr);
+    }
+}
+
+struct SubtypeCase
+{
+    int32_t subtype;
+    int32_t block;
+    bool noteShown;
+};
+
+class PitchNoteTest : public ::testing::TestWithParam<SubtypeCase>
+{
+};
+
+TEST_P(PitchNoteTest, ShowsOnlyForThePitchShifterOnSubtypeZero)
+{
+    VirtualUnitConfig config;
+    config.versions.subtype = GetParam().subtype;
+    ServiceTestRig rig(config);
+    ASSERT_TRUE(rig.attachAndRefresh());
+    RecordingDisplay bar, overlay;
+    EditComponent page(rig.service, nullptr, bar, overlay);
+    page.flushUpdates();
+    page.blockSelected(GetParam().block);
+    page.flushUpdates();
+    EXPECT_EQ(page.getPitchNote().isVisible(), GetParam().noteShown);
+}
+
+INSTANTIATE_TEST_SUITE_P(EditPage, PitchNoteTest,
+                         ::testing::Values(SubtypeCase{0, PitchShifterBlock, true}, SubtypeCase{0, DelayBlock, false},
+                                           SubtypeCase{1, PitchShifterBlock, false}),
+                         [](const ::testing::TestParamInfo<SubtypeCase>& testInfo) {
+                             return "Subtype" + std::to_string(testInfo.param.subtype) + "Block" +
+                                    std::to_string(testInfo.param.block);
+                         });
+
+TEST_F(EditPageFixture, ArrowsStopAtTheEnds)
+{
+    rig.link.unit->setCurrentProgram(0);
+    ASSERT_TRUE(rig.attachAndRefresh());
+    makePage();
+    ASSERT_EQ(rig.service.getCurrentPresetIndex(), 0);
+    page->getPresetList().selectRow(-1);
+    page->selectPreviousPreset();
+    EXPECT_EQ(page->getPresetList().getSelectedRow(), -1);
+
+    page->selectNextPreset();
+    EXPECT_EQ(page->getPresetList().getSelectedRow(), 1);
+    ASSERT_TRUE(eventually([this] { return rig.link.unit->currentProgram() == 1; }));
+}
+
+TEST(EditPageLayoutTest, RoutingOptionsAndKnobsSitAtTheirDesignBounds)
+{
+    struct Case
+    {
+        int row, k, n, inset, shift;
+        juce::Rectangle<int> bounds;
+    };
+    const Case cases[] = {
+        {0, 0, 2, 0, 0, {328, 421, 52, 18}},
+        {0, 1, 2, 0, 0, {380, 421, 52, 18}},
+        {10, 2, 3, 2, 3, {399, 601, 33, 18}},
+        {13, 0, 5, 3, 11, {342, 655, 19, 18}},
+        {13, 4, 5, 3, 11, {418, 655, 19, 18}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RoutingRow::optionBounds(c.row, c.k, c.n, c.inset, c.shift), c.bounds) << c.row << "/" << c.k;
+    EXPECT_EQ(EditPageLayout::ampKnobBounds(5), juce::Rectangle<int>(846, 296, 83, 83));
+    EXPECT_EQ(EditPageLayout::ampNameBounds(1), juce::Rectangle<int>(400, 279, 83, 17));
+    EXPECT_EQ(EditPageLayout::ampValueBounds(2), juce::Rectangle<int>(511, 360, 83, 17));
+    EXPECT_STREQ(EditPageLayout::blockDisplayName(23), "Pitchshifter");
+    EXPECT_STREQ(EditPageLayout::blockDisplayName(24), "");
+}
+
+TEST_F(EditPageFixture, ChildrenSitAtTheirDesignBounds)
+{
+    makePage();
+    using R = juce::Rectangle<int>;
+    const std::pair<juce::Component*, R> children[] = {
+        {&page->getPresetList(), {0, 74, 162, 541}},       {&page->getPresetNameLine(), {190, 89, 643, 26}},
+        {&page->getSaveButton(), {893, 89, 68, 26}},       {&page->getSaveAsButton(), {969, 89, 68, 26}},
+        {&page->getSignalChain(), {172, 128, 870, 129}},   {&page->getPitchNote(), {174, 241, 865, 16}},
+        {&page->getBlockNameLabel(), {450, 395, 597, 22}}, {&page->getPanelViewport(), {450, 417, 597, 254}},
+        {&page->getAmpKnob(0), {291, 296, 83, 83}},        {&page->getAmpValueLabel(5), {844, 360, 83, 17}},
+    };
+    for (const auto& [child, bounds] : children)
+        EXPECT_EQ(child->getBounds(), bounds) << child->getTitle();
+    // Routing options in page coordinates.
+    auto& loop = page->getRoutingRow(13);
+    EXPECT_EQ(loop.getOption(4).getBounds() + loop.getPosition(), juce::Rectangle<int>(418, 655, 19, 18));
+    EXPECT_EQ(page->getPanelViewport().getScrollBarThickness(), 16);
+}

@@ -1,0 +1,154 @@
+#!/usr/bin/env bash
+# The edit page end to end with real input: the real editor on a private X
+# server against a virtual unit through the hidapi stand-in, driven with
+# xdotool at the page's design coordinates. Every check reads the unit
+# (through its control tool), not the editor.
+#   edit-page-test.sh EDITOR STAND_IN CONTROL_TOOL OUT
+set -euo pipefail
+
+editor="$1" standin="$2" control="$3" out="$4"
+rm -rf "$out"
+mkdir -p "$out/home"
+export HOME="$out/home"
+unset XDG_CONFIG_HOME
+unit="$out/unit"
+log="$HOME/.config/Velorix/Velorix Log.txt"
+
+source "$(dirname "${BASH_SOURCE[0]}")/../../Tools/xvfb.sh"
+end_editor_session_on_exit
+
+fail() {
+    echo "FAIL: $*" >&2
+    [ -f "$log" ] && { echo "--- log:"; tail -n 40 "$log"; } >&2
+    [ -f "$out/editor.out" ] && { echo "--- output:"; tail -n 20 "$out/editor.out"; } >&2
+    [ -n "${DISPLAY:-}" ] && import -window root "$out/failure.png" 2>/dev/null && echo "screenshot: $out/failure.png" >&2
+    exit 1
+}
+
+wait_for() {
+    local limit=$(( $1 * 10 ))
+    shift
+    for _ in $(seq "$limit"); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+refreshed() {
+    local count
+    count="$(grep -c "Refreshing complete" "$log" 2>/dev/null)" || count=0
+    [ "$count" -ge "$1" ]
+}
+
+# The unit's answers.
+unit_program() { "$control" "$unit" state | sed -n 's/.* program=\([0-9-]*\).*/\1/p'; }
+unit_param() { { "$control" "$unit" param "$@" || true; } | sed -n 's/^ok //p'; }
+unit_preset_name() { "$control" "$unit" preset "$1" | sed -n 's/^ok //p'; }
+program_is() { [ "$(unit_program)" = "$1" ]; }
+# Whether parameter $1 (of preset $3, default the one playing) is $2, to 3 decimals.
+param_is() { awk -v a="$(unit_param "$1" ${3:-})" -v b="$2" 'BEGIN { d = a - b; exit !(a != "" && d < 0.001 && d > -0.001) }'; }
+param_is_not() { ! param_is "$@"; }
+name_is() { [ "$(unit_preset_name "$1")" = "$2" ]; }
+log_has() { grep -q "$1" "$log" 2>/dev/null; }
+log_count() { local n; n="$(grep -c "$1" "$log" 2>/dev/null)" || n=0; echo "$n"; }
+
+# Pointer actions at page coordinates (the window's content is the page).
+move_to() { xdotool mousemove --sync $(( wx + $1 )) $(( wy + $2 )); }
+click_at() { move_to "$1" "$2"; xdotool click 1; }
+double_click_at() { move_to "$1" "$2"; xdotool click --repeat 2 --delay 60 1; }
+# Vertical drag from ($1, $2) by $3 pixels (negative is up), in small steps.
+drag_at() {
+    local x="$1" y="$2" distance="$3" steps=8 i
+    move_to "$x" "$y"
+    xdotool mousedown 1
+    for i in $(seq "$steps"); do
+        move_to "$x" $(( y + distance * i / steps ))
+        sleep 0.02
+    done
+    xdotool mouseup 1
+}
+row_y() { echo $(( 74 + 24 * $1 + 12 )); }
+
+start_xvfb 1920x1080 || fail "Xvfb did not start"
+LD_PRELOAD="$standin" VELORIX_VIRTUAL_UNIT="$unit" "$editor" >"$out/editor.out" 2>&1 &
+editor_pid=$!
+wait_for 60 refreshed 1 || fail "the refresh did not complete"
+window="$(xdotool search --onlyvisible --name '^Velorix$' | head -n 1)"
+[ -n "$window" ] || fail "no window named Velorix"
+read -r wx wy < <(xwininfo -id "$window" |
+    awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}')
+sleep 1
+
+echo "-- double-click, type and Return renames a preset"
+double_click_at 100 "$(row_y 5)"
+sleep 0.5
+xdotool type --delay 30 "E2E Name"
+xdotool key Return
+wait_for 20 name_is 5 "E2E Name" || fail "preset 5 is called '$(unit_preset_name 5)', not 'E2E Name'"
+
+echo "-- a click on a preset row changes the unit's preset"
+click_at 80 "$(row_y 3)"
+wait_for 20 program_is 3 || fail "the unit plays preset $(unit_program), not 3"
+sleep 1
+
+echo "-- a vertical drag on GAIN changes parameter 3"
+# GAIN's range is 0 to 10 over 200 pixels: 40 pixels up add a fifth of it.
+gain_before="$(unit_param 3)"
+expected="$(awk -v v="$gain_before" 'BEGIN { p = v + 0.2; if (p > 1) p = 1; printf "%.4f", p }')"
+drag_at 332 337 -40
+wait_for 20 param_is 3 "$expected" || fail "gain is $(unit_param 3) after the drag, not $expected (was $gain_before)"
+
+echo "-- a double-click on a chain block flips its enable parameter"
+# The gate has one place, the first of the chain: order 0 at x 172 + 21.
+gate_before="$(unit_param 67)"
+gate_after="$(awk -v v="$gate_before" 'BEGIN { print (v + 0 != 0) ? 0 : 1 }')"
+double_click_at 213 216
+wait_for 20 param_is 67 "$gate_after" || fail "gate enable is $(unit_param 67), not $gate_after"
+
+echo "-- a routing option sets its position parameter"
+click_at 406 430
+wait_for 20 param_is 164 1 || fail "compressor position is $(unit_param 164), not 1"
+click_at 354 430
+wait_for 20 param_is 164 0 || fail "compressor position is $(unit_param 164), not 0"
+
+echo "-- SAVE stores the preset in its slot"
+param_is 3 "$expected" 3 && fail "preset 3 already holds the edited gain"
+click_at 927 102
+wait_for 30 param_is 3 "$expected" 3 || fail "stored preset 3 has gain $(unit_param 3 3), not $expected"
+
+echo "-- with a modified preset, Cancel on 'Discard changes?' keeps the preset"
+drag_at 332 337 30
+wait_for 20 param_is_not 3 "$expected" || fail "the second drag did not change the gain"
+click_at 80 "$(row_y 7)"
+wait_for 20 sh -c "xdotool search --name 'Discard changes' >/dev/null" || fail "no 'Discard changes?' box"
+question="$(xdotool search --name 'Discard changes' | head -n 1)"
+xdotool windowfocus --sync "$question" 2>/dev/null || true
+xdotool key Escape
+wait_for 20 sh -c "! xdotool search --name 'Discard changes' >/dev/null" || fail "the box did not close on Escape"
+sleep 1
+program_is 3 || fail "the unit changed to preset $(unit_program) after Cancel"
+
+echo "-- unplugging shows 'Please connect Velorix'; replugging brings the page back"
+shown_before="$(log_count 'Please connect Velorix')"
+"$control" "$unit" unplug >/dev/null
+wait_for 20 sh -c "[ \$(grep -c 'Please connect Velorix' \"$log\") -gt $shown_before ]" ||
+    fail "the page did not show 'Please connect Velorix'"
+import -window "$window" "$out/unplugged.png"
+"$control" "$unit" plug >/dev/null
+wait_for 60 refreshed 2 || fail "no refresh after the unit came back"
+sleep 1
+# The unit kept the edited preset: changing preset asks again; Return discards.
+click_at 80 "$(row_y 9)"
+if wait_for 5 sh -c "xdotool search --name 'Discard changes' >/dev/null"; then
+    xdotool windowfocus --sync "$(xdotool search --name 'Discard changes' | head -n 1)" 2>/dev/null || true
+    xdotool key Return
+fi
+wait_for 20 program_is 9 || fail "after replugging the unit plays preset $(unit_program), not 9"
+import -window "$window" "$out/edit-page.png"
+
+xdotool mousemove --sync $(( wx + 1017 + 9 )) $(( wy + 15 + 9 )) click 1
+wait_for 20 sh -c "! kill -0 $editor_pid 2>/dev/null" || fail "the close button did not quit the editor"
+wait "$editor_pid" || fail "the editor exited with an error"
+editor_pid=""
+echo "edit page test passed"
