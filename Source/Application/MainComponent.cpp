@@ -58,11 +58,21 @@ MainComponent::MainComponent(VelorixEditorService& editorService, juce::Properti
 
     auto edit = std::make_unique<EditComponent>(service, settings, statusBar, overlay);
     editPage = edit.get();
+    auto global = std::make_unique<GlobalComponent>(*editPage, service);
+    auto footswitches = std::make_unique<FootswitchAssignComponent>(*editPage, service);
+    auto midiCC = std::make_unique<CCAssignComponent>(*editPage, service);
+    GlobalComponent* globalPage = global.get();
+    FootswitchAssignComponent* footswitchPage = footswitches.get();
     addPage(std::move(edit), 0);
-    // Until the settings pages of their own arrive, each of those slots is a
-    // plain page showing its background.
-    for (int index = 1; index < pageCount; ++index)
-        addPage(std::make_unique<iMainComponent>(), index);
+    addPage(std::move(footswitches), 1);
+    addPage(std::move(midiCC), 2);
+    // Until the cabinets and backup pages of their own arrive, their slots
+    // are plain pages showing their backgrounds.
+    addPage(std::make_unique<iMainComponent>(), 3);
+    addPage(std::move(global), 4);
+    addPage(std::make_unique<iMainComponent>(), 5);
+    editPage->setGlobalPage(globalPage);
+    editPage->setFootswitchPage(footswitchPage);
 
     addAndMakeVisible(dragBar);
     addAndMakeVisible(closeButton);

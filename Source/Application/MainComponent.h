@@ -1,7 +1,10 @@
 #pragma once
 
+#include "CCAssignComponent.h"
 #include "DragBar.h"
 #include "EditComponent.h"
+#include "FootswitchAssignComponent.h"
+#include "GlobalComponent.h"
 #include "OverlayComponent.h"
 #include "SimpleImageButton.h"
 #include "StatusBar.h"

@@ -181,6 +181,18 @@ void EditComponent::resized()
         routingRows[r]->setBounds(RoutingRow::rowBounds(int(r)));
 }
 
+void EditComponent::setGlobalPage(GlobalComponent* page)
+{
+    globalPage = page;
+    allDataChanged();
+}
+
+void EditComponent::setFootswitchPage(FootswitchAssignComponent* page)
+{
+    footswitchPage = page;
+    allDataChanged();
+}
+
 // --- Parameter widgets ---
 
 void EditComponent::registerParameterWidget(iParameterWidget& widget, int32_t id)

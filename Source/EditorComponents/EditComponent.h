@@ -27,6 +27,9 @@
 
 namespace Velorix
 {
+class FootswitchAssignComponent;
+class GlobalComponent;
+
 // The first page: the unit's current preset, edited live. It holds the
 // preset list, the preset name line with its arrows and buttons, the signal
 // chain, the panel of the selected block, the routing rows and the
@@ -51,6 +54,11 @@ public:
 
     EditComponent(const EditComponent&) = delete;
     EditComponent& operator=(const EditComponent&) = delete;
+
+    // The global and footswitch pages that the update pass keeps in step
+    // (null: none); each is followed by a full update.
+    void setGlobalPage(GlobalComponent* page);
+    void setFootswitchPage(FootswitchAssignComponent* page);
 
     // --- Parameter widgets (message thread) ---
     // Adds the widget under `id`, installs its change callback and shows the
@@ -186,6 +194,8 @@ private:
     PendingUpdates pending;
 
     // Message thread only.
+    GlobalComponent* globalPage = nullptr;
+    FootswitchAssignComponent* footswitchPage = nullptr;
     bool presetModified = false;
     std::vector<iParameterWidget*> panelWidgets;
     ParameterPopupMenu* cabinetSelector = nullptr;

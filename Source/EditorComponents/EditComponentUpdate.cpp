@@ -4,6 +4,8 @@
 
 #include "BlockLayouts.h"
 #include "EditPageLayout.h"
+#include "FootswitchAssignComponent.h"
+#include "GlobalComponent.h"
 #include "Logging.h"
 
 namespace Velorix
@@ -71,6 +73,10 @@ void EditComponent::updateParameters(const PendingUpdates& taken)
     if (taken.allParameters)
     {
         updateAllWidgets(taken.withInfo);
+        if (globalPage != nullptr)
+            globalPage->refreshAll();
+        if (footswitchPage != nullptr)
+            footswitchPage->refreshGrid();
         refreshCabinetName();
         return;
     }
@@ -79,6 +85,10 @@ void EditComponent::updateParameters(const PendingUpdates& taken)
     {
         for (auto* widget : registry.widgetsFor(id))
             updateParameterWidget(*widget, id, taken.withInfo);
+        if (globalPage != nullptr)
+            globalPage->parameterChanged(id);
+        if (footswitchPage != nullptr && footswitchPage->showsParameter(id))
+            footswitchPage->refreshGrid();
         cabinetChanged = cabinetChanged || id == VelorixParamMap::cabinetId;
     }
     if (cabinetChanged)
