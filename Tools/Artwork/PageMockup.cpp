@@ -2,6 +2,7 @@
 
 #include "ArtworkCatalogue.h"
 #include "ArtworkPalette.h"
+#include "GlobalPageLayout.h"
 
 namespace Velorix
 {
@@ -77,7 +78,7 @@ juce::Image PageMockup::render(const Images& images, int page, int scale)
     else if (page == 3)
         paintCabinetsPage(g, images);
     else if (page == 4)
-        paintGlobalPage(g);
+        paintGlobalPage(g, images);
     else
         paintBackupPage(g, images);
     return image;
@@ -318,22 +319,47 @@ void PageMockup::paintCabinetsPage(juce::Graphics& g, const Images& images)
     }
 }
 
-void PageMockup::paintGlobalPage(juce::Graphics& g)
+void PageMockup::paintGlobalPage(juce::Graphics& g, const Images& images)
 {
-    struct Title
+    // Every control where the page's own layout puts it, with sample values.
+    using namespace GlobalPageLayout;
+    const auto r = [](juce::Rectangle<int> bounds) { return bounds.toFloat(); };
+    for (const auto& title : sectionTitles)
+        text(g, title.text, r(titleBounds(title)), 12.0f, amberBright,
+             title.horizontal < 0 ? juce::Justification::centredLeft : juce::Justification::centred, true);
+    float value = 0.2f;
+    for (const auto& spot : knobs)
     {
-        const char* text;
-        float x, y;
+        knob(g, images, 10, r(knobBounds(spot)), value);
+        text(g, juce::String(value * 10.0f - 6.0f, 1) + " dB", r(knobValueBounds(spot)), 12.0f, amberBright);
+        text(g, spot.caption, r(knobCaptionBounds(spot)), 12.0f, legend);
+        value = std::fmod(value + 0.17f, 1.0f);
+    }
+    const auto box = [&](const BoxPlace& spot, const juce::String& shown) {
+        if (spot.captionWidth > 0)
+            text(g, spot.caption, r(boxCaptionBounds(spot)), 12.0f, legend, juce::Justification::centredRight);
+        place(g, images, spot.isShort ? 40 : 35, r(boxBounds(spot)));
+        text(g, shown, r(boxBounds(spot)).withTrimmedRight(36.0f), spot.isShort ? 14.0f : 12.0f, amberBright);
+        place(g, images, 36, r(previousArrowBounds(spot)));
+        place(g, images, 38, r(nextArrowBounds(spot)));
     };
-    const Title titles[] = {{"LEVELS", 165, 98},          {"GATE", 165, 281},
-                            {"CABINET OUTPUT", 165, 426},  {"POWER AMP MODELING", 165, 500},
-                            {"MIDI", 165, 574},           {"MAIN OUTPUT MODES", 681, 98},
-                            {"AUX OUTPUT MODES", 681, 194}, {"LOOP MODE", 681, 291},
-                            {"TUNER", 681, 387},          {"PRESET INDEXING", 559, 485},
-                            {"TEMPO", 811, 485},          {"CONTRAST", 681, 582},
-                            {"DEFAULT PRESET", 811, 582}};
-    for (const auto& title : titles)
-        text(g, title.text, R(title.x, title.y, 200.0f, 15.0f), 12.0f, legend, juce::Justification::centredLeft, true);
+    for (const auto& menu : menus)
+        box(menu, menu.isShort ? "PRESET" : "ALL OUTPUTS");
+    for (const auto& field : numberFields)
+        box(field, "440.0 Hz");
+    for (const auto& toggle : toggles)
+    {
+        place(g, images, toggle.parameterId == 12 ? 42 : 41, r(toggleBounds(toggle)));
+        text(g, toggle.caption, r(toggleCaptionBounds(toggle)), 12.0f, legend,
+             toggle.captionBelow ? juce::Justification::centred : juce::Justification::centredLeft);
+    }
+    for (const auto& group : radioGroups)
+        for (int k = 0; k < 4; ++k)
+        {
+            place(g, images, k == 1 ? 42 : 41, r(radioBounds(group, k)));
+            text(g, group.choices[k].caption, r(radioCaptionBounds(group, k)), 12.0f, legend,
+                 juce::Justification::centredLeft);
+        }
 }
 
 void PageMockup::paintBackupPage(juce::Graphics& g, const Images& images)

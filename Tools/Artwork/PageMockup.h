@@ -22,7 +22,7 @@ private:
     static void paintFootswitchPage(juce::Graphics& g, const std::map<int, juce::Image>& images);
     static void paintMidiPage(juce::Graphics& g, const std::map<int, juce::Image>& images);
     static void paintCabinetsPage(juce::Graphics& g, const std::map<int, juce::Image>& images);
-    static void paintGlobalPage(juce::Graphics& g);
+    static void paintGlobalPage(juce::Graphics& g, const std::map<int, juce::Image>& images);
     static void paintBackupPage(juce::Graphics& g, const std::map<int, juce::Image>& images);
 };
 } // namespace Velorix
