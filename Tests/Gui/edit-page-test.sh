@@ -7,78 +7,18 @@
 set -euo pipefail
 
 editor="$1" standin="$2" control="$3" out="$4"
-rm -rf "$out"
-mkdir -p "$out/home"
-export HOME="$out/home"
-unset XDG_CONFIG_HOME
-unit="$out/unit"
-log="$HOME/.config/Velorix/Velorix Log.txt"
+source "$(dirname "${BASH_SOURCE[0]}")/editor-session.sh"
 
-source "$(dirname "${BASH_SOURCE[0]}")/../../Tools/xvfb.sh"
-end_editor_session_on_exit
-
-fail() {
-    echo "FAIL: $*" >&2
-    [ -f "$log" ] && { echo "--- log:"; tail -n 40 "$log"; } >&2
-    [ -f "$out/editor.out" ] && { echo "--- output:"; tail -n 20 "$out/editor.out"; } >&2
-    [ -n "${DISPLAY:-}" ] && import -window root "$out/failure.png" 2>/dev/null && echo "screenshot: $out/failure.png" >&2
-    exit 1
-}
-
-wait_for() {
-    local limit=$(( $1 * 10 ))
-    shift
-    for _ in $(seq "$limit"); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-refreshed() {
-    local count
-    count="$(grep -c "Refreshing complete" "$log" 2>/dev/null)" || count=0
-    [ "$count" -ge "$1" ]
-}
-
-# The unit's answers.
+# The unit's answers, beside unit_param and param_is.
 unit_program() { "$control" "$unit" state | sed -n 's/.* program=\([0-9-]*\).*/\1/p'; }
-unit_param() { { "$control" "$unit" param "$@" || true; } | sed -n 's/^ok //p'; }
 unit_preset_name() { "$control" "$unit" preset "$1" | sed -n 's/^ok //p'; }
 program_is() { [ "$(unit_program)" = "$1" ]; }
-# Whether parameter $1 (of preset $3, default the one playing) is $2, to 3 decimals.
-param_is() { awk -v a="$(unit_param "$1" ${3:-})" -v b="$2" 'BEGIN { d = a - b; exit !(a != "" && d < 0.001 && d > -0.001) }'; }
-param_is_not() { ! param_is "$@"; }
 name_is() { [ "$(unit_preset_name "$1")" = "$2" ]; }
 log_has() { grep -q "$1" "$log" 2>/dev/null; }
 log_count() { local n; n="$(grep -c "$1" "$log" 2>/dev/null)" || n=0; echo "$n"; }
-
-# Pointer actions at page coordinates (the window's content is the page).
-move_to() { xdotool mousemove --sync $(( wx + $1 )) $(( wy + $2 )); }
-click_at() { move_to "$1" "$2"; xdotool click 1; }
-double_click_at() { move_to "$1" "$2"; xdotool click --repeat 2 --delay 60 1; }
-# Vertical drag from ($1, $2) by $3 pixels (negative is up), in small steps.
-drag_at() {
-    local x="$1" y="$2" distance="$3" steps=8 i
-    move_to "$x" "$y"
-    xdotool mousedown 1
-    for i in $(seq "$steps"); do
-        move_to "$x" $(( y + distance * i / steps ))
-        sleep 0.02
-    done
-    xdotool mouseup 1
-}
 row_y() { echo $(( 74 + 24 * $1 + 12 )); }
 
-start_xvfb 1920x1080 || fail "Xvfb did not start"
-LD_PRELOAD="$standin" VELORIX_VIRTUAL_UNIT="$unit" "$editor" >"$out/editor.out" 2>&1 &
-editor_pid=$!
-wait_for 60 refreshed 1 || fail "the refresh did not complete"
-window="$(xdotool search --onlyvisible --name '^Velorix$' | head -n 1)"
-[ -n "$window" ] || fail "no window named Velorix"
-read -r wx wy < <(xwininfo -id "$window" |
-    awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}')
-sleep 1
+start_editor_session
 
 echo "-- double-click, type and Return renames a preset"
 double_click_at 100 "$(row_y 5)"
@@ -147,8 +87,5 @@ fi
 wait_for 20 program_is 9 || fail "after replugging the unit plays preset $(unit_program), not 9"
 import -window "$window" "$out/edit-page.png"
 
-xdotool mousemove --sync $(( wx + 1017 + 9 )) $(( wy + 15 + 9 )) click 1
-wait_for 20 sh -c "! kill -0 $editor_pid 2>/dev/null" || fail "the close button did not quit the editor"
-wait "$editor_pid" || fail "the editor exited with an error"
-editor_pid=""
+close_editor
 echo "edit page test passed"
