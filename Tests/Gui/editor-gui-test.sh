@@ -9,54 +9,12 @@
 set -euo pipefail
 
 editor="$1" standin="$2" control="$3" out="$4"
-rm -rf "$out"
-mkdir -p "$out/home"
-export HOME="$out/home"
-unset XDG_CONFIG_HOME
-unit="$out/unit"
-log="$HOME/.config/Velorix/Velorix Log.txt"
+source "$(dirname "${BASH_SOURCE[0]}")/editor-session.sh"
 
-source "$(dirname "${BASH_SOURCE[0]}")/../../Tools/xvfb.sh"
-end_editor_session_on_exit
-
-fail() {
-    echo "FAIL: $*" >&2
-    [ -f "$log" ] && { echo "--- log:"; tail -n 40 "$log"; } >&2
-    [ -f "$out/editor.out" ] && { echo "--- output:"; tail -n 20 "$out/editor.out"; } >&2
-    exit 1
-}
-
-# Waits up to $1 seconds for the command after it to succeed.
-wait_for() {
-    local limit=$(( $1 * 10 ))
-    shift
-    for _ in $(seq "$limit"); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-# Whether the log shows at least $1 completed refreshes.
-refreshed() {
-    local count
-    count="$(grep -c "Refreshing complete" "$log" 2>/dev/null)" || count=0
-    [ "$count" -ge "$1" ]
-}
-
-start_xvfb 1920x1080 || fail "Xvfb did not start"
-
-LD_PRELOAD="$standin" VELORIX_VIRTUAL_UNIT="$unit" "$editor" >"$out/editor.out" 2>&1 &
-editor_pid=$!
-
-wait_for 60 refreshed 1 || fail "the refresh did not complete"
-window="$(xdotool search --onlyvisible --name '^Velorix$' | head -n 1)"
-[ -n "$window" ] || fail "no window named Velorix"
-read -r x y width height < <(xwininfo -id "$window" |
-    awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}')
+start_editor_session
+read -r width height < <(xwininfo -id "$window" | awk '/Width:/{w=$NF} /Height:/{h=$NF} END{print w, h}')
 [ "$width" = 1052 ] && [ "$height" = 677 ] || fail "window is ${width}x${height}, not 1052x677"
 
-sleep 1 # let the last repaint land
 import -window "$window" "$out/editor.png"
 deviation="$(convert "$out/editor.png" -format '%[fx:standard_deviation]' info:)"
 colours="$(convert "$out/editor.png" -format '%k' info:)"
@@ -83,7 +41,7 @@ wait_for 60 refreshed 3 || fail "no refresh after the bootloader round trip"
 "$control" "$unit" normal >/dev/null
 wait_for 60 refreshed 4 || fail "no refresh after a restart seen in one poll"
 
-xdotool mousemove --sync $(( x + 1017 + 9 )) $(( y + 15 + 9 )) click 1
+xdotool mousemove --sync $(( wx + 1017 + 9 )) $(( wy + 15 + 9 )) click 1
 wait_for 20 sh -c "! kill -0 $editor_pid 2>/dev/null" || fail "the close button did not quit the editor"
 status=0
 wait "$editor_pid" || status=$?
