@@ -198,14 +198,14 @@ void PageMockup::paintEditPage(juce::Graphics& g, const Images& images)
     for (int r = 0; r < 14; ++r)
     {
         const float y = 421.0f + 18.0f * float(r);
-        text(g, rows[r], R(188.0f, y, 140.0f, 18.0f), 9.0f, legend, juce::Justification::centredLeft);
+        text(g, rows[r], R(188.0f, y, 140.0f, 18.0f), 12.0f, legend, juce::Justification::centredLeft);
         const int w = (105 - 2 * insets[r]) / options[r];
         for (int k = 0; k < options[r]; ++k)
         {
             const juce::String label = options[r] == 2 ? (k == 0 ? "PRE" : "POST") : juce::String(k + 1);
             const bool chosen = k == (r % 3 == 0 ? 1 : 0);
-            text(g, label, R(float(328 + insets[r] + shifts[r] + k * w), y, float(w), 18.0f), 9.0f,
-                 chosen ? amberBright : legendDim);
+            text(g, label, R(float(328 + insets[r] + shifts[r] + k * w), y, float(w), 18.0f), 12.0f,
+                 chosen ? amberBright : legendDim, juce::Justification::centred, true);
         }
     }
 
