@@ -4,6 +4,7 @@
 //   us_per_exchange  wall microseconds per exchange (compare BM_PingExchange/0)
 #include "FastServiceClock.h"
 #include "Logging.h"
+#include "RunAndWait.h"
 #include "VelorixEditorService.h"
 #include "VirtualUnitHarness.h"
 
@@ -28,17 +29,6 @@ const bool logSilenced = []
     setLogSink(&discardLog, nullptr);
     return true;
 }();
-
-// Runs one service operation and waits for its completion callback.
-bool runAndWait(const std::function<Result(VelorixEditorService::Done)>& start)
-{
-    auto finished = std::make_shared<std::promise<void>>();
-    auto future = finished->get_future();
-    if (!start([finished] { finished->set_value(); }).ok)
-        return false;
-    future.wait();
-    return true;
-}
 
 struct ServiceBench
 {

@@ -10,6 +10,7 @@
 #include "EditComponent.h"
 #include "FastServiceClock.h"
 #include "Logging.h"
+#include "RunAndWait.h"
 #include "MessageType.h"
 #include "VelorixEditorService.h"
 #include "VelorixProtocol.h"
@@ -22,7 +23,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <future>
 #include <thread>
 
 using namespace Velorix;
@@ -67,16 +67,6 @@ struct NoDisplay : iStatusDisplay
     void setShown(bool) override {}
     void setProgress(double) override {}
 };
-
-bool runAndWait(const std::function<Result(VelorixEditorService::Done)>& start)
-{
-    auto finished = std::make_shared<std::promise<void>>();
-    auto future = finished->get_future();
-    if (!start([finished] { finished->set_value(); }).ok)
-        return false;
-    future.wait();
-    return true;
-}
 
 // The page on a refreshed virtual unit.
 struct EditPageBench
