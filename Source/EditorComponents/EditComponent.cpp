@@ -5,6 +5,8 @@
 #include "ImageIds.h"
 #include "ImageRegistry.h"
 #include "Logging.h"
+#include "ModalDialog.h"
+#include "SavePresetDialog.h"
 
 namespace Velorix
 {
@@ -82,6 +84,7 @@ void EditComponent::buildChildren()
     styleButton(saveButton, "SAVE");
     saveButton.onClick = [this] { saveCurrentPreset(); };
     styleButton(saveAsButton, "SAVE AS");
+    saveAsButton.onClick = [this] { savePresetAs(); };
     styleButton(presetManagerButton, "PRESET MANAGER");
 
     addAndMakeVisible(signalChain);
@@ -427,6 +430,34 @@ void EditComponent::showPresetChooser()
 void EditComponent::saveCurrentPreset()
 {
     if (!service.saveCurrentPreset({}).ok)
+        showError("Failed to save preset");
+}
+
+void EditComponent::savePresetAs()
+{
+    const int current = service.getCurrentPresetIndex();
+    juce::StringArray lines;
+    juce::String proposedName;
+    for (int slot = 0; slot < presetCount; ++slot)
+    {
+        VelorixEditorService::SlotEntry entry;
+        if (!service.getPresetEntry(slot, entry).ok)
+        {
+            showError("Failed to get preset info");
+            return;
+        }
+        lines.add(juce::String(service.formatPresetNumber(slot)) + " - " + juce::String(entry.name));
+        if (slot == current)
+            proposedName = juce::String(entry.name);
+    }
+    SavePresetDialog dialog(lines, current, proposedName);
+    if (ModalDialog::run(dialog, "Save Preset As...") != 1)
+        return;
+    const int slot = dialog.getSlot();
+    auto changeToSaved = [this, slot] {
+        record([slot](PendingUpdates& updates) { updates.pendingPresetChange = slot; });
+    };
+    if (!service.saveCurrentPresetToLocation(slot, dialog.getName().toStdString(), changeToSaved).ok)
         showError("Failed to save preset");
 }
 } // namespace Velorix

@@ -164,6 +164,9 @@ private:
     void showCabinetMenu();
     void showPresetChooser();
     void saveCurrentPreset();
+    // SAVE AS: choose a slot and a name; once saved, the unit changes to
+    // that slot.
+    void savePresetAs();
     // The modal "Discard changes?" question; true for Discard.
     bool confirmDiscard();
     bool readValue(int32_t id, ParameterValue& value);
