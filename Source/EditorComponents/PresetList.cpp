@@ -1,5 +1,6 @@
 #include "PresetList.h"
 
+#include "EditPageStyle.h"
 #include "ImageIds.h"
 #include "ImageRegistry.h"
 #include "ListBoxTextEditor.h"
@@ -17,10 +18,10 @@ constexpr float dimmedAlpha = 0.5f;
 // The list lies in the edit page's dark charcoal well: near-black rows, the
 // odd ones a shade lighter, cream text, amber text on the selected (amber) bar.
 const juce::Colour evenRowColour(0xFF191714);
-const juce::Colour textColour(0xFFC9C0B2);
-const juce::Colour selectedTextColour(0xFFFFC868);
+const juce::Colour textColour = EditPageStyle::text;
+const juce::Colour selectedTextColour = EditPageStyle::value;
 constexpr float oddRowShade = 0.04f;
-const juce::Colour scrollThumbColour = juce::Colour(0xFF8A8278).withAlpha(0.5f);
+const juce::Colour scrollThumbColour = EditPageStyle::dimText.withAlpha(0.5f);
 // The in-place editor: a black glass field with cream text and an amber caret.
 const juce::Colour editorBackground(0xFF0B0A09);
 const juce::Colour editorOutline(0xFF9A5A14);
