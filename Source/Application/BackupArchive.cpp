@@ -3,10 +3,12 @@
 #include "BuiltInArchive.h"
 #include "IOUtils.h"
 #include "Logging.h"
+#include "SafeFileWriter.h"
 #include "VelorixDataFile.h"
 
 #include <juce_core/juce_core.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -27,6 +29,7 @@ enum class EntryKind
     AmpModel,
     Preset,
     Globals,
+    VirtualUnitMark,
     Unknown
 };
 
@@ -48,11 +51,17 @@ constexpr EntryRow entryRows[] = {
     {".amp", EntryKind::AmpModel},
     {".pre", EntryKind::Preset},
     {".glo", EntryKind::Globals},
+    {"VirtualUnitOnly.txt", EntryKind::VirtualUnitMark},
 };
 
 constexpr const char* versionEntryName = "ArchiveInfo.txt";
 constexpr const char* systemEntryName = "System.hex";
 constexpr const char* dataEntryPrefix = "Quorra_Velorix_";
+// Marks a release made for the virtual unit; its presence is what counts.
+constexpr const char* virtualUnitMarkName = "VirtualUnitOnly.txt";
+constexpr const char* virtualUnitMarkText =
+    "This release was made for the Velorix virtual unit. Its firmware images are not firmware for a real unit "
+    "and the editor sends them to the virtual unit only.\n";
 
 // What one archive may unpack to in all. A real archive is well under a
 // megabyte; the limit keeps a compressed entry that inflates without end
@@ -165,6 +174,9 @@ Result readTypedEntry(EntryKind kind, IInputStream& in, Archive& archive)
             archive.globals = std::move(globals);
         return result;
     }
+    case EntryKind::VirtualUnitMark:
+        archive.forVirtualUnitOnly = true;
+        return Result::success();
     default:
         return Result::success();
     }
@@ -259,18 +271,14 @@ public:
 
     Result writeTo(const juce::File& target) const
     {
-        juce::TemporaryFile temporary(target, juce::TemporaryFile::useHiddenFile);
-        {
-            juce::FileOutputStream out(temporary.getFile(), 16384);
-            if (out.failedToOpen())
-                return VELORIX_ERROR("Failed to overwrite file");
-            const bool written = builder.writeToStream(out, nullptr);
-            out.flush();
-            if (!written || out.getStatus().failed())
-                return VELORIX_ERROR("Failed to write zip file");
-        }
-        if (!temporary.overwriteTargetFileWithTemporary())
+        const auto outcome = SafeFileWriter::write(target, [this](juce::OutputStream& out) {
+            return builder.writeToStream(out, nullptr) ? Result::success()
+                                                       : Result::failure("Failed to write zip file");
+        });
+        if (outcome == SafeFileWriter::Outcome::cannotReplace)
             return VELORIX_ERROR("Failed to overwrite file");
+        if (outcome == SafeFileWriter::Outcome::writeFailed)
+            return VELORIX_ERROR("Failed to write zip file");
         return Result::success();
     }
 
@@ -353,6 +361,8 @@ Result writeArchiveFile(const Archive& archive, const juce::File& file)
 {
     ZipWriter zip;
     auto result = Result::success();
+    if (archive.forVirtualUnitOnly)
+        zip.addBytes(virtualUnitMarkName, virtualUnitMarkText, std::strlen(virtualUnitMarkText));
     if (archive.versions)
         result = zip.addEntry(versionEntryName,
                               [&](IOutputStream& out) { return writeVersionText(*archive.versions, out); });

@@ -3,6 +3,7 @@
 #include "BackupArchive.h"
 #include "CliApplication.h"
 #include "IOUtils.h"
+#include "SafeFileWriter.h"
 #include "UserCabinetImporter.h"
 #include "VelorixDataFile.h"
 
@@ -268,22 +269,15 @@ Result readFileWith(const std::string& path, const std::function<Result(IInputSt
 Result writeFileSafely(const std::string& path, const std::function<Result(IOutputStream&)>& write)
 {
     const auto target = juce::File::getCurrentWorkingDirectory().getChildFile(path);
-    juce::TemporaryFile temporary(target, juce::TemporaryFile::useHiddenFile);
-    {
-        juce::FileOutputStream stream(temporary.getFile());
-        if (stream.failedToOpen())
-            return Result::failure("Cannot write the file");
+    auto failure = Result::failure("Cannot write the file");
+    const auto outcome = SafeFileWriter::write(target, [&](juce::OutputStream& stream) {
         OutStreamWrapper out(stream);
         const auto result = write(out);
         if (!result.ok)
-            return result;
-        stream.flush();
-        if (stream.getStatus().failed())
-            return Result::failure("Cannot write the file");
-    }
-    if (!temporary.overwriteTargetFileWithTemporary())
-        return Result::failure("Cannot write the file");
-    return Result::success();
+            failure = result;
+        return result;
+    });
+    return outcome == SafeFileWriter::Outcome::written ? Result::success() : failure;
 }
 
 Result readCabinetSource(const std::string& path, VelorixData::Cabinet& cabinet)

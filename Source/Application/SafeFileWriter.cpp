@@ -1,0 +1,35 @@
+#include "SafeFileWriter.h"
+
+#include "Logging.h"
+
+namespace Velorix
+{
+SafeFileWriter::Outcome SafeFileWriter::write(const juce::File& target, const Writer& writer)
+{
+    juce::TemporaryFile temporary(target, juce::TemporaryFile::useHiddenFile);
+    {
+        juce::FileOutputStream stream(temporary.getFile(), bufferSize);
+        if (stream.failedToOpen())
+        {
+            log(Error, "Cannot create %s: %s", temporary.getFile().getFullPathName().toRawUTF8(),
+                stream.getStatus().getErrorMessage().toRawUTF8());
+            return Outcome::cannotReplace;
+        }
+        const auto result = writer(stream);
+        stream.flush();
+        if (!result.ok || stream.getStatus().failed())
+        {
+            log(Error, "Writing %s failed: %s", target.getFullPathName().toRawUTF8(),
+                !result.ok && result.message != nullptr ? result.message
+                                                   : stream.getStatus().getErrorMessage().toRawUTF8());
+            return Outcome::writeFailed;
+        }
+    }
+    if (!temporary.overwriteTargetFileWithTemporary())
+    {
+        log(Error, "Cannot replace %s", target.getFullPathName().toRawUTF8());
+        return Outcome::cannotReplace;
+    }
+    return Outcome::written;
+}
+} // namespace Velorix

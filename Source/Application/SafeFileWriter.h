@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Result.h"
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+
+namespace Velorix
+{
+// Writes a file so that a failure never costs the file already there: the
+// bytes go to a hidden temporary file in the target's folder, which replaces
+// the target only once it is complete and flushed. On any failure the
+// temporary file is removed and the target is left as it was.
+class SafeFileWriter
+{
+public:
+    enum class Outcome
+    {
+        written,
+        // The temporary file could not be created, or could not be moved
+        // over the target.
+        cannotReplace,
+        // The writer failed, or the stream reported an error.
+        writeFailed
+    };
+
+    using Writer = std::function<Result(juce::OutputStream&)>;
+
+    static constexpr int bufferSize = 16384;
+
+    static Outcome write(const juce::File& target, const Writer& writer);
+};
+} // namespace Velorix
