@@ -5,8 +5,6 @@
 #include "ImageIds.h"
 #include "ImageRegistry.h"
 #include "Logging.h"
-#include "ModalDialog.h"
-#include "SavePresetDialog.h"
 
 namespace Velorix
 {
@@ -28,7 +26,7 @@ EditComponent::EditComponent(VelorixEditorService& editorService, juce::Properti
       saveAsButton(getImage(ImageId::saveAsOff), getImage(ImageId::saveAsOn)),
       presetManagerButton(getImage(ImageId::managerButtonOff), getImage(ImageId::managerButtonOn)),
       signalChain(*this, chainBlockCatalogue(), chainSlots()), pitchNote(pitchNoteText), routingTitle("ROUTING"),
-      blockNameLabel("")
+      blockNameLabel(""), fileSteps(settingsFile), presetCommands(editorService, fileSteps, *this)
 {
     buildChildren();
     buildAmpKnobs();
@@ -82,10 +80,11 @@ void EditComponent::buildChildren()
     addAndMakeVisible(nextArrow);
 
     styleButton(saveButton, "SAVE");
-    saveButton.onClick = [this] { saveCurrentPreset(); };
+    saveButton.onClick = [this] { presetCommands.save(); };
     styleButton(saveAsButton, "SAVE AS");
-    saveAsButton.onClick = [this] { savePresetAs(); };
+    saveAsButton.onClick = [this] { presetCommands.saveAs(); };
     styleButton(presetManagerButton, "PRESET MANAGER");
+    presetManagerButton.onClick = [this] { presetCommands.openPresetManager(); };
 
     addAndMakeVisible(signalChain);
 
@@ -379,7 +378,7 @@ void EditComponent::presetRenamed(int row, const juce::String& newName)
 
 void EditComponent::presetMenuRequested(int)
 {
-    // The preset commands' menu opens here once the page carries them.
+    showFileMenu(nullptr, juce::PopupMenu());
 }
 
 void EditComponent::presetRenameRequested(int row)
@@ -427,37 +426,39 @@ void EditComponent::showPresetChooser()
     });
 }
 
-void EditComponent::saveCurrentPreset()
+// --- Preset commands ---
+
+int EditComponent::showFileMenu(juce::Component& anchor, const juce::PopupMenu& menu)
 {
-    if (!service.saveCurrentPreset({}).ok)
-        showError("Failed to save preset");
+    return showFileMenu(&anchor, menu);
 }
 
-void EditComponent::savePresetAs()
+int EditComponent::showFileMenu(juce::Component* anchor, const juce::PopupMenu& menu)
 {
-    const int current = service.getCurrentPresetIndex();
-    juce::StringArray lines;
-    juce::String proposedName;
-    for (int slot = 0; slot < presetCount; ++slot)
-    {
-        VelorixEditorService::SlotEntry entry;
-        if (!service.getPresetEntry(slot, entry).ok)
-        {
-            showError("Failed to get preset info");
-            return;
-        }
-        lines.add(juce::String(service.formatPresetNumber(slot)) + " - " + juce::String(entry.name));
-        if (slot == current)
-            proposedName = juce::String(entry.name);
-    }
-    SavePresetDialog dialog(lines, current, proposedName);
-    if (ModalDialog::run(dialog, "Save Preset As...") != 1)
-        return;
-    const int slot = dialog.getSlot();
-    auto changeToSaved = [this, slot] {
-        record([slot](PendingUpdates& updates) { updates.pendingPresetChange = slot; });
-    };
-    if (!service.saveCurrentPresetToLocation(slot, dialog.getName().toStdString(), changeToSaved).ok)
-        showError("Failed to save preset");
+    auto options = juce::PopupMenu::Options();
+    options = anchor != nullptr ? options.withTargetComponent(anchor) : options.withMousePosition();
+    const int chosen = presetCommands.buildMenu(menu).showMenu(options);
+    presetCommands.run(chosen, presetList.getSelectedRow());
+    return chosen;
+}
+
+void EditComponent::changePresetWhenReady(int slot)
+{
+    record([slot](PendingUpdates& updates) { updates.pendingPresetChange = slot; });
+}
+
+void EditComponent::redisplayAllPresets()
+{
+    record([](PendingUpdates& updates) {
+        for (int row = 0; row < presetCount; ++row)
+            updates.presetRows.push_back(row);
+        updates.statusChanged = true;
+    });
+}
+
+int32_t EditComponent::getSelectedBlock()
+{
+    std::lock_guard<std::mutex> lock(pendingLock);
+    return pending.selectedBlock;
 }
 } // namespace Velorix

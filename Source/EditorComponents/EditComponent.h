@@ -2,10 +2,12 @@
 
 #include "BlockLayouts.h"
 #include "EffectParameters.h"
+#include "FileSteps.h"
 #include "ParameterKnob.h"
 #include "ParameterLabel.h"
 #include "ParameterWidgetRegistry.h"
 #include "PendingUpdates.h"
+#include "PresetCommands.h"
 #include "PresetList.h"
 #include "RoutingRow.h"
 #include "SignalChainComponent.h"
@@ -43,6 +45,7 @@ class EditComponent : public iMainComponent,
                       public SignalChainComponent::Handler,
                       public PresetList::Handler,
                       public VelorixEditorService::Listener,
+                      private PresetCommands::Host,
                       private juce::AsyncUpdater
 {
 public:
@@ -70,10 +73,16 @@ public:
 
     // Queues an error box ("Error", the message, OK) for the next update
     // pass. Any thread.
-    void showError(const juce::String& message);
+    void showError(const juce::String& message) override;
     // Stores a long operation's progress (0 to 1) for the status displays.
     // Any thread.
-    void setProgress(double progress);
+    void setProgress(double progress) override;
+
+    // The File menu: `menu` with the preset commands appended, shown at the
+    // anchor (or at the mouse when there is none); carries out the page's
+    // items and returns the chosen id (0: none). Message thread.
+    int showFileMenu(juce::Component& anchor, const juce::PopupMenu& menu) override;
+    int showFileMenu(juce::Component* anchor, const juce::PopupMenu& menu);
     // Whether unsaved edits of the current preset may be dropped; asks the
     // user (modally) when there are any. Message thread.
     bool askDiscardChanges();
@@ -121,6 +130,8 @@ public:
     juce::Viewport& getPanelViewport() { return panelViewport; }
     ParameterPopupMenu* getCabinetSelector() { return cabinetSelector; }
     const ParameterWidgetRegistry& getRegistry() const { return registry; }
+    PresetCommands& getPresetCommands() { return presetCommands; }
+    SimpleImageButton& getPresetManagerButton() { return presetManagerButton; }
     bool isPresetModifiedShown() const { return presetModified; }
     // How many update passes have run.
     int getUpdatePassCount() const { return updatePassCount; }
@@ -163,10 +174,11 @@ private:
 
     void showCabinetMenu();
     void showPresetChooser();
-    void saveCurrentPreset();
-    // SAVE AS: choose a slot and a name; once saved, the unit changes to
-    // that slot.
-    void savePresetAs();
+
+    // --- PresetCommands::Host ---
+    void changePresetWhenReady(int slot) override;
+    void redisplayAllPresets() override;
+    int32_t getSelectedBlock() override;
     // The modal "Discard changes?" question; true for Discard.
     bool confirmDiscard();
     bool readValue(int32_t id, ParameterValue& value);
@@ -192,6 +204,8 @@ private:
     std::vector<std::unique_ptr<RoutingRow>> routingRows;
 
     ParameterWidgetRegistry registry;
+    FileSteps fileSteps;
+    PresetCommands presetCommands;
 
     std::mutex pendingLock;
     PendingUpdates pending;

@@ -1,0 +1,242 @@
+#include "PresetCommands.h"
+
+#include "AppSettings.h"
+#include "IOUtils.h"
+#include "Logging.h"
+#include "ModalDialog.h"
+#include "PresetManagerDialog.h"
+#include "RenameDialog.h"
+#include "SafeFileWriter.h"
+#include "SavePresetDialog.h"
+#include "VelorixDataFile.h"
+
+namespace Velorix
+{
+namespace
+{
+constexpr const char* presetPattern = "*.pre";
+
+int32_t displayFor(VelorixEditorService::EntryState state)
+{
+    switch (state)
+    {
+    case VelorixEditorService::EntryState::Loading:
+        return PresetArrangement::displayLoading;
+    case VelorixEditorService::EntryState::Valid:
+        return PresetArrangement::displayNamed;
+    default:
+        return PresetArrangement::displayEmpty;
+    }
+}
+} // namespace
+
+PresetCommands::PresetCommands(VelorixEditorService& editorService, FileSteps& fileSteps, Host& commandHost)
+    : service(editorService), files(fileSteps), host(commandHost)
+{
+}
+
+juce::PopupMenu PresetCommands::buildMenu(const juce::PopupMenu& given) const
+{
+    juce::PopupMenu menu(given);
+    menu.addItem(refreshItem, "Refresh Current Preset");
+    menu.addItem(renameItem, "Rename Preset");
+    menu.addSeparator();
+    menu.addItem(saveItem, "Save Preset");
+    menu.addItem(saveAsItem, "Save Preset To Location...");
+    menu.addSeparator();
+    menu.addItem(exportItem, "Export Preset To File");
+    menu.addItem(importItem, "Import Preset From File");
+    menu.addSeparator();
+    menu.addItem(copyItem, "Copy Current Block Parameters");
+    if (holdsCopiedParameters())
+        menu.addItem(pasteItem, "Paste Parameters");
+    return menu;
+}
+
+bool PresetCommands::run(int id, int index)
+{
+    switch (id)
+    {
+    case renameItem: rename(index); return true;
+    case saveItem: save(); return true;
+    case saveAsItem: saveAs(); return true;
+    case exportItem: exportPreset(index); return true;
+    case importItem: importPreset(index); return true;
+    case refreshItem: refresh(); return true;
+    case copyItem: copyParameters(); return true;
+    case pasteItem: pasteParameters(); return true;
+    default: return false;
+    }
+}
+
+void PresetCommands::refresh()
+{
+    service.refreshCurrentPreset();
+}
+
+void PresetCommands::save()
+{
+    if (!service.saveCurrentPreset({}).ok)
+        host.showError("Failed to save preset");
+}
+
+bool PresetCommands::readPresetEntries(juce::StringArray& numbers, juce::StringArray& names,
+                                       std::vector<int32_t>* displays)
+{
+    for (int slot = 0; slot < presetCount; ++slot)
+    {
+        VelorixEditorService::SlotEntry entry;
+        if (!service.getPresetEntry(slot, entry).ok)
+        {
+            host.showError("Failed to get preset info");
+            return false;
+        }
+        numbers.add(juce::String(service.formatPresetNumber(slot)));
+        names.add(juce::String(entry.name));
+        if (displays != nullptr)
+            displays->push_back(displayFor(entry.state));
+    }
+    return true;
+}
+
+void PresetCommands::saveAs()
+{
+    juce::StringArray numbers;
+    juce::StringArray names;
+    if (!readPresetEntries(numbers, names, nullptr))
+        return;
+    const int current = service.getCurrentPresetIndex();
+    juce::StringArray lines;
+    for (int slot = 0; slot < numbers.size(); ++slot)
+        lines.add(numbers[slot] + " - " + names[slot]);
+    SavePresetDialog dialog(lines, current, current >= 0 ? names[current] : juce::String());
+    if (ModalDialog::run(dialog, "Save Preset As...") != 1)
+        return;
+    const int slot = dialog.getSlot();
+    auto changeToSaved = [this, slot] { host.changePresetWhenReady(slot); };
+    if (!service.saveCurrentPresetToLocation(slot, dialog.getName().toStdString(), changeToSaved).ok)
+        host.showError("Failed to save preset");
+}
+
+void PresetCommands::rename(int index)
+{
+    VelorixEditorService::SlotEntry entry;
+    if (!service.getPresetEntry(index, entry).ok)
+    {
+        host.showError("Failed to get preset info");
+        return;
+    }
+    juce::String name(entry.name);
+    if (!showRenameDialog(name, "Rename Preset", "New preset name:"))
+        return;
+    if (!service.setPresetName(index, name.toStdString(), {}).ok)
+        host.showError("Failed to rename preset");
+}
+
+void PresetCommands::importPreset(int index)
+{
+    if (!files.askConsent(AppSettings::importConsentKey, importNotice))
+        return;
+    const auto chosen =
+        files.chooseFileToOpen("Import Preset", files.getLastDirectory().value_or(juce::File()), presetPattern);
+    if (!chosen)
+        return;
+    files.setLastDirectory(*chosen);
+
+    VelorixData::Preset preset;
+    juce::FileInputStream stream(*chosen);
+    InStreamWrapper in(stream);
+    if (!stream.openedOk() || !readPresetFile(in, preset).ok)
+    {
+        log(Error, "Cannot read the preset file %s", chosen->getFullPathName().toRawUTF8());
+        host.showError("Failed to import preset");
+        return;
+    }
+    if (!service.setPreset(index, preset, {}).ok)
+        host.showError("Failed to set preset");
+}
+
+void PresetCommands::exportPreset(int index)
+{
+    if (!files.askConsent(AppSettings::exportConsentKey, exportNotice))
+        return;
+    VelorixEditorService::SlotEntry entry;
+    service.getPresetEntry(index, entry);
+    const auto proposed = files.defaultFileFor(juce::String(entry.name) + ".pre");
+    const auto chosen = files.chooseFileToSave("Export Preset", proposed, presetPattern);
+    if (!chosen)
+        return;
+    files.setLastDirectory(*chosen);
+    const auto file = *chosen;
+    service.getPreset(index, [this, file](const VelorixData::Preset& preset) { writeExport(file, preset); });
+}
+
+void PresetCommands::writeExport(const juce::File& file, const VelorixData::Preset& preset)
+{
+    // Runs on the service's worker thread.
+    const auto outcome = SafeFileWriter::write(file, [&preset](juce::OutputStream& stream) {
+        OutStreamWrapper out(stream);
+        return writePresetFile(preset, out, 0);
+    });
+    if (outcome == SafeFileWriter::Outcome::cannotReplace)
+        host.showError("Failed to overwrite file");
+    else if (outcome == SafeFileWriter::Outcome::writeFailed)
+        host.showError("Failed to export preset");
+}
+
+void PresetCommands::copyParameters()
+{
+    const auto started = service.copyBlockParameters(
+        host.getSelectedBlock(), [this](VelorixEditorService::CopiedParameterData data) {
+            std::lock_guard<std::mutex> lock(copiedLock);
+            copiedParameters = std::move(data);
+        });
+    if (!started.ok)
+        host.showError("Failed to copy params");
+}
+
+void PresetCommands::pasteParameters()
+{
+    VelorixEditorService::CopiedParameterData data;
+    {
+        std::lock_guard<std::mutex> lock(copiedLock);
+        data = copiedParameters;
+    }
+    if (!service.pasteParameters(data).ok)
+        host.showError("Failed to paste params");
+}
+
+bool PresetCommands::holdsCopiedParameters() const
+{
+    std::lock_guard<std::mutex> lock(copiedLock);
+    return !copiedParameters.values.empty() || copiedParameters.cabinet.has_value();
+}
+
+void PresetCommands::openPresetManager()
+{
+    juce::StringArray numbers;
+    juce::StringArray names;
+    std::vector<int32_t> displays;
+    if (!readPresetEntries(numbers, names, &displays))
+        return;
+    PresetManagerDialog dialog(numbers, names, displays);
+    if (ModalDialog::run(dialog, "Preset Manager") != 1)
+        return;
+    if (service.getState() != VelorixEditorService::State::Ready)
+    {
+        log(Info, "The preset manager's arrangement is dropped: the unit is not ready");
+        return;
+    }
+    startReorder(dialog.getFromOrder(), dialog.getToOrder());
+}
+
+void PresetCommands::startReorder(const std::vector<int>& fromOrder, const std::vector<int>& toOrder)
+{
+    auto progress = [this](double fraction) { host.setProgress(fraction); };
+    auto done = [this] { host.redisplayAllPresets(); };
+    const auto started =
+        service.beginReorderPresets(progress, fromOrder, toOrder, service.getCurrentPresetIndex(), done);
+    if (!started.ok)
+        log(Warning, "The reorder did not start: %s", started.message != nullptr ? started.message : "");
+}
+} // namespace Velorix

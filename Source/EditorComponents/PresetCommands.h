@@ -1,0 +1,91 @@
+#pragma once
+
+#include "FileSteps.h"
+#include "VelorixEditorService.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <mutex>
+
+namespace Velorix
+{
+// The edit page's preset commands: the page's items of the File menu and
+// of the preset list's menu, SAVE, SAVE AS, rename, refresh, preset import
+// and export, copying and pasting a block's parameters, and the preset
+// manager. Each runs on the message thread, asks the user what it needs,
+// starts one service operation and reports a failure through the host.
+class PresetCommands
+{
+public:
+    // What the commands need of the page.
+    class Host
+    {
+    public:
+        virtual ~Host() = default;
+        // Any thread.
+        virtual void showError(const juce::String& message) = 0;
+        virtual void setProgress(double progress) = 0;
+        // Selects `slot` in the list and changes the unit to it (any thread).
+        virtual void changePresetWhenReady(int slot) = 0;
+        // Redraws every preset row (any thread).
+        virtual void redisplayAllPresets() = 0;
+        // The block whose panel is shown.
+        virtual int32_t getSelectedBlock() = 0;
+    };
+
+    enum MenuItem
+    {
+        renameItem = 1,
+        saveItem = 2,
+        saveAsItem = 3,
+        exportItem = 4,
+        importItem = 5,
+        refreshItem = 6,
+        copyItem = 7,
+        pasteItem = 8
+    };
+
+    static constexpr const char* importNotice =
+        "I understand that presets may contain third-party cabinet impulse data. I agree to only import presets "
+        "that contain third-party cabinet impulses that I already own.";
+    static constexpr const char* exportNotice =
+        "I understand that presets may contain third-party cabinet impulse data. I agree not to share any presets "
+        "that I export with anyone that does not also own the right to any third party impulse data contained "
+        "within it.";
+
+    PresetCommands(VelorixEditorService& service, FileSteps& files, Host& host);
+
+    // `given` with the page's items appended ("Paste Parameters" only while
+    // parameters are held).
+    juce::PopupMenu buildMenu(const juce::PopupMenu& given) const;
+    // Carries out item 1 to 8 for the preset at `index` (-1: none); false
+    // for any other id.
+    bool run(int id, int index);
+
+    void refresh();
+    void save();
+    void saveAs();
+    void rename(int index);
+    void importPreset(int index);
+    void exportPreset(int index);
+    void copyParameters();
+    void pasteParameters();
+    // The preset manager; SAVE starts the reorder when the service is Ready.
+    void openPresetManager();
+
+    // Whether a copy is held (any thread).
+    bool holdsCopiedParameters() const;
+
+private:
+    bool readPresetEntries(juce::StringArray& numbers, juce::StringArray& names, std::vector<int32_t>* displays);
+    void writeExport(const juce::File& file, const VelorixData::Preset& preset);
+    void startReorder(const std::vector<int>& fromOrder, const std::vector<int>& toOrder);
+
+    VelorixEditorService& service;
+    FileSteps& files;
+    Host& host;
+
+    mutable std::mutex copiedLock;
+    VelorixEditorService::CopiedParameterData copiedParameters;
+};
+} // namespace Velorix

@@ -1,0 +1,318 @@
+#include "AppSettings.h"
+#include "BlockLayouts.h"
+#include "FileSteps.h"
+#include "IOUtils.h"
+#include "PresetCommands.h"
+#include "ServiceTestRig.h"
+#include "VelorixDataFile.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+using namespace Velorix;
+using namespace Velorix::Testing;
+
+namespace
+{
+// File steps whose notices and choosers are answered from a script.
+class ScriptedFileSteps : public FileSteps
+{
+public:
+    using FileSteps::FileSteps;
+
+    struct Answer
+    {
+        int result;
+        bool agreed;
+    };
+
+    std::deque<Answer> noticeAnswers;
+    int noticesShown = 0;
+    int consentRequiredShown = 0;
+    std::optional<juce::File> chooserAnswer;
+    juce::String chooserTitle;
+    juce::File chooserInitial;
+
+    std::optional<juce::File> chooseFileToOpen(const juce::String& title, const juce::File& initial,
+                                               const juce::String&) override
+    {
+        chooserTitle = title;
+        chooserInitial = initial;
+        return chooserAnswer;
+    }
+    std::optional<juce::File> chooseFileToSave(const juce::String& title, const juce::File& initial,
+                                               const juce::String&) override
+    {
+        return chooseFileToOpen(title, initial, {});
+    }
+
+protected:
+    int showConsentNotice(const juce::String&, bool& agreed) override
+    {
+        ++noticesShown;
+        if (noticeAnswers.empty())
+            return consentCancel;
+        const auto answer = noticeAnswers.front();
+        noticeAnswers.pop_front();
+        agreed = answer.agreed;
+        return answer.result;
+    }
+    void showConsentRequired() override { ++consentRequiredShown; }
+};
+
+class RecordingHost : public PresetCommands::Host
+{
+public:
+    void showError(const juce::String& message) override
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        errors.add(message);
+    }
+    void setProgress(double) override {}
+    void changePresetWhenReady(int) override {}
+    void redisplayAllPresets() override {}
+    int32_t getSelectedBlock() override { return selectedBlock; }
+
+    juce::StringArray getErrors()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return errors;
+    }
+
+    int32_t selectedBlock = AmpBlock;
+
+private:
+    std::mutex mutex;
+    juce::StringArray errors;
+};
+
+class SettingsFixture : public ::testing::Test
+{
+protected:
+    juce::TemporaryFile temporary{".settings"};
+    std::unique_ptr<juce::PropertiesFile> settings = AppSettings::open(temporary.getFile());
+    ScriptedFileSteps files{settings.get()};
+};
+
+class PresetCommandsTest : public SettingsFixture
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(rig.attachAndRefresh());
+        ASSERT_TRUE(folder.createDirectory().wasOk());
+    }
+    void TearDown() override { folder.deleteRecursively(); }
+
+    // The menu's items as "id text", in order.
+    juce::StringArray menuItems(const juce::PopupMenu& given)
+    {
+        juce::StringArray items;
+        const auto menu = commands.buildMenu(given);
+        for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+        {
+            const auto& item = it.getItem();
+            items.add(item.isSeparator ? juce::String("-") : juce::String(item.itemID) + " " + item.text);
+        }
+        return items;
+    }
+
+    ServiceTestRig rig;
+    RecordingHost host;
+    PresetCommands commands{rig.service, files, host};
+    juce::File folder = juce::File::createTempFile("preset-commands");
+};
+} // namespace
+
+TEST_F(SettingsFixture, LastDirectoryRemembersTheChosenFilesFolder)
+{
+    const juce::TemporaryFile existing(".pre");
+    ASSERT_TRUE(existing.getFile().replaceWithText("x"));
+    const auto folder = existing.getFile().getParentDirectory();
+
+    EXPECT_FALSE(files.getLastDirectory()) << "nothing stored";
+    EXPECT_EQ(files.defaultFileFor("Clean.pre"),
+              juce::File::getSpecialLocation(juce::File::userDocumentsDirectory).getChildFile("Clean.pre"));
+
+    files.setLastDirectory(existing.getFile());
+    EXPECT_EQ(settings->getValue("lastDirectory"), folder.getFullPathName());
+    EXPECT_EQ(files.getLastDirectory(), folder);
+    EXPECT_EQ(files.defaultFileFor("Clean.pre"), folder.getChildFile("Clean.pre"));
+
+    // A new file name is stored as chosen; it yields its folder once written
+    // and nothing while it does not exist.
+    const auto fresh = folder.getNonexistentChildFile("fresh", ".pre");
+    files.setLastDirectory(fresh);
+    EXPECT_EQ(settings->getValue("lastDirectory"), fresh.getFullPathName());
+    EXPECT_FALSE(files.getLastDirectory());
+    ASSERT_TRUE(fresh.replaceWithText("x"));
+    EXPECT_EQ(files.getLastDirectory(), folder);
+    fresh.deleteFile();
+
+    settings->setValue("lastDirectory", "relative/folder");
+    EXPECT_FALSE(files.getLastDirectory());
+}
+
+TEST_F(SettingsFixture, ConsentIsAskedUntilAgreedOrCancelled)
+{
+    // Cancel ends without storing anything.
+    files.noticeAnswers = {{FileSteps::consentCancel, true}};
+    EXPECT_FALSE(files.askConsent("didUserConsentToImport", PresetCommands::importNotice));
+    EXPECT_FALSE(settings->containsKey("didUserConsentToImport"));
+
+    // OK with the toggle off asks again after the warning; then agreement
+    // is stored.
+    files.noticesShown = 0;
+    files.noticeAnswers = {{FileSteps::consentOk, false}, {FileSteps::consentOk, false}, {FileSteps::consentOk, true}};
+    EXPECT_TRUE(files.askConsent("didUserConsentToImport", PresetCommands::importNotice));
+    EXPECT_EQ(files.noticesShown, 3);
+    EXPECT_EQ(files.consentRequiredShown, 2);
+    EXPECT_TRUE(settings->getBoolValue("didUserConsentToImport"));
+
+    // Later imports skip the notice; the first export still asks.
+    files.noticesShown = 0;
+    EXPECT_TRUE(files.askConsent("didUserConsentToImport", PresetCommands::importNotice));
+    EXPECT_EQ(files.noticesShown, 0);
+    files.noticeAnswers = {{0, true}};
+    EXPECT_FALSE(files.askConsent("didUserConsentToExport", PresetCommands::exportNotice)) << "closed window";
+    EXPECT_EQ(files.noticesShown, 1);
+}
+
+TEST_F(PresetCommandsTest, MenuHoldsThePageItemsAndPasteOnlyWhileHeld)
+{
+    const juce::StringArray pageItems = {"6 Refresh Current Preset",
+                                         "1 Rename Preset",
+                                         "-",
+                                         "2 Save Preset",
+                                         "3 Save Preset To Location...",
+                                         "-",
+                                         "4 Export Preset To File",
+                                         "5 Import Preset From File",
+                                         "-",
+                                         "7 Copy Current Block Parameters"};
+    // The preset list's menu: the page's items only.
+    EXPECT_EQ(menuItems({}).joinIntoString("|"), pageItems.joinIntoString("|"));
+
+    juce::PopupMenu fileMenu;
+    fileMenu.addItem(100, "About...");
+    fileMenu.addItem(103, "Quit");
+    fileMenu.addSeparator();
+    auto withFile = juce::StringArray({"100 About...", "103 Quit", "-"});
+    withFile.addArray(pageItems);
+    EXPECT_EQ(menuItems(fileMenu).joinIntoString("|"), withFile.joinIntoString("|"));
+
+    ASSERT_TRUE(commands.run(PresetCommands::copyItem, 0));
+    ASSERT_TRUE(rig.waitIdle());
+    ASSERT_TRUE(commands.holdsCopiedParameters());
+    EXPECT_EQ(menuItems({})[pageItems.size()], "8 Paste Parameters");
+    EXPECT_FALSE(commands.run(103, 0));
+    EXPECT_TRUE(host.getErrors().isEmpty());
+}
+
+TEST_F(PresetCommandsTest, PastingAppliesTheCopiedAmpSettingsAgain)
+{
+    const int32_t gain = 3;     // the amp's gain
+    const uint32_t gainSlot = 2; // where the unit keeps it
+    ParameterValue original;
+    ASSERT_TRUE(rig.service.getParameterValue(gain, original).ok);
+    const float originalOnUnit = rig.link.unit->preset(128).params.at(gainSlot);
+    commands.copyParameters();
+    ASSERT_TRUE(rig.waitIdle());
+
+    ParameterInfo info;
+    ASSERT_TRUE(rig.service.getParameterInfo(gain, info).ok);
+    const auto changed = original.value == info.minimum.value ? info.maximum : info.minimum;
+    ASSERT_TRUE(rig.service.setParameterValue(gain, changed, {}).ok);
+    ASSERT_TRUE(rig.waitIdle());
+    ASSERT_NE(rig.link.unit->preset(128).params.at(gainSlot), originalOnUnit);
+
+    commands.pasteParameters();
+    ASSERT_TRUE(rig.waitIdle());
+    EXPECT_FLOAT_EQ(rig.link.unit->preset(128).params.at(gainSlot), originalOnUnit);
+    EXPECT_TRUE(commands.holdsCopiedParameters()) << "held for another paste";
+    EXPECT_TRUE(host.getErrors().isEmpty());
+}
+
+TEST_F(PresetCommandsTest, ExportThenImportCopiesAPresetIntoAnotherSlot)
+{
+    const uint32_t cabinetParameter = 11;
+    settings->setValue("lastDirectory", folder.getFullPathName());
+    const auto source = rig.link.unit->preset(3);
+    ASSERT_FALSE(source.name.empty());
+
+    files.noticeAnswers = {{FileSteps::consentOk, true}};
+    const auto exported = folder.getChildFile("Exported.pre");
+    files.chooserAnswer = exported;
+    commands.exportPreset(3);
+    EXPECT_EQ(files.chooserTitle, "Export Preset");
+    EXPECT_EQ(files.chooserInitial, folder.getChildFile(juce::String(source.name) + ".pre"));
+    ASSERT_TRUE(rig.waitIdle());
+    ASSERT_TRUE(eventually([&] { return exported.existsAsFile(); }));
+
+    juce::FileInputStream stream(exported);
+    InStreamWrapper in(stream);
+    VelorixData::Preset read;
+    int32_t slotInFile = -1;
+    ASSERT_TRUE(readPresetFile(in, read, &slotInFile).ok);
+    EXPECT_EQ(slotInFile, 0) << "the header carries slot 0 whatever slot it came from";
+    EXPECT_EQ(read.name, source.name);
+
+    files.noticeAnswers = {{FileSteps::consentOk, true}};
+    files.noticesShown = 0;
+    commands.importPreset(9);
+    ASSERT_TRUE(rig.waitIdle());
+    EXPECT_EQ(files.noticesShown, 1);
+    EXPECT_EQ(files.chooserTitle, "Import Preset");
+    EXPECT_EQ(rig.link.unit->preset(9).name, source.name);
+    // The cabinet choice becomes the preset's own cabinet, which travels
+    // with the file; every other parameter arrives as it was.
+    auto arrived = rig.link.unit->preset(9).params;
+    auto expected = source.params;
+    arrived.erase(cabinetParameter);
+    expected.erase(cabinetParameter);
+    EXPECT_EQ(arrived, expected);
+
+    // Both agreements are stored: the next export and import ask nothing.
+    files.noticesShown = 0;
+    commands.importPreset(10);
+    ASSERT_TRUE(rig.waitIdle());
+    EXPECT_EQ(files.noticesShown, 0);
+    EXPECT_EQ(rig.link.unit->preset(10).name, source.name);
+    EXPECT_TRUE(host.getErrors().isEmpty());
+}
+
+TEST_F(PresetCommandsTest, ABadPresetFileReachesNothingOnTheUnit)
+{
+    settings->setValue("didUserConsentToImport", true);
+    const auto bad = folder.getChildFile("bad.pre");
+    ASSERT_TRUE(bad.replaceWithText("not a preset\n"));
+    const auto before = rig.link.unit->preset(9);
+    rig.link.unit->clearHostMessages();
+    files.chooserAnswer = bad;
+    commands.importPreset(9);
+    ASSERT_TRUE(rig.waitIdle());
+    EXPECT_EQ(host.getErrors(), juce::StringArray("Failed to import preset"));
+    EXPECT_EQ(rig.link.unit->preset(9), before);
+    EXPECT_EQ(rig.writesOf(DataBlockType::PresetData) + rig.writesOf(DataBlockType::PresetName), 0);
+    EXPECT_EQ(settings->getValue("lastDirectory"), folder.getFullPathName()) << "the folder is still remembered";
+
+    // Cancelling the chooser ends quietly.
+    files.chooserAnswer.reset();
+    commands.importPreset(9);
+    EXPECT_EQ(host.getErrors().size(), 1);
+}
+
+TEST_F(PresetCommandsTest, AnExportThatCannotReplaceTheFileSaysSo)
+{
+    settings->setValue("didUserConsentToExport", true);
+    // A folder stands where the file should go.
+    const auto blocked = folder.getChildFile("Blocked.pre");
+    ASSERT_TRUE(blocked.getChildFile("inside").create().wasOk());
+    files.chooserAnswer = blocked;
+    commands.exportPreset(3);
+    ASSERT_TRUE(rig.waitIdle());
+    ASSERT_TRUE(eventually([&] { return host.getErrors().size() == 1; }));
+    EXPECT_EQ(host.getErrors()[0], "Failed to overwrite file");
+    EXPECT_TRUE(blocked.getChildFile("inside").existsAsFile());
+}
