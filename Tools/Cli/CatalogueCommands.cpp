@@ -2,6 +2,7 @@
 
 #include "BlockLayouts.h"
 #include "CliApplication.h"
+#include "DeviceCommands.h"
 #include "JsonWriter.h"
 #include "ParameterCatalogue.h"
 #include "VelorixParamMap.h"
@@ -147,10 +148,26 @@ int runLayouts(const CliArguments& arguments, std::ostream& out, std::ostream&)
     return CliApplication::exitSuccess;
 }
 
+// One name a line as "get" and "set" take it ("Amp: Gain", or the name
+// alone in a block without a short name), for shell completion; a name that
+// would not find its parameter alone is left out.
+void writeParamNames(const VelorixParamMap& map, std::ostream& out)
+{
+    for (const auto& [id, info] : map.allInfos())
+    {
+        const auto shortName = map.blockShortName(info.block);
+        const auto name = shortName ? *shortName + ": " + info.name : info.name;
+        if (findParameterId(map, name) == id)
+            out << name << "\n";
+    }
+}
+
 int runParams(const CliArguments& arguments, std::ostream& out, std::ostream&)
 {
     const VelorixParamMap map;
-    if (arguments.has("json"))
+    if (arguments.has("names"))
+        writeParamNames(map, out);
+    else if (arguments.has("json"))
         writeParamsJson(map, out);
     else
         writeParamsText(map, out);
@@ -174,8 +191,9 @@ void registerCatalogueCommands(CliApplication& application)
 {
     application.addCommand(tableCommand("catalogue", "List the parameter catalogue in its own order.", runCatalogue));
     application.addCommand(tableCommand("layouts", "List the effect panel layouts by block type.", runLayouts));
-    application.addCommand(
-        tableCommand("params", "List the parameter map as built at start, by parameter id.", runParams));
+    auto params = tableCommand("params", "List the parameter map as built at start, by parameter id.", runParams);
+    params.options.push_back({"names", "", "List only the names \"get\" and \"set\" take, one a line"});
+    application.addCommand(params);
 }
 
 void writeCatalogueJson(std::ostream& out)

@@ -24,6 +24,19 @@ bool isHelp(const std::string& argument)
     return argument == "--help" || argument == "-h";
 }
 
+// A command's arguments ask for its help when --help stands before any "--".
+bool asksForHelp(const std::vector<std::string>& arguments)
+{
+    const auto optionsEnd = std::find(arguments.begin(), arguments.end(), "--");
+    return std::any_of(arguments.begin(), optionsEnd, isHelp);
+}
+
+std::string unknownCommandProblem(const std::string& name)
+{
+    const bool looksLikeOption = !name.empty() && name[0] == '-';
+    return (looksLikeOption ? "unknown option '" : "unknown command '") + name + "'";
+}
+
 const CliOption* findOption(const CliCommand& command, const std::string& name)
 {
     const auto found = std::find_if(command.options.begin(), command.options.end(),
@@ -129,14 +142,37 @@ int CliApplication::run(const std::vector<std::string>& arguments, std::ostream&
     }
 
     const std::vector<std::string> ordered = commandFirst(arguments);
-    const std::string& name = ordered.front();
-    const CliCommand* command = findCommand(name);
+    const CliCommand* command = findCommand(ordered.front());
     if (command == nullptr)
-    {
-        const bool looksLikeOption = !name.empty() && name[0] == '-';
-        return usageError((looksLikeOption ? "unknown option '" : "unknown command '") + name + "'", nullptr, err);
-    }
+        return usageError(unknownCommandProblem(ordered.front()), nullptr, err);
     return runCommand(*command, {ordered.begin() + 1, ordered.end()}, out, err);
+}
+
+std::string CliApplication::check(const std::vector<std::string>& arguments) const
+{
+    if (arguments.empty())
+        return "no command given";
+    const std::string& first = arguments.front();
+    if (isHelp(first) || first == "help" || first == "--version")
+        return {};
+
+    const std::vector<std::string> ordered = commandFirst(arguments);
+    const CliCommand* command = findCommand(ordered.front());
+    if (command == nullptr)
+        return unknownCommandProblem(ordered.front());
+    const std::vector<std::string> rest(ordered.begin() + 1, ordered.end());
+    if (asksForHelp(rest))
+        return {};
+    CliArguments parsed;
+    const std::string problem = parseArguments(*command, rest, parsed);
+    return problem.empty() ? problem : command->name + ": " + problem;
+}
+
+const CliCommand* CliApplication::commandOf(const std::vector<std::string>& arguments) const
+{
+    if (arguments.empty())
+        return nullptr;
+    return findCommand(commandFirst(arguments).front());
 }
 
 std::vector<std::string> CliApplication::commandFirst(const std::vector<std::string>& arguments) const
@@ -168,8 +204,7 @@ bool CliApplication::optionTakesValue(const std::string& name) const
 int CliApplication::runCommand(const CliCommand& command, const std::vector<std::string>& arguments, std::ostream& out,
                                std::ostream& err) const
 {
-    const auto optionsEnd = std::find(arguments.begin(), arguments.end(), "--");
-    if (std::any_of(arguments.begin(), optionsEnd, isHelp))
+    if (asksForHelp(arguments))
     {
         printCommandUsage(command, out);
         return exitSuccess;

@@ -29,6 +29,13 @@ public:
     // Runs the command line `arguments` (without the program name).
     int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) const;
 
+    // The usage error `run` would report for `arguments`, without running
+    // anything; empty when the command line is well formed.
+    std::string check(const std::vector<std::string>& arguments) const;
+    // The command `arguments` selects; null for help, the version and an
+    // unknown command.
+    const CliCommand* commandOf(const std::vector<std::string>& arguments) const;
+
     void printUsage(std::ostream& out) const;
     void printCommandUsage(const CliCommand& command, std::ostream& out) const;
 

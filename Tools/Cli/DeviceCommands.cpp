@@ -2,6 +2,7 @@
 
 #include "CliApplication.h"
 #include "DeviceSession.h"
+#include "DeviceSessionLease.h"
 #include "JsonWriter.h"
 #include "Logging.h"
 #include "ParameterCatalogue.h"
@@ -361,11 +362,12 @@ int withUnit(const CliArguments& arguments, std::ostream& err, bool mirror,
              const std::function<int(DeviceSession&)>& body)
 {
     showWarningsAndErrorsOnly();
-    DeviceSession session(arguments.value("virtual").value_or(""));
+    DeviceSessionLease lease(arguments.value("virtual").value_or(""));
+    DeviceSession& session = *lease;
     auto result = session.open();
     if (!result.ok)
         return commandFailed(err, result.message);
-    if (mirror)
+    if (mirror && !session.isMirrored())
     {
         ProgressBar bar(err, "Reading the unit");
         result = session.refresh(bar.callback());

@@ -81,6 +81,18 @@ DeviceSession::~DeviceSession()
 
 Result DeviceSession::open()
 {
+    const State now = editorService.getState();
+    if (opened && (now == State::Ready || now == State::UpdateRequired))
+        return Result::success();
+    opened = false;
+    mirrored = false;
+    auto result = attach();
+    opened = result.ok;
+    return result;
+}
+
+Result DeviceSession::attach()
+{
     if (!scanner)
         scanner = std::make_unique<USBDeviceScanner>(*manager, scanInterval);
 
@@ -107,6 +119,7 @@ Result DeviceSession::refresh(const Progress& progress)
     editorService.addListener(&listener);
     auto result = run([this](VelorixEditorService::Done done) { return editorService.beginRefreshAll(done); });
     editorService.removeListener(&listener);
+    mirrored = result.ok;
     return result;
 }
 

@@ -36,12 +36,18 @@ public:
     // Finds the unit and attaches it; a unit in normal mode is then waited
     // for until it is ready (or known to need a firmware update), a unit in
     // its bootloader is left in UpdateRequired. On failure the result's
-    // message says why (the service's error text when it has one).
+    // message says why (the service's error text when it has one). Once it
+    // has succeeded it returns at once while the unit stays ready (or in
+    // need of an update), so a session shared by several commands waits
+    // for the unit only once.
     Result open();
     // Reads the unit's whole contents into the service's mirror (refused
     // when the firmware needs an update); `progress`
     // (0 to 1) runs on the service's worker thread.
     Result refresh(const Progress& progress);
+    // Whether the mirror was read since the unit was last opened; the
+    // service keeps it up to date from then on.
+    bool isMirrored() const { return mirrored; }
 
     // Runs one service operation that takes a completion callback and waits
     // for it and for any task it queued (a restore's refresh); fails with
@@ -64,6 +70,8 @@ public:
     const char* errorText(const char* fallback);
 
 private:
+    // Waits for the unit to arrive and, in normal mode, to become ready.
+    Result attach();
     // Ends with the service's error when it is in Error.
     Result serviceOutcome();
 
@@ -76,5 +84,7 @@ private:
     std::unique_ptr<USBDeviceScanner> scanner;
 
     std::string lastError;
+    bool opened = false;
+    bool mirrored = false;
 };
 } // namespace Velorix

@@ -4,6 +4,7 @@
 #include "CliApplication.h"
 #include "DeviceCommands.h"
 #include "DeviceSession.h"
+#include "DeviceSessionLease.h"
 #include "ProgressBar.h"
 
 #include <juce_core/juce_core.h>
@@ -111,7 +112,8 @@ int runUpdateFirmware(const CliArguments& arguments, std::ostream& out, std::ost
                      result.message);
 
     showWarningsAndErrorsOnly();
-    DeviceSession session(arguments.value("virtual").value_or(""));
+    DeviceSessionLease lease(arguments.value("virtual").value_or(""));
+    DeviceSession& session = *lease;
     result = session.open();
     if (!result.ok)
     {

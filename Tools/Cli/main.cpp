@@ -1,3 +1,4 @@
+#include "BatchSession.h"
 #include "CatalogueCommands.h"
 #include "CliApplication.h"
 #include "DeviceCommands.h"
@@ -30,6 +31,7 @@ int main(int argc, char* argv[])
     Velorix::registerDeviceCommands(application);
     Velorix::registerTransferCommands(application);
     Velorix::registerFirmwareCommands(application);
+    Velorix::registerBatchCommand(application);
 
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const int exitCode = application.run(arguments, std::cout, std::cerr);
