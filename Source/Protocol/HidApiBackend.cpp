@@ -2,6 +2,7 @@
 
 #include <hidapi.h>
 
+#include <cwchar>
 #include <mutex>
 
 namespace Velorix
@@ -42,6 +43,17 @@ public:
 private:
     hid_device* device;
 };
+// USB strings are short; anything outside printable ASCII becomes '?'.
+std::string narrowText(const wchar_t* text)
+{
+    std::string narrow;
+    if (text == nullptr)
+        return narrow;
+    constexpr size_t limit = 256;
+    for (size_t i = 0; text[i] != L'\0' && i < limit; ++i)
+        narrow.push_back(text[i] >= 0x20 && text[i] < 0x7F ? char(text[i]) : '?');
+    return narrow;
+}
 } // namespace
 
 HidApiBackend::HidApiBackend()
@@ -55,7 +67,8 @@ std::vector<HidDeviceEntry> HidApiBackend::enumerate()
     std::vector<HidDeviceEntry> entries;
     hid_device_info* first = hid_enumerate(0, 0);
     for (const hid_device_info* info = first; info != nullptr; info = info->next)
-        entries.push_back({info->path != nullptr ? info->path : "", info->vendor_id, info->product_id});
+        entries.push_back({info->path != nullptr ? info->path : "", info->vendor_id, info->product_id,
+                           {narrowText(info->product_string), narrowText(info->serial_number)}});
     hid_free_enumeration(first);
     return entries;
 }

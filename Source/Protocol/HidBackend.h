@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UnitIdentity.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -16,6 +18,7 @@ struct HidDeviceEntry
     std::string path;
     uint16_t vendorId = 0;
     uint16_t productId = 0;
+    UnitIdentity identity;
 };
 
 class IHidHandle

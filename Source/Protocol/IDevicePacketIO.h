@@ -2,6 +2,7 @@
 
 #include "LinkState.h"
 #include "Result.h"
+#include "UnitIdentity.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -29,5 +30,7 @@ public:
     virtual Result sendPacket(const uint8_t* data, size_t length) = 0;
     // Called by the protocol after every failed exchange.
     virtual Result reset() = 0;
+    // The identity of the device the transport runs on; empty when unknown.
+    virtual UnitIdentity unitIdentity() const { return {}; }
 };
 } // namespace Velorix

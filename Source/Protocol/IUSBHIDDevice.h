@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UnitIdentity.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -21,5 +23,8 @@ public:
     virtual void close() = 0;
     virtual uint16_t getVendorID() const = 0;
     virtual uint16_t getProductID() const = 0;
+    // The product and serial-number strings the device reported when it
+    // was found; empty when unknown.
+    virtual UnitIdentity getIdentity() const { return {}; }
 };
 } // namespace Velorix

@@ -6,8 +6,9 @@
 namespace Velorix
 {
 USBDeviceManager::HIDDevice::HIDDevice(std::unique_ptr<IHidHandle> openedHandle, std::string devicePath,
-                                       uint16_t vendor, uint16_t product)
-    : handle(std::move(openedHandle)), path(std::move(devicePath)), vendorId(vendor), productId(product)
+                                       uint16_t vendor, uint16_t product, UnitIdentity deviceIdentity)
+    : handle(std::move(openedHandle)), path(std::move(devicePath)), identity(std::move(deviceIdentity)),
+      vendorId(vendor), productId(product)
 {
 }
 
@@ -95,7 +96,8 @@ void USBDeviceManager::scan()
             continue;
         if (auto opened = backend.open(entry.path))
             arrived.push_back(
-                std::make_unique<HIDDevice>(std::move(opened), entry.path, entry.vendorId, entry.productId));
+                std::make_unique<HIDDevice>(std::move(opened), entry.path, entry.vendorId, entry.productId,
+                                            entry.identity));
     }
 
     reportArrivals(arrived);

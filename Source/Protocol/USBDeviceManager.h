@@ -43,7 +43,8 @@ public:
     class HIDDevice : public IUSBHIDDevice
     {
     public:
-        HIDDevice(std::unique_ptr<IHidHandle> openedHandle, std::string devicePath, uint16_t vendor, uint16_t product);
+        HIDDevice(std::unique_ptr<IHidHandle> openedHandle, std::string devicePath, uint16_t vendor, uint16_t product,
+                  UnitIdentity deviceIdentity = {});
         ~HIDDevice() override;
 
         HIDDevice(const HIDDevice&) = delete;
@@ -54,6 +55,7 @@ public:
         void close() override;
         uint16_t getVendorID() const override { return vendorId; }
         uint16_t getProductID() const override { return productId; }
+        UnitIdentity getIdentity() const override { return identity; }
 
         const std::string& getPath() const { return path; }
         bool isOpen();
@@ -66,6 +68,7 @@ public:
     private:
         std::unique_ptr<IHidHandle> handle; // null once closed
         const std::string path;
+        const UnitIdentity identity;
         bool removedNotified = false;
         std::atomic<bool> failed{false};
         std::mutex lock; // guards handle, writes and removedNotified

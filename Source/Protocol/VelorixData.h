@@ -122,6 +122,9 @@ struct Archive
     std::vector<IndexedPreset> presets;
     std::vector<IndexedCabinet> cabinets;
     std::optional<ParameterSet> globals;
+    // A release made for the virtual unit: its images are not firmware for
+    // a real unit, and no update sends them to one.
+    bool forVirtualUnitOnly = false;
 };
 } // namespace VelorixData
 } // namespace Velorix

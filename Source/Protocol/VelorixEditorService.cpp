@@ -1,6 +1,7 @@
 #include "VelorixEditorService.h"
 
 #include "Logging.h"
+#include "VelorixBootloader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -54,12 +55,14 @@ Result VelorixEditorService::connectProtocol(VelorixProtocol* newProtocol)
     if (newProtocol == nullptr)
         return Result::success();
 
+    const bool isVirtual = newProtocol->unitIdentity().isVirtualUnit();
     bool wasExpecting = false;
     std::unique_ptr<TaskQueue> previousQueue;
     {
         std::lock_guard<std::mutex> lock(dataLock);
         wasExpecting = inUpdateLocked();
         protocol = newProtocol;
+        attachedUnitIsVirtual = isVirtual;
         ++attachCount;
         expectingReconnect = false;
         reattached = updateAwaitsUnit;
@@ -84,12 +87,14 @@ Result VelorixEditorService::connectBootloader(BootloaderDevice* device)
     if (device == nullptr)
         return Result::success();
 
+    const bool isVirtual = device->device().getIdentity().isVirtualUnit();
     bool wasExpecting = false;
     std::unique_ptr<TaskQueue> previousQueue;
     {
         std::lock_guard<std::mutex> lock(dataLock);
         wasExpecting = inUpdateLocked();
         bootloader = device;
+        attachedUnitIsVirtual = isVirtual;
         ++attachCount;
         expectingReconnect = false;
         reattached = updateAwaitsUnit;
@@ -154,6 +159,7 @@ void VelorixEditorService::disconnect()
         std::lock_guard<std::mutex> lock(dataLock);
         protocol = nullptr;
         bootloader = nullptr;
+        attachedUnitIsVirtual = false;
         reattached = false;
         unitVersions = VersionInfo{};
         if (!inUpdate)

@@ -239,9 +239,20 @@ public:
                           const Progress& progress);
 
     // --- Firmware update ---
+    // Why an archive made for the virtual unit is refused for any other.
+    static constexpr const char* virtualUnitFirmwareRefused =
+        "This firmware is for the virtual unit only, not for a real Velorix. Choose a firmware file (.vxu) to "
+        "update this unit.";
+    // Whether the attached unit may be sent the archive's firmware: fails
+    // with virtualUnitFirmwareRefused when the archive is for the virtual
+    // unit only and the unit attached is not the virtual unit (or nothing is
+    // attached). Touches no unit and no state.
+    Result checkFirmwareTarget(const VelorixData::Archive& archive) const;
     // May start in Ready, UpdateRequired, or Error with a unit attached.
     // Copies the archive. Refuses at once, before anything is sent, an
-    // archive that cannot finish the update.
+    // archive that cannot finish the update; refuses an archive for the
+    // virtual unit only as checkFirmwareTarget does, leaving the state as
+    // it was. The task checks the unit again before each download.
     Result beginFirmwareUpdate(const VelorixData::Archive& archive, RestoreOptions options, Progress progress,
                                Done onDone);
     // Run inside a task: polls until a new attachment has arrived and is
@@ -352,6 +363,8 @@ private:
                           const Progress& progress);
     // Whether an update may start now; call with the data lock held.
     Result firmwareUpdateAllowed() const;
+    // checkFirmwareTarget with the data lock held.
+    Result firmwareTargetAllowedLocked(const VelorixData::Archive& archive) const;
     // Refuses (in Error) an archive that cannot carry the update through on
     // a unit of `versions`; touches no unit.
     Result checkFirmwareArchive(const VelorixData::Archive& archive, const VersionInfo& versions);
@@ -418,6 +431,8 @@ private:
     // there; attachCount counts every attachment.
     bool reattached = false;
     uint64_t attachCount = 0;
+    // Whether the protocol or bootloader attached runs on the virtual unit.
+    bool attachedUnitIsVirtual = false;
     VersionInfo minimumVersions;
     VersionInfo unitVersions;
     std::string errorMessage;

@@ -79,6 +79,8 @@ Result VelorixEditorService::beginFirmwareUpdate(const Archive& archive, Restore
         std::lock_guard<std::mutex> lock(dataLock);
         if (auto allowed = firmwareUpdateAllowed(); !allowed.ok)
             return allowed;
+        if (auto target = firmwareTargetAllowedLocked(archive); !target.ok)
+            return target;
         versions = unitVersions;
     }
     // Checked before anything is queued, so that an archive that could not
@@ -115,6 +117,20 @@ Result VelorixEditorService::firmwareUpdateAllowed() const
     if (state == State::Ready || state == State::UpdateRequired || (state == State::Error && attached))
         return Result::success();
     return VELORIX_ERROR("Cannot start task while busy");
+}
+
+Result VelorixEditorService::checkFirmwareTarget(const Archive& archive) const
+{
+    std::lock_guard<std::mutex> lock(dataLock);
+    return firmwareTargetAllowedLocked(archive);
+}
+
+Result VelorixEditorService::firmwareTargetAllowedLocked(const Archive& archive) const
+{
+    if (!archive.forVirtualUnitOnly || attachedUnitIsVirtual)
+        return Result::success();
+    log(Warning, "Refusing to send firmware made for the virtual unit to a unit that is not virtual");
+    return VELORIX_ERROR(virtualUnitFirmwareRefused);
 }
 
 Result VelorixEditorService::checkFirmwareArchive(const Archive& archive, const VersionInfo& versions)
@@ -307,18 +323,25 @@ Result VelorixEditorService::updateSystemFirmwarePhase(Task& task, const Archive
         expectReconnectLocked();
     }
     log(Debug, "VelorixEditorService: Updating system firmware");
+    bool refused = false;
     result = withBootloader(
         [&](BootloaderDevice* device)
         {
             // The unit may have left the bootloader since it was found.
             if (device == nullptr)
                 return VELORIX_ERROR("The bootloader is no longer attached");
+            // Another unit may have come in its place.
+            if (auto target = checkFirmwareTarget(archive); !target.ok)
+            {
+                refused = true;
+                return target;
+            }
             return updateSystemFirmware(*device, *archive.systemFirmware, progress);
         });
     // The unit stays in its bootloader; expectingReconnect stays set so that
     // the update can be started again from Error across a reattachment.
     if (!result.ok)
-        return fail(systemFirmwareFailed, result);
+        return fail(refused ? virtualUnitFirmwareRefused : systemFirmwareFailed, result);
 
     log(Debug, "VelorixEditorService: Reconnecting");
     result = waitForReconnect(task, reconnectLimitMs);
@@ -363,6 +386,7 @@ Result VelorixEditorService::updateDspFirmwarePhase(Task& task, const Archive& a
     log(Debug, "%s", images->choice);
 
     bool attached = false;
+    Result target = Result::success();
     auto result = withProtocol(
         [&](VelorixProtocol* link)
         {
@@ -370,13 +394,18 @@ Result VelorixEditorService::updateDspFirmwarePhase(Task& task, const Archive& a
                 std::lock_guard<std::mutex> lock(dataLock);
                 unitVersions = current;
                 attached = link != nullptr;
-                if (attached)
+                // Another unit may have come in the place of the one the
+                // update started on.
+                target = firmwareTargetAllowedLocked(archive);
+                if (attached && target.ok)
                     expectReconnectLocked();
             }
-            if (!attached)
+            if (!attached || !target.ok)
                 return Result::success();
             return link->updateDspFirmware(*images->first, *images->second, progress);
         });
+    if (attached && !target.ok)
+        return fail(virtualUnitFirmwareRefused, target);
     if (!attached)
     {
         log(LogLevel::Error, "%s", noProtocolForDsp);

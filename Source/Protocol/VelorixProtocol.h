@@ -57,6 +57,8 @@ public:
     LinkState getState() const;
     // Failed -> Open, so a protocol can be used again after a failed exchange.
     Result clearError();
+    // The identity of the device the transport runs on.
+    UnitIdentity unitIdentity() const { return packetIO.unitIdentity(); }
 
     Result ping(bool& acknowledged);
     Result getVersion(VersionInfo& info);

@@ -33,6 +33,7 @@ public:
     // Writes report id 0 followed by the message; at most 64 message bytes.
     Result sendPacket(const uint8_t* data, size_t length) override;
     Result reset() override;
+    UnitIdentity unitIdentity() const override { return device.getIdentity(); }
 
 private:
     static constexpr size_t reportSize = maxMessageLength + 1;

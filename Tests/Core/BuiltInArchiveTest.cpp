@@ -5,6 +5,8 @@
 #include "VirtualUnit.h"
 #include "VirtualUnitResponder.h"
 
+#include <juce_core/juce_core.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -105,4 +107,25 @@ TEST_F(BuiltInArchiveTest, ContentsAreNamedAndCabinetsSoundLikeCabinets)
             product += double(samples[i]) * samples[i - 1];
         EXPECT_GT(product / energy(samples.data(), 256), 0.3) << entry.cabinet.name;
     }
+}
+
+// The archive the program carries in this build is the virtual unit's
+// release and says so; written and read again, the mark stays.
+TEST(BuiltInArchiveMarkTest, VirtualUnitReleaseKeepsItsMarkThroughAFile)
+{
+    VelorixData::Archive builtIn;
+    ASSERT_TRUE(readBuiltInArchive(builtIn).ok);
+    EXPECT_TRUE(builtIn.forVirtualUnitOnly);
+
+    juce::TemporaryFile file(".vxu");
+    ASSERT_TRUE(writeArchiveFile(builtIn, file.getFile()).ok);
+    VelorixData::Archive reread;
+    ASSERT_TRUE(readArchiveFile(file.getFile(), reread).ok);
+    EXPECT_TRUE(reread.forVirtualUnitOnly);
+
+    builtIn.forVirtualUnitOnly = false;
+    ASSERT_TRUE(writeArchiveFile(builtIn, file.getFile()).ok);
+    VelorixData::Archive unmarked;
+    ASSERT_TRUE(readArchiveFile(file.getFile(), unmarked).ok);
+    EXPECT_FALSE(unmarked.forVirtualUnitOnly);
 }

@@ -28,7 +28,7 @@ public:
     void plug(const std::string& path, uint16_t vendorId, uint16_t productId)
     {
         std::lock_guard<std::mutex> guard(lock);
-        entries.push_back({path, vendorId, productId});
+        entries.push_back({path, vendorId, productId, {}});
     }
 
     void unplug(const std::string& path)

@@ -59,6 +59,16 @@ StandIn& standIn()
     return *instance;
 }
 
+// hidapi's strings are wide; the identity is plain ASCII.
+wchar_t* copyWideText(const std::string& text)
+{
+    auto* copy = static_cast<wchar_t*>(std::calloc(text.size() + 1, sizeof(wchar_t)));
+    if (copy != nullptr)
+        for (size_t i = 0; i < text.size(); ++i)
+            copy[i] = wchar_t(static_cast<unsigned char>(text[i]));
+    return copy;
+}
+
 char* copyText(const std::string& text)
 {
     char* copy = static_cast<char*>(std::malloc(text.size() + 1));
@@ -95,6 +105,8 @@ hid_device_info* hid_enumerate(unsigned short vendorId, unsigned short productId
         info->path = copyText(entry.path);
         info->vendor_id = entry.vendorId;
         info->product_id = entry.productId;
+        info->product_string = copyWideText(entry.identity.product);
+        info->serial_number = copyWideText(entry.identity.serialNumber);
         info->bus_type = HID_API_BUS_USB;
         *next = info;
         next = &info->next;
@@ -108,6 +120,8 @@ void hid_free_enumeration(hid_device_info* devices)
     {
         hid_device_info* next = devices->next;
         std::free(devices->path);
+        std::free(devices->product_string);
+        std::free(devices->serial_number);
         std::free(devices);
         devices = next;
     }

@@ -16,13 +16,19 @@ void VirtualHidBackend::attach(std::shared_ptr<VirtualUnit> unit)
         units.push_back(std::move(unit));
 }
 
+void VirtualHidBackend::setIdentity(UnitIdentity unitIdentity)
+{
+    std::lock_guard<std::mutex> guard(lock);
+    identity = std::move(unitIdentity);
+}
+
 std::vector<HidDeviceEntry> VirtualHidBackend::enumerate()
 {
     std::lock_guard<std::mutex> guard(lock);
     std::vector<HidDeviceEntry> entries;
     for (size_t i = 0; i < units.size(); ++i)
         if (units[i]->isOnBus())
-            entries.push_back({pathOf(i), virtualUnitVendorId, units[i]->productId()});
+            entries.push_back({pathOf(i), virtualUnitVendorId, units[i]->productId(), identity});
     return entries;
 }
 

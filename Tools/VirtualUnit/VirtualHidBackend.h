@@ -18,6 +18,9 @@ class VirtualHidBackend : public IHidBackend
 {
 public:
     void attach(std::shared_ptr<VirtualUnit> unit);
+    // The identity enumeration reports from now on (the virtual unit's own
+    // by default); tests show the unit as a real unit would show.
+    void setIdentity(UnitIdentity unitIdentity);
 
     std::vector<HidDeviceEntry> enumerate() override;
     std::unique_ptr<IHidHandle> open(const std::string& path) override;
@@ -27,5 +30,6 @@ private:
 
     std::mutex lock;
     std::vector<std::shared_ptr<VirtualUnit>> units;
+    UnitIdentity identity = UnitIdentity::virtualUnit();
 };
 } // namespace Velorix

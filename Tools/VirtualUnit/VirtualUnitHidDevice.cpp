@@ -34,4 +34,8 @@ uint16_t VirtualUnitHidDevice::getProductID() const
 {
     return productId;
 }
+UnitIdentity VirtualUnitHidDevice::getIdentity() const
+{
+    return UnitIdentity::virtualUnit();
+}
 } // namespace Velorix

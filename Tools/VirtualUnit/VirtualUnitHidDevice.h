@@ -22,6 +22,8 @@ public:
     void close() override;
     uint16_t getVendorID() const override;
     uint16_t getProductID() const override;
+    // The virtual unit's own product and serial-number strings.
+    UnitIdentity getIdentity() const override;
 
 private:
     std::shared_ptr<VirtualUnitLink> link;

@@ -37,6 +37,7 @@ VelorixData::Archive VirtualUnitRelease::archive()
     for (int i = 0; i < userCabinetCount; ++i)
         archive.cabinets.push_back({i, contents.userCabinets[size_t(i)]});
     archive.globals = contents.globals;
+    archive.forVirtualUnitOnly = true;
     return archive;
 }
 } // namespace Velorix

@@ -7,7 +7,8 @@ namespace Velorix
 // Our own firmware release for the virtual unit, the one the program carries
 // built in: system 3.4.1 (a HEX image of the controller's program memory),
 // DSP 6.0.0 (the three DSP images) and the factory contents a fresh virtual
-// unit holds. Deterministic.
+// unit holds. Deterministic. Marked as made for the virtual unit only, so
+// that it is never sent to a real unit.
 class VirtualUnitRelease
 {
 public:
