@@ -50,38 +50,6 @@ bool parseInteger(const std::string& text, long& value)
     return end != nullptr && *end == '\0';
 }
 
-const char* stateName(State state)
-{
-    switch (state)
-    {
-    case State::Disconnected:
-        return "Disconnected";
-    case State::Ready:
-        return "Ready";
-    case State::UpdateRequired:
-        return "Update required";
-    case State::Connecting:
-        return "Connecting";
-    case State::Refreshing:
-        return "Refreshing";
-    case State::BackingUp:
-        return "Backing up";
-    case State::Restoring:
-        return "Restoring";
-    case State::UpdatingFirmware:
-        return "Updating firmware";
-    case State::Saving:
-        return "Saving";
-    case State::UpdatingPresets:
-        return "Updating presets";
-    case State::WaitingForBootloader:
-        return "Waiting for bootloader";
-    case State::Error:
-        return "Error";
-    }
-    return "Unknown";
-}
-
 // Records which parameters the service reported as accepted by the unit.
 class ChangeWatcher : public VelorixEditorService::Listener
 {
@@ -126,7 +94,7 @@ int runInfo(const CliArguments& arguments, std::ostream& out, std::ostream& err)
                         out << "System firmware: " << versions.system.text() << "\n"
                             << "DSP firmware:    " << versions.dsp.text() << "\n"
                             << "Subtype:         " << versions.subtype << "\n"
-                            << "State:           " << stateName(session.service().getState()) << "\n";
+                            << "State:           " << DeviceSession::stateName(session.service().getState()) << "\n";
                         return CliApplication::exitSuccess;
                     });
 }

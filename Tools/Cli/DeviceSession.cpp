@@ -17,6 +17,12 @@ namespace
 {
 using State = VelorixEditorService::State;
 
+DeviceSession::VirtualUnitHook& virtualUnitHook()
+{
+    static DeviceSession::VirtualUnitHook hook;
+    return hook;
+}
+
 // The firmware the editor needs, as the editor application asks for it.
 const VersionInfo minimumFirmware{{3, 4, 1, 0}, {6, 0, 0, 0}, -1};
 constexpr auto scanInterval = std::chrono::milliseconds(50);
@@ -52,8 +58,14 @@ private:
 };
 } // namespace
 
+void DeviceSession::setVirtualUnitHook(VirtualUnitHook hook)
+{
+    virtualUnitHook() = std::move(hook);
+}
+
 DeviceSession::DeviceSession(const std::string& virtualUnitFolder) : editorService(minimumFirmware)
 {
+    editorService.addListener(&removalWatch);
     attachment = std::make_unique<DeviceAttachment>(editorService);
     if (virtualUnitFolder.empty())
     {
@@ -67,6 +79,8 @@ DeviceSession::DeviceSession(const std::string& virtualUnitFolder) : editorServi
     virtualUnit = std::make_shared<VirtualUnit>(config);
     virtualBackend = std::make_unique<VirtualHidBackend>();
     virtualBackend->attach(virtualUnit);
+    if (virtualUnitHook())
+        virtualUnitHook()(*virtualUnit, *virtualBackend, editorService);
     manager = std::make_unique<USBDeviceManager>(attachment.get(), DeviceAttachment::unitIdentities(), *virtualBackend);
 }
 
@@ -77,6 +91,7 @@ DeviceSession::~DeviceSession()
     // device manager still holds the device.
     attachment.reset();
     manager.reset();
+    editorService.removeListener(&removalWatch);
 }
 
 Result DeviceSession::open()
@@ -123,8 +138,9 @@ Result DeviceSession::refresh(const Progress& progress)
     return result;
 }
 
-Result DeviceSession::run(const std::function<Result(VelorixEditorService::Done)>& start)
+Result DeviceSession::run(const std::function<Result(VelorixEditorService::Done)>& start, bool unitReadAfter)
 {
+    startWatching();
     struct Completion
     {
         std::mutex lock;
@@ -145,26 +161,98 @@ Result DeviceSession::run(const std::function<Result(VelorixEditorService::Done)
         std::unique_lock<std::mutex> lock(completion->lock);
         completion->wake.wait(lock, [&] { return completion->finished; });
     }
-    if (editorService.getState() == State::Error)
-        return serviceOutcome();
-    waitIdle();
-    return serviceOutcome();
+    if (editorService.getState() != State::Error)
+        waitIdle();
+    return outcome(unitReadAfter);
 }
 
-Result DeviceSession::runToIdle(const std::function<Result()>& start)
+Result DeviceSession::runToIdle(const std::function<Result()>& start, bool unitReadAfter)
 {
+    startWatching();
     auto result = start();
     if (!result.ok)
         return result;
     waitIdle();
-    return serviceOutcome();
+    return outcome(unitReadAfter);
 }
 
-Result DeviceSession::serviceOutcome()
+void DeviceSession::startWatching()
 {
-    if (editorService.getState() == State::Error)
+    removalWatch.removed = false;
+}
+
+void DeviceSession::RemovalWatch::stateChanged(State state)
+{
+    if (state == State::Disconnected)
+        removed = true;
+}
+
+Result DeviceSession::outcome(bool unitReadAfter)
+{
+    const auto state = editorService.getState();
+    if (state == State::Error)
         return Result::failure(errorText("The operation failed"));
+    // A unit that left and came back is attached afresh: Ready, but nothing
+    // says what it holds.
+    if (removalWatch.removed || state == State::Disconnected)
+    {
+        lastError = std::string("The unit was disconnected before the operation was confirmed (state now: ") +
+                    stateName(state) + ")";
+        return Result::failure(lastError.c_str());
+    }
+    if (state != State::Ready)
+    {
+        lastError = std::string("The unit did not come back ready (state: ") + stateName(state) + ")";
+        return Result::failure(lastError.c_str());
+    }
+    if (unitReadAfter && !mirrorComplete())
+        return Result::failure("The unit was not read again afterwards");
     return Result::success();
+}
+
+bool DeviceSession::mirrorComplete() const
+{
+    VelorixEditorService::SlotEntry entry;
+    for (int slot = 0; slot < presetCount; ++slot)
+        if (!editorService.getPresetEntry(slot, entry).ok || entry.state != VelorixEditorService::EntryState::Valid)
+            return false;
+    for (int slot = 0; slot < userCabinetCount; ++slot)
+        if (!editorService.getUserCabinetEntry(slot, entry).ok ||
+            entry.state != VelorixEditorService::EntryState::Valid)
+            return false;
+    return true;
+}
+
+const char* DeviceSession::stateName(State state)
+{
+    switch (state)
+    {
+    case State::Disconnected:
+        return "Disconnected";
+    case State::Ready:
+        return "Ready";
+    case State::UpdateRequired:
+        return "Update required";
+    case State::Connecting:
+        return "Connecting";
+    case State::Refreshing:
+        return "Refreshing";
+    case State::BackingUp:
+        return "Backing up";
+    case State::Restoring:
+        return "Restoring";
+    case State::UpdatingFirmware:
+        return "Updating firmware";
+    case State::Saving:
+        return "Saving";
+    case State::UpdatingPresets:
+        return "Updating presets";
+    case State::WaitingForBootloader:
+        return "Waiting for bootloader";
+    case State::Error:
+        return "Error";
+    }
+    return "Unknown";
 }
 
 void DeviceSession::waitIdle()

@@ -6,6 +6,7 @@
 #include "USBDeviceScanner.h"
 #include "VelorixEditorService.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +26,11 @@ class DeviceSession
 {
 public:
     using Progress = std::function<void(double)>;
+    using State = VelorixEditorService::State;
+    // Tests: runs when a session has made its virtual unit, before anything
+    // is attached, so that a test can watch the service and fault the unit.
+    using VirtualUnitHook = std::function<void(VirtualUnit&, VirtualHidBackend&, VelorixEditorService&)>;
+    static void setVirtualUnitHook(VirtualUnitHook hook);
 
     // An empty folder uses the real USB bus through hidapi.
     explicit DeviceSession(const std::string& virtualUnitFolder);
@@ -50,14 +56,24 @@ public:
     bool isMirrored() const { return mirrored; }
 
     // Runs one service operation that takes a completion callback and waits
-    // for it and for any task it queued (a restore's refresh); fails with
-    // the service's error text when it ends in Error.
-    Result run(const std::function<Result(VelorixEditorService::Done)>& start);
+    // for it and for any task it queued (a restore's refresh). Succeeds only
+    // when the service is back in Ready with the unit attached all along
+    // (and, with `unitReadAfter`, its contents read again); otherwise fails
+    // naming what happened: the service's error text, the unit's removal or
+    // the state it ended in.
+    Result run(const std::function<Result(VelorixEditorService::Done)>& start, bool unitReadAfter = false);
     // The same for an operation without a completion callback: waits until
     // the service has no task left.
-    Result runToIdle(const std::function<Result()>& start);
+    Result runToIdle(const std::function<Result()>& start, bool unitReadAfter = false);
     // Waits until the service has no task left.
     void waitIdle();
+
+    // For operations followed by hand: forgets any earlier removal of the
+    // unit, then later tells the outcome as run() does.
+    void startWatching();
+    Result outcome(bool unitReadAfter);
+
+    static const char* stateName(State state);
 
     VelorixEditorService& service() { return editorService; }
 
@@ -72,9 +88,25 @@ public:
 private:
     // Waits for the unit to arrive and, in normal mode, to become ready.
     Result attach();
-    // Ends with the service's error when it is in Error.
-    Result serviceOutcome();
+    // Records whether the service was detached from the unit.
+    class RemovalWatch : public VelorixEditorService::Listener
+    {
+    public:
+        void allDataChanged() override {}
+        void stateChanged(State state) override;
+        void presetEntryChanged(int32_t) override {}
+        void currentPresetIndexChanged(int32_t) override {}
+        void userCabinetEntryChanged(int32_t) override {}
+        void parameterChanged(int32_t, const ParameterValue&) override {}
+        void currentPresetChanged() override {}
 
+        std::atomic<bool> removed{false};
+    };
+
+    // Whether every preset and user cabinet slot of the mirror was read.
+    bool mirrorComplete() const;
+
+    RemovalWatch removalWatch;
     VelorixEditorService editorService;
     std::shared_ptr<VirtualUnit> virtualUnit;
     std::unique_ptr<VirtualHidBackend> virtualBackend;

@@ -60,6 +60,14 @@ private:
     struct sigaction previous = {};
 };
 
+// The service's refusal, and what to do instead.
+int firmwareRefused(std::ostream& err, const char* message)
+{
+    commandFailed(err, message);
+    err << "Usage: velorix-cli update-firmware <firmware.vxu>\n";
+    return exitFailure;
+}
+
 Result loadArchive(const CliArguments& arguments, VelorixData::Archive& archive)
 {
     if (arguments.positionals.empty())
@@ -123,20 +131,40 @@ int runUpdateFirmware(const CliArguments& arguments, std::ostream& out, std::ost
         err << "velorix-cli: " << result.message << "; updating anyway\n";
     }
 
+    // Firmware made for the virtual unit goes to nothing else.
+    result = session.service().checkFirmwareTarget(archive);
+    if (!result.ok)
+        return firmwareRefused(err, result.message);
+
     InterruptCatcher catcher;
     std::atomic<bool> finished{false};
+    // The update's own outcome, taken when its task ends and before the
+    // refresh it queued can change the state.
+    std::atomic<bool> updateFailed{false};
     ProgressBar bar(err, "Updating firmware");
-    result = session.service().beginFirmwareUpdate(archive, options, bar.callback(), [&finished] { finished = true; });
+    session.startWatching();
+    auto& service = session.service();
+    result = service.beginFirmwareUpdate(archive, options, bar.callback(),
+                                         [&]
+                                         {
+                                             updateFailed = service.getState() == State::Error;
+                                             finished = true;
+                                         });
     if (!result.ok)
-        return commandFailed(err, result.message);
+        return result.message == std::string(Service::virtualUnitFirmwareRefused)
+                   ? firmwareRefused(err, result.message)
+                   : commandFailed(err, result.message);
     followUpdate(session, finished, bar, err);
     bar.finish();
-    if (session.service().getState() == State::Error)
+    if (updateFailed)
         return commandFailed(err, session.errorText("The firmware update failed"));
-    // The refresh the update queued.
+    // The refresh the update queued: only a unit back in Ready and read
+    // again shows what it now runs.
     session.waitIdle();
-    if (session.service().getState() == State::Error)
-        return commandFailed(err, session.errorText("The unit was not read after the update"));
+    result = session.outcome(true);
+    if (!result.ok)
+        return commandFailed(err, std::string("The firmware was sent, but the unit was not read back afterwards: ") +
+                                      result.message + ". Check it with 'velorix-cli info'.");
     const auto versions = session.service().getUnitVersions();
     out << "Firmware updated: system " << versions.system.text() << ", DSP " << versions.dsp.text() << "\n";
     return exitSuccess;

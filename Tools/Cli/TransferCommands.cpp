@@ -147,9 +147,11 @@ int runRestore(const CliArguments& arguments, std::ostream& out, std::ostream& e
                     [&](DeviceSession& session)
                     {
                         ProgressBar bar(err, "Restoring");
+                        // The restore ends by reading the unit again.
                         const auto result = session.run(
                             [&](Service::Done done)
-                            { return session.service().beginRestore(archive, options, bar.callback(), done); });
+                            { return session.service().beginRestore(archive, options, bar.callback(), done); },
+                            true);
                         bar.finish();
                         if (!result.ok)
                             return commandFailed(err, result.message);
