@@ -3,7 +3,8 @@
 # with sudo), builds and runs.
 #   Tools/dev.sh test   build and run every test: a normal build, then the
 #                       whole suite under ASan+UBSan, then the threaded link
-#                       and service tests under TSan
+#                       and service tests under TSan, then a short run of
+#                       every fuzz target (Tools/fuzz.sh)
 #   Tools/dev.sh build  configure and build the normal build only
 #   Tools/dev.sh run    build the editor and start it with a virtual unit
 #                       attached (on a private Xvfb when there is no display)
@@ -19,6 +20,8 @@ packages=(
     libhidapi-dev libresample1-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     sox coreutils util-linux
+    # the fuzz targets: clang with libFuzzer and the sanitizer runtimes
+    clang libclang-rt-dev
     # JUCE's graphics and GUI modules, and fonts to draw with
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxrender-dev libxcomposite-dev
     libfreetype-dev libfontconfig-dev libpng-dev libjpeg-dev fonts-dejavu-core
@@ -80,6 +83,11 @@ run_tests() {
         -DVELORIX_BUILD_GUI=OFF
     TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 without_aslr ctest --test-dir "$root/build-tsan" \
         --output-on-failure --parallel "$jobs"
+
+    # A regression in a reader shows up within seconds; Tools/fuzz.sh with a
+    # longer time is the real search.
+    echo "== fuzz targets (8 s each)"
+    VELORIX_FUZZ_BUILD="$root/build-fuzz" bash "$root/Tools/fuzz.sh" 8
 }
 
 # Starts the editor against a virtual unit whose contents persist in

@@ -1,0 +1,13 @@
+// The WAV reader on any file: a failure code, or the frames the file holds
+// and the converter can use, at a supported rate.
+#include "ImpulseReaderCheck.h"
+#include "WavReader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static Velorix::Fuzz::InputFile file(".wav");
+    Velorix::ImpulseAudio audio;
+    const int code = Velorix::readWavFile(file.write(data, size), audio);
+    Velorix::Fuzz::checkImpulseRead(code, audio, size);
+    return 0;
+}
