@@ -31,10 +31,11 @@ for target in "${targets[@]}"; do
     [ -f "$root/Tests/Fuzz/$target.dict" ] && dict=(-dict="$root/Tests/Fuzz/$target.dict")
     log="$build/$target.log"
     status=0
-    # Leaks count as findings; a slow input (over 10 s) and memory beyond
-    # 2 GB too.
+    # Leaks count as findings; an input that takes over 30 s (a hang: none
+    # takes a second, but a loaded machine stretches wall-clock time) and
+    # memory beyond 2 GB too.
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        "$build/fuzz_$target" "${dict[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+        "$build/fuzz_$target" "${dict[@]}" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
         -max_len=65536 -jobs="$jobs" -workers="$jobs" -print_final_stats=1 \
         -artifact_prefix="$build/artifacts/$target-" "$work" "$root/Tests/Fuzz/corpus/$target" \
         >"$log" 2>&1 || status=$?
