@@ -214,6 +214,14 @@ void VelorixProtocol::packetReceived(const uint8_t* data, size_t length)
         return;
     }
     const size_t messageSize = size_t(data[1]) + 2;
+    // No message of the unit is longer than a report can carry, whatever a
+    // transport hands over.
+    if (messageSize > size_t(maxMessageSize))
+    {
+        VELORIX_ERROR("Packet/msg too long! (%d > %d)", int(messageSize), maxMessageSize);
+        markFailed();
+        return;
+    }
     if (length < messageSize)
     {
         VELORIX_ERROR("Packet/msg length mismatch! (%d != %d)", int(length), int(messageSize));
@@ -227,13 +235,8 @@ void VelorixProtocol::packetReceived(const uint8_t* data, size_t length)
     {
         if (!waiter->waiting || !waiter->accepts(data[0]))
             continue;
-        if (messageSize > waiter->response.size())
-            waiter->result = VELORIX_ERROR("Buffer too small: %d > %d", int(messageSize), int(waiter->response.size()));
-        else
-        {
-            std::memcpy(waiter->response.data(), data, messageSize);
-            waiter->result = Result::success();
-        }
+        std::memcpy(waiter->response.data(), data, messageSize);
+        waiter->result = Result::success();
         waiter->waiting = false;
         waiter->gotReply = true;
         stateChanged.notify_all();

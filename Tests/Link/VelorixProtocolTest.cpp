@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -190,6 +191,23 @@ TEST_F(ProtocolFixture, SetParameterSendsIdAndFloatWithoutWaitingEvenWhenFailed)
     EXPECT_EQ(protocol.getState(), LinkState::Failed);
 }
 
+namespace
+{
+struct RecordingHandler : VelorixProtocol::Handler
+{
+    std::atomic<int> notifications { 0 };
+    std::atomic<int> lastState { -1 };
+    std::atomic<size_t> longest { 0 };
+    void linkStateChanged(LinkState state) override { lastState = int(state); }
+    void notificationReceived(const uint8_t*, size_t length) override
+    {
+        if (length == 3)
+            ++notifications;
+        longest = std::max<size_t>(longest, length);
+    }
+};
+} // namespace
+
 TEST_F(ProtocolFixture, ReceivedReportLengthChecks)
 {
     Bytes full(64, 0);
@@ -205,22 +223,21 @@ TEST_F(ProtocolFixture, ReceivedReportLengthChecks)
     protocol.clearError();
     io.deliverReport({ ACK }, false);
     EXPECT_EQ(protocol.getState(), LinkState::Failed);
+
+    // A transport that hands over more than a report: a message announced
+    // longer than 64 bytes is malformed and goes no further.
+    RecordingHandler handler;
+    protocol.setHandler(&handler);
+    protocol.clearError();
+    Bytes oversized(70, 0x43);
+    oversized[0] = NOTIFICATION;
+    oversized[1] = 67;
+    io.deliverReport(oversized, false);
+    EXPECT_EQ(protocol.getState(), LinkState::Failed);
+    EXPECT_EQ(handler.longest, 0u);
+    protocol.setHandler(nullptr);
 }
 
-namespace
-{
-struct RecordingHandler : VelorixProtocol::Handler
-{
-    std::atomic<int> notifications { 0 };
-    std::atomic<int> lastState { -1 };
-    void linkStateChanged(LinkState state) override { lastState = int(state); }
-    void notificationReceived(const uint8_t*, size_t length) override
-    {
-        if (length == 3)
-            ++notifications;
-    }
-};
-} // namespace
 
 TEST_F(ProtocolFixture, NotificationDuringAWaitIsForwardedAndDoesNotEndIt)
 {
