@@ -58,7 +58,10 @@ bool FileSteps::askConsent(const char* key, const juce::String& notice)
 int FileSteps::showConsentNotice(const juce::String& notice, bool& agreed)
 {
     juce::AlertWindow window(consentTitle, notice, juce::MessageBoxIconType::NoIcon);
-    juce::ToggleButton toggle(consentToggleText);
+    juce::ToggleButton toggle;
+    // The window writes a custom component's name above it: the toggle's
+    // text is all it needs.
+    toggle.setButtonText(consentToggleText);
     toggle.setSize(400, 28);
     window.addCustomComponent(&toggle);
     window.addButton("Cancel", consentCancel, juce::KeyPress(juce::KeyPress::escapeKey));

@@ -1,0 +1,185 @@
+#!/usr/bin/env bash
+# The preset commands end to end with real input: SAVE AS, export and import
+# through the consent notices and the file choosers, copy and paste of the
+# amp's parameters, and the preset manager's drag, undo, redo and SAVE. The
+# real editor runs on a private X server against a virtual unit through the
+# hidapi stand-in; every check reads the unit or the files.
+#   preset-commands-test.sh EDITOR STAND_IN CONTROL_TOOL OUT
+set -euo pipefail
+
+editor="$1" standin="$2" control="$3" out="$4"
+source "$(dirname "${BASH_SOURCE[0]}")/editor-session.sh"
+
+unit_program() { "$control" "$unit" state | sed -n 's/.* program=\([0-9-]*\).*/\1/p'; }
+unit_preset_name() { "$control" "$unit" preset "$1" | sed -n 's/^ok //p'; }
+program_is() { [ "$(unit_program)" = "$1" ]; }
+name_is() { [ "$(unit_preset_name "$1")" = "$2" ]; }
+names_of() { local i; for i in "$@"; do unit_preset_name "$i"; done | paste -sd '|'; }
+names_are() { local expected="$1"; shift; [ "$(names_of "$@")" = "$expected" ]; }
+row_y() { echo $(( 74 + 24 * $1 + 12 )); }
+# The page shows Ready as an empty status line.
+shows_ready() { grep "Edit page shows:" "$log" | tail -n 1 | tr -d '\r' | grep -q "Edit page shows: *$"; }
+
+# A top-level window by its title (a regular expression, whole), and its
+# geometry in X, Y, WIDTH, HEIGHT.
+# Without a window manager a dialog's content fills its whole window.
+window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
+has_window() { [ -n "$(window_named "$1")" ]; }
+open_window() {
+    wait_for 10 has_window "$1" || fail "no window '$1'"
+    local id
+    id="$(window_named "$1")"
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    xdotool windowfocus --sync "$id" 2>/dev/null || true
+}
+click_in_window() { xdotool mousemove --sync $(( X + $1 )) $(( Y + $2 )) click 1; }
+
+# The page's items in a menu window: their centres below the menu's top.
+# The File button's menu has About, the two firmware items, Quit and a
+# separator above them.
+item_offset() {
+    case "$1" in
+    export) echo 119 ;; import) echo 141 ;; copy) echo 173 ;; paste) echo 195 ;;
+    esac
+}
+file_menu_items_offset=99
+# A menu ignores clicks in its first moments.
+pick_menu_item() {
+    open_window "menu"
+    sleep 0.6
+    click_in_window 100 "$1"
+}
+
+# The row is chosen (the unit changes to it) before its menu is opened.
+preset_menu() {
+    local row="$1" item="$2" y
+    y="$(row_y "$row")"
+    click_at 80 "$y"
+    wait_for 20 program_is "$row" || fail "the unit plays preset $(unit_program), not $row"
+    sleep 0.5
+    move_to 80 "$y"
+    xdotool click 3
+    pick_menu_item "$(item_offset "$item")"
+}
+
+# "Please Read": tick "I agree" and press OK. The window is as wide as its
+# text; the toggle is centred above the buttons, OK right of the centre.
+agree_to_notice() {
+    open_window "Please Read"
+    click_in_window $(( WIDTH / 2 )) $(( HEIGHT - 73 ))
+    sleep 0.2
+    click_in_window $(( WIDTH / 2 + 42 )) $(( HEIGHT - 25 ))
+    wait_for 10 sh -c "! xdotool search --onlyvisible --name '^Please Read\$' >/dev/null" ||
+        fail "the notice stayed open"
+}
+
+# A file chooser: a full path typed into its file box, then Return twice
+# (the first shows the path's folder with the file's name in the box, the
+# second chooses it).
+choose_file() {
+    local title="$1" path="$2" returns="${3:-2}"
+    open_window "$title"
+    click_in_window 300 $(( HEIGHT - 62 ))
+    xdotool key ctrl+a
+    xdotool type --delay 15 "$path"
+    for _ in $(seq "$returns"); do
+        xdotool key Return
+        sleep 0.5
+    done
+    wait_for 10 sh -c "! xdotool search --onlyvisible --name '^$title\$' >/dev/null" ||
+        fail "the chooser '$title' stayed open"
+}
+
+start_editor_session
+
+echo "-- SAVE AS stores the preset in slot 7 under a new name, and the unit plays it"
+click_at 80 "$(row_y 0)"
+wait_for 20 program_is 0 || fail "the unit plays preset $(unit_program), not 0"
+gain_of_0="$(unit_param 3 0)"
+click_at $(( 969 + 34 )) $(( 89 + 13 ))
+open_window "Save Preset As..."
+click_in_window 150 46
+sleep 0.7
+for _ in 1 2 3 4 5 6 7; do xdotool key Down; done
+xdotool key Return
+sleep 0.3
+click_in_window 150 116
+xdotool key ctrl+a
+xdotool type --delay 15 "Saved Seven"
+xdotool key Return
+wait_for 20 name_is 7 "Saved Seven" || fail "slot 7 is called '$(unit_preset_name 7)'"
+param_is 3 "$gain_of_0" 7 || fail "slot 7 does not hold preset 0's gain"
+wait_for 20 program_is 7 || fail "after SAVE AS the unit plays preset $(unit_program), not 7"
+
+echo "-- a preset exported to a file and imported into another slot"
+exported="$out/Exported Preset.pre"
+name_of_3="$(unit_preset_name 3)"
+preset_menu 3 export
+agree_to_notice
+choose_file "Export Preset" "$exported" 2
+wait_for 20 test -s "$exported" || fail "no exported file"
+preset_menu 9 import
+agree_to_notice
+choose_file "Import Preset" "$exported" 2
+wait_for 20 name_is 9 "$name_of_3" || fail "slot 9 is called '$(unit_preset_name 9)', not '$name_of_3'"
+echo "-- the second import asks no more"
+preset_menu 10 import
+sleep 1
+has_window "Please Read" && fail "the import notice came back after agreeing"
+choose_file "Import Preset" "$exported" 2
+wait_for 20 name_is 10 "$name_of_3" || fail "slot 10 is called '$(unit_preset_name 10)', not '$name_of_3'"
+
+echo "-- the amp's parameters copied from one preset and pasted into another"
+click_at 80 "$(row_y 0)"
+wait_for 20 program_is 0 || fail "the unit plays preset $(unit_program), not 0"
+sleep 1
+# "Copy Current Block Parameters" from the File button's menu, after its
+# About, two firmware items and Quit.
+click_at 973 58
+pick_menu_item $(( file_menu_items_offset + $(item_offset copy) ))
+sleep 1
+click_at 80 "$(row_y 12)"
+wait_for 20 program_is 12 || fail "the unit plays preset $(unit_program), not 12"
+sleep 1
+param_is 3 "$gain_of_0" && fail "preset 12 already has preset 0's gain"
+preset_menu 12 paste
+wait_for 20 param_is 3 "$gain_of_0" || fail "the working copy's gain is $(unit_param 3), not $gain_of_0"
+param_is 3 "$gain_of_0" 12 && fail "the paste reached the stored slot, not only the working copy"
+
+echo "-- the preset manager moves slot 0 to slot 5: drag, UNDO, REDO, SAVE"
+before="$(names_of 0 1 2 3 4 5 6)"
+IFS='|' read -r n0 n1 n2 n3 n4 n5 n6 <<<"$before"
+# Leave the pasted edits behind first.
+click_at 80 "$(row_y 1)"
+if wait_for 3 has_window 'Discard changes\?'; then
+    open_window 'Discard changes\?'
+    xdotool key Return
+fi
+wait_for 20 program_is 1 || fail "the unit plays preset $(unit_program), not 1"
+click_at 81 646
+open_window "Preset Manager"
+cell_x() { echo $(( X + 11 + ($1 / 32) * 150 + 60 )); }
+cell_y() { echo $(( Y + 11 + ($1 % 32) * 20 + 10 )); }
+xdotool mousemove --sync "$(cell_x 0)" "$(cell_y 0)" click 1
+sleep 0.2
+xdotool mousedown 1
+for step in $(seq 1 10); do
+    xdotool mousemove "$(cell_x 0)" $(( $(cell_y 0) + step * 10 ))
+    sleep 0.03
+done
+sleep 0.2
+xdotool mouseup 1
+sleep 0.3
+buttons_y=$(( HEIGHT - 18 ))
+click_in_window 50 "$buttons_y"     # UNDO
+sleep 0.2
+click_in_window 150 "$buttons_y"    # REDO
+sleep 0.2
+click_in_window $(( WIDTH - 150 )) "$buttons_y"    # SAVE
+expected="$n1|$n2|$n3|$n4|$n5|$n0|$n6"
+wait_for 60 names_are "$expected" 0 1 2 3 4 5 6 || fail "slots 0-6 hold '$(names_of 0 1 2 3 4 5 6)', not '$expected'"
+grep -q "Edit page shows: Updating presets..." "$log" || fail "the page never showed the reorder"
+wait_for 30 shows_ready || fail "the page did not come back to Ready"
+
+close_editor
+echo "PASS"
