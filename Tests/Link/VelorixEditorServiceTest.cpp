@@ -1,5 +1,7 @@
 // The service core: task machinery, attachment, listeners, errors.
+#include "ScriptedHidDevice.h"
 #include "ServiceTestRig.h"
+#include "VelorixBootloader.h"
 
 #include <gtest/gtest.h>
 
@@ -61,8 +63,10 @@ TEST(VelorixEditorServiceTest, StartTaskIsRefusedWhenNotRunningNotConnectedOrBus
     EXPECT_STREQ(result.message, "Cannot start task while not running");
     EXPECT_EQ(rig.service.getState(), State::Disconnected);
 
-    int placeholder = 0;
-    rig.service.connectBootloader(reinterpret_cast<BootloaderDevice*>(&placeholder));
+    // A bootloader that is never spoken to.
+    VelorixTest::ScriptedHidDevice hid;
+    BootloaderDevice bootloader(hid);
+    rig.service.connectBootloader(&bootloader);
     EXPECT_EQ(rig.service.getState(), State::UpdateRequired);
     result = rig.service.startQuickTask(succeed(), done);
     EXPECT_STREQ(result.message, "Cannot start task while not connected");
