@@ -20,6 +20,7 @@ jobs="${FUZZ_JOBS:-1}"
 cmake -S "$root/Tests/Fuzz" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]/#/fuzz_}"
+build="$(cd "$build" && pwd)"
 
 mkdir -p "$build/artifacts"
 failed=0
@@ -34,10 +35,13 @@ for target in "${targets[@]}"; do
     # Leaks count as findings; an input that takes over 30 s (a hang: none
     # takes a second, but a loaded machine stretches wall-clock time) and
     # memory beyond 2 GB too.
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        "$build/fuzz_$target" "${dict[@]}" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
-        -max_len=65536 -jobs="$jobs" -workers="$jobs" -print_final_stats=1 \
-        -artifact_prefix="$build/artifacts/$target-" "$work" "$root/Tests/Fuzz/corpus/$target" \
+    # Parallel jobs write their logs (fuzz-<n>.log) to the working folder.
+    parallel=()
+    [ "$jobs" -gt 1 ] && parallel=(-jobs="$jobs" -workers="$jobs")
+    (cd "$build" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        "$build/fuzz_$target" "${dict[@]}" "${parallel[@]}" -max_total_time="$seconds" -timeout=30 \
+        -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
+        -artifact_prefix="$build/artifacts/$target-" "$work" "$root/Tests/Fuzz/corpus/$target") \
         >"$log" 2>&1 || status=$?
     # With several jobs each worker writes its own fuzz-<n>.log.
     executions="$( (cat "$log" "$build"/fuzz-*.log 2>/dev/null || true) | awk '/stat::number_of_executed_units/ {sum += $2} END {print sum + 0}')"
