@@ -25,7 +25,8 @@ PresetManagerDialog::PresetManagerDialog(const juce::StringArray& numbers, const
         juce::KeyPress('z', juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier, 0));
 
     const int columns = (count + PresetManagerList::rowsPerColumn - 1) / PresetManagerList::rowsPerColumn;
-    setSize(columns * PresetManagerList::columnWidth + 22, height);
+    listWidth = columns * PresetManagerList::columnWidth + 2;
+    setSize(listWidth + 20, height);
 }
 
 void PresetManagerDialog::addButton(juce::TextButton& button)
@@ -39,7 +40,7 @@ void PresetManagerDialog::resized()
 {
     const int width = getWidth();
     const int buttonY = getHeight() - 30;
-    list.setBounds(10, 10, width - 20, getHeight() - 48);
+    list.setBounds(10, 10, listWidth, listHeight);
     undoButton.setBounds(10, buttonY, 80, 24);
     redoButton.setBounds(110, buttonY, 80, 24);
     saveButton.setBounds(width - 190, buttonY, 80, 24);

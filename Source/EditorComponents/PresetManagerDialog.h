@@ -18,6 +18,7 @@ class PresetManagerDialog : public juce::Component,
 {
 public:
     static constexpr int height = 690;
+    static constexpr int listHeight = 642;
 
     // One number, name and display value (0 empty, 1 being read, 2 named)
     // per slot.
@@ -39,6 +40,7 @@ public:
 private:
     void addButton(juce::TextButton& button);
 
+    int listWidth = 0;
     PresetManagerList list;
     juce::TextButton saveButton{"SAVE"};
     juce::TextButton cancelButton{"CANCEL"};

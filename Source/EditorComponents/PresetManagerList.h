@@ -35,6 +35,8 @@ public:
     // The cell under a point of this component, or -1.
     int cellAt(juce::Point<int> position) const;
     const PresetArrangement& getArrangement() const { return arrangement; }
+    // For tests and benchmarks that arrange without a pointer.
+    PresetArrangement& getArrangement() { return arrangement; }
 
     // --- DragAndDropTarget ---
     bool isInterestedInDragSource(const SourceDetails& details) override;
