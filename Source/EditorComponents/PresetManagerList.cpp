@@ -149,7 +149,7 @@ void PresetManagerList::mouseDrag(const juce::MouseEvent& event)
         return;
     draggedCell = pressedCell;
     clickOnRelease = false;
-    container->startDragging(dragDescription, this, juce::ScaledImage(dragImage()), true);
+    container->startDragging(dragDescription, this, juce::ScaledImage(dragImage()), false);
 }
 
 juce::Image PresetManagerList::dragImage() const
