@@ -61,18 +61,20 @@ MainComponent::MainComponent(VelorixEditorService& editorService, juce::Properti
     auto global = std::make_unique<GlobalComponent>(*editPage, service);
     auto footswitches = std::make_unique<FootswitchAssignComponent>(*editPage, service);
     auto midiCC = std::make_unique<CCAssignComponent>(*editPage, service);
+    auto cabinets = std::make_unique<CabinetsComponent>(*editPage);
+    auto backup = std::make_unique<BackupComponent>(*editPage);
     GlobalComponent* globalPage = global.get();
     FootswitchAssignComponent* footswitchPage = footswitches.get();
+    CabinetsComponent* cabinetsPage = cabinets.get();
     addPage(std::move(edit), 0);
     addPage(std::move(footswitches), 1);
     addPage(std::move(midiCC), 2);
-    // Until the cabinets and backup pages of their own arrive, their slots
-    // are plain pages showing their backgrounds.
-    addPage(std::make_unique<iMainComponent>(), 3);
+    addPage(std::move(cabinets), 3);
     addPage(std::move(global), 4);
-    addPage(std::make_unique<iMainComponent>(), 5);
+    addPage(std::move(backup), 5);
     editPage->setGlobalPage(globalPage);
     editPage->setFootswitchPage(footswitchPage);
+    editPage->setCabinetsPage(cabinetsPage);
 
     addAndMakeVisible(dragBar);
     addAndMakeVisible(closeButton);
@@ -103,6 +105,9 @@ MainComponent::~MainComponent()
 {
     // The pages go before the status displays the edit page drives, the
     // edit page last: the others unregister their widgets from it.
+    editPage->setGlobalPage(nullptr);
+    editPage->setFootswitchPage(nullptr);
+    editPage->setCabinetsPage(nullptr);
     while (!pages.empty())
         pages.pop_back();
 }
@@ -223,9 +228,10 @@ void MainComponent::runMenuItem(int id)
         showAbout(this);
         break;
     case updateFirmwareItem:
+        editPage->startFirmwareUpdate(false);
+        break;
     case updateFirmwareFromFileItem:
-        // Reaches the edit page's firmware update once that page is in place.
-        log(Warning, "Firmware update is not available in this build");
+        editPage->startFirmwareUpdate(true);
         break;
     case quitItem:
         if (onClose)

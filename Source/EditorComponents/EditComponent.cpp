@@ -26,7 +26,8 @@ EditComponent::EditComponent(VelorixEditorService& editorService, juce::Properti
       saveAsButton(getImage(ImageId::saveAsOff), getImage(ImageId::saveAsOn)),
       presetManagerButton(getImage(ImageId::managerButtonOff), getImage(ImageId::managerButtonOn)),
       signalChain(*this, chainBlockCatalogue(), chainSlots()), pitchNote(pitchNoteText), routingTitle("ROUTING"),
-      blockNameLabel(""), fileSteps(settingsFile), presetCommands(editorService, fileSteps, *this)
+      blockNameLabel(""), fileSteps(settingsFile), presetCommands(editorService, fileSteps, *this),
+      cabinetCommands(editorService, fileSteps, *this), backupCommands(editorService, fileSteps, *this)
 {
     buildChildren();
     buildAmpKnobs();
@@ -192,6 +193,12 @@ void EditComponent::setGlobalPage(GlobalComponent* page)
 void EditComponent::setFootswitchPage(FootswitchAssignComponent* page)
 {
     footswitchPage = page;
+    allDataChanged();
+}
+
+void EditComponent::setCabinetsPage(CabinetsComponent* page)
+{
+    cabinetsPage = page;
     allDataChanged();
 }
 

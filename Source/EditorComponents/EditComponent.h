@@ -1,6 +1,10 @@
 #pragma once
 
+#include "BackupCommands.h"
+#include "BackupComponent.h"
 #include "BlockLayouts.h"
+#include "CabinetCommands.h"
+#include "CabinetsComponent.h"
 #include "EffectParameters.h"
 #include "FileSteps.h"
 #include "ParameterKnob.h"
@@ -45,7 +49,9 @@ class EditComponent : public iMainComponent,
                       public SignalChainComponent::Handler,
                       public PresetList::Handler,
                       public VelorixEditorService::Listener,
-                      private PresetCommands::Host,
+                      public CabinetsComponent::Handler,
+                      public BackupComponent::Handler,
+                      private CommandHost,
                       private juce::AsyncUpdater
 {
 public:
@@ -62,6 +68,9 @@ public:
     // (null: none); each is followed by a full update.
     void setGlobalPage(GlobalComponent* page);
     void setFootswitchPage(FootswitchAssignComponent* page);
+    // The cabinets page whose names the update pass keeps current (null:
+    // none); it is filled at once.
+    void setCabinetsPage(CabinetsComponent* page);
 
     // --- Parameter widgets (message thread) ---
     // Adds the widget under `id`, installs its change callback and shows the
@@ -105,6 +114,18 @@ public:
     void presetRenamed(int row, const juce::String& newName) override;
     void presetMenuRequested(int row) override;
     void presetRenameRequested(int row) override;
+
+    // --- CabinetsComponent::Handler (message thread) ---
+    void renameCabinet(int index, const juce::String& name) override { cabinetCommands.renameCabinet(index, name); }
+    void importCabinet(int index) override { cabinetCommands.importCabinet(index); }
+    void exportCabinet(int index) override { cabinetCommands.exportCabinet(index); }
+    void renameCabinetByDialog(int index) override { cabinetCommands.renameCabinetByDialog(index); }
+    void copyCabinet(int index) override { cabinetCommands.copyCabinet(index); }
+
+    // --- BackupComponent::Handler (message thread) ---
+    void startBackup() override { backupCommands.startBackup(); }
+    void startRestore() override { backupCommands.startRestore(); }
+    void startFirmwareUpdate(bool fromFile) override { backupCommands.startFirmwareUpdate(fromFile); }
 
     // Preset navigation, as the arrows and the name line's chooser do it.
     void selectPreviousPreset();
@@ -158,6 +179,7 @@ private:
     // The update pass and its steps (message thread).
     void handleAsyncUpdate() override;
     void updatePresetRows(const std::vector<int32_t>& rows);
+    void updateCabinetRows(const std::vector<int32_t>& rows);
     void updateParameters(const PendingUpdates& taken);
     void updateAllWidgets(bool withInfo);
     void refreshCabinetName();
@@ -175,7 +197,7 @@ private:
     void showCabinetMenu();
     void showPresetChooser();
 
-    // --- PresetCommands::Host ---
+    // --- CommandHost ---
     void changePresetWhenReady(int slot) override;
     void redisplayAllPresets() override;
     int32_t getSelectedBlock() override;
@@ -206,6 +228,8 @@ private:
     ParameterWidgetRegistry registry;
     FileSteps fileSteps;
     PresetCommands presetCommands;
+    CabinetCommands cabinetCommands;
+    BackupCommands backupCommands;
 
     std::mutex pendingLock;
     PendingUpdates pending;
@@ -213,6 +237,7 @@ private:
     // Message thread only.
     GlobalComponent* globalPage = nullptr;
     FootswitchAssignComponent* footswitchPage = nullptr;
+    CabinetsComponent* cabinetsPage = nullptr;
     bool presetModified = false;
     std::vector<iParameterWidget*> panelWidgets;
     ParameterPopupMenu* cabinetSelector = nullptr;

@@ -3,6 +3,7 @@
 #include "EditComponent.h"
 
 #include "BlockLayouts.h"
+#include "CabinetsComponent.h"
 #include "EditPageLayout.h"
 #include "FootswitchAssignComponent.h"
 #include "GlobalComponent.h"
@@ -36,7 +37,7 @@ void EditComponent::handleAsyncUpdate()
     }
 
     updatePresetRows(taken.presetRows);
-    // Cabinet rows are drawn by the cabinets page; none is attached here.
+    updateCabinetRows(taken.cabinetRows);
     updateParameters(taken);
     if (taken.currentIndexChanged)
         presetList.setCurrentRow(service.getCurrentPresetIndex());
@@ -54,6 +55,18 @@ void EditComponent::handleAsyncUpdate()
         changeToPendingPreset(taken.pendingPresetChange);
     for (auto& message : taken.messages)
         message();
+}
+
+void EditComponent::updateCabinetRows(const std::vector<int32_t>& rows)
+{
+    if (cabinetsPage == nullptr)
+        return;
+    for (const int32_t index : rows)
+    {
+        VelorixEditorService::SlotEntry entry;
+        if (service.getUserCabinetEntry(index, entry).ok)
+            cabinetsPage->setCabinetEntry(index, juce::String(index + 1), juce::String(entry.name));
+    }
 }
 
 void EditComponent::updatePresetRows(const std::vector<int32_t>& rows)
@@ -299,12 +312,16 @@ void EditComponent::showCabinetMenu()
     menu.addSubMenu("AMP", amp);
     menu.addSubMenu("USER", user);
     menu.addSubMenu("FROM PRESET", fromPreset);
+    const int fromFileItem = int(cabinetOfItem.size());
+    menu.addItem(fromFileItem, "FROM FILE...");
 
     juce::Component::SafePointer<EditComponent> page(this);
     const auto options = juce::PopupMenu::Options()
                              .withTargetComponent(cabinetSelector)
                              .withMinimumWidth(cabinetSelector != nullptr ? cabinetSelector->getWidth() : 0);
-    menu.showMenuAsync(options, [page, cabinetOfItem](int chosen) {
+    menu.showMenuAsync(options, [page, cabinetOfItem, fromFileItem](int chosen) {
+        if (page != nullptr && chosen == fromFileItem)
+            page->cabinetCommands.importCabinet(-1);
         if (page == nullptr || chosen <= 0 || chosen >= int(cabinetOfItem.size()))
             return;
         if (!page->service.setCurrentCabinetByID(cabinetOfItem[size_t(chosen)]).ok)

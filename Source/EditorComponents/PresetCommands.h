@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CommandHost.h"
 #include "FileSteps.h"
 #include "VelorixEditorService.h"
 
@@ -17,21 +18,7 @@ namespace Velorix
 class PresetCommands
 {
 public:
-    // What the commands need of the page.
-    class Host
-    {
-    public:
-        virtual ~Host() = default;
-        // Any thread.
-        virtual void showError(const juce::String& message) = 0;
-        virtual void setProgress(double progress) = 0;
-        // Selects `slot` in the list and changes the unit to it (any thread).
-        virtual void changePresetWhenReady(int slot) = 0;
-        // Redraws every preset row (any thread).
-        virtual void redisplayAllPresets() = 0;
-        // The block whose panel is shown.
-        virtual int32_t getSelectedBlock() = 0;
-    };
+    using Host = CommandHost;
 
     enum MenuItem
     {

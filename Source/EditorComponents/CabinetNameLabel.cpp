@@ -1,0 +1,12 @@
+#include "CabinetNameLabel.h"
+
+namespace Velorix
+{
+void CabinetNameLabel::mouseDown(const juce::MouseEvent& event)
+{
+    SimpleLabel::mouseDown(event);
+    const auto& callback = event.mods.isRightButtonDown() ? onRightPress : onPress;
+    if (callback)
+        callback();
+}
+} // namespace Velorix

@@ -1,0 +1,201 @@
+#include "CabinetsComponent.h"
+
+#include "EditPageStyle.h"
+#include "ImageIds.h"
+#include "ImageRegistry.h"
+#include "SimpleLabel.h"
+
+namespace Velorix
+{
+namespace
+{
+constexpr int headerY = 143;
+constexpr int headerHeight = 20;
+constexpr int firstRowY = 170;
+constexpr int rowSpacing = 27;
+constexpr int rowHeight = 20;
+constexpr int loadWidth = 62;
+constexpr int nameWidth = 173;
+// Load button and name x of the left and the right column.
+constexpr int loadX[] = {218, 567};
+constexpr int nameX[] = {310, 659};
+} // namespace
+
+CabinetsComponent::CabinetsComponent(Handler& cabinetHandler)
+    : handler(cabinetHandler), entries(size_t(slotCount))
+{
+    buildHeaders();
+    for (int index = 0; index < slotCount; ++index)
+        buildSlot(index);
+    editor.addListener(this);
+    addChildComponent(editor);
+}
+
+CabinetsComponent::~CabinetsComponent()
+{
+    editor.removeListener(this);
+}
+
+juce::Rectangle<int> CabinetsComponent::loadButtonBounds(int index)
+{
+    const int column = index / rowsPerColumn;
+    return {loadX[column], firstRowY + (index % rowsPerColumn) * rowSpacing, loadWidth, rowHeight};
+}
+
+juce::Rectangle<int> CabinetsComponent::nameBounds(int index)
+{
+    const int column = index / rowsPerColumn;
+    return {nameX[column], firstRowY + (index % rowsPerColumn) * rowSpacing, nameWidth, rowHeight};
+}
+
+void CabinetsComponent::buildHeaders()
+{
+    for (int column = 0; column < 2; ++column)
+    {
+        const std::pair<const char*, juce::Rectangle<int>> headers[] = {
+            {"LOAD", {loadX[column], headerY, loadWidth, headerHeight}},
+            {"NAME / DESCRIPTION", {nameX[column], headerY, nameWidth, headerHeight}},
+        };
+        for (const auto& [text, bounds] : headers)
+        {
+            auto header = std::make_unique<SimpleLabel>(text);
+            header->setFont(getFont(EditPageStyle::smallFont).boldened());
+            header->setTextPlacement(-1, 0);
+            header->normalTextColour = header->highlightTextColour = EditPageStyle::text;
+            header->setInterceptsMouseClicks(false, false);
+            header->setBounds(bounds);
+            addAndMakeVisible(*header);
+            owned.push_back(std::move(header));
+        }
+    }
+}
+
+void CabinetsComponent::buildSlot(int index)
+{
+    auto load = std::make_unique<SimpleImageButton>(getImage(ImageId::loadUserCabinetOff),
+                                                    getImage(ImageId::loadUserCabinetOn));
+    load->setText("USER " + juce::String(index + 1));
+    load->setTitle("Load user cabinet " + juce::String(index + 1));
+    load->setFont(getFont(EditPageStyle::smallFont).boldened());
+    load->normalTextColour = EditPageStyle::text;
+    load->highlightTextColour = EditPageStyle::value;
+    load->onClick = [this, index] { handler.importCabinet(index); };
+    load->setBounds(loadButtonBounds(index));
+    addAndMakeVisible(*load);
+    loadButtons.push_back(std::move(load));
+
+    auto name = std::make_unique<CabinetNameLabel>("");
+    name->setFont(getFont(EditPageStyle::smallFont));
+    name->setTextPlacement(-1, 0);
+    name->normalTextColour = EditPageStyle::text;
+    name->highlightTextColour = EditPageStyle::value;
+    name->onPress = [this, index] { selectSlot(index); };
+    name->onRightPress = [this, index] {
+        selectSlot(index);
+        flushRefresh();
+        runMenuItem(iMainComponent::showFileMenu(*nameLabels[size_t(index)], buildMenu({})));
+    };
+    name->onDoubleClick = [this, index] { beginRename(index); };
+    name->setBounds(nameBounds(index));
+    addAndMakeVisible(*name);
+    nameLabels.push_back(std::move(name));
+}
+
+void CabinetsComponent::setCabinetEntry(int index, const juce::String& number, const juce::String& name)
+{
+    if (index < 0 || index >= int(entries.size()))
+        return;
+    entries[size_t(index)] = {number, name};
+    if (renameIndex == index)
+        renameIndex = -1;
+    triggerAsyncUpdate();
+}
+
+void CabinetsComponent::selectSlot(int index)
+{
+    selectedIndex = index;
+    renameIndex = -1;
+    triggerAsyncUpdate();
+}
+
+void CabinetsComponent::beginRename(int index)
+{
+    if (index < 0 || index >= slotCount)
+        return;
+    renameIndex = index;
+    editor.startWith(entries[size_t(index)].second);
+    triggerAsyncUpdate();
+}
+
+void CabinetsComponent::closeRename()
+{
+    renameIndex = -1;
+    triggerAsyncUpdate();
+}
+
+int CabinetsComponent::showFileMenu(juce::Component& anchor, const juce::PopupMenu& menu)
+{
+    const int chosen = iMainComponent::showFileMenu(anchor, buildMenu(menu));
+    runMenuItem(chosen);
+    return chosen;
+}
+
+juce::PopupMenu CabinetsComponent::buildMenu(const juce::PopupMenu& given) const
+{
+    juce::PopupMenu menu(given);
+    menu.addItem(importItem, "Import Cabinet From File");
+    menu.addItem(exportItem, "Export Cabinet To File");
+    menu.addItem(renameItem, "Rename Cabinet");
+    menu.addItem(copyItem, "Copy Cabinet To Location");
+    return menu;
+}
+
+void CabinetsComponent::runMenuItem(int id)
+{
+    switch (id)
+    {
+    case importItem: handler.importCabinet(selectedIndex); break;
+    case exportItem: handler.exportCabinet(selectedIndex); break;
+    case renameItem: handler.renameCabinetByDialog(selectedIndex); break;
+    case copyItem: handler.copyCabinet(selectedIndex); break;
+    default: break;
+    }
+}
+
+void CabinetsComponent::handleAsyncUpdate()
+{
+    if (renameIndex < 0)
+        editor.setVisible(false);
+    for (int index = 0; index < slotCount; ++index)
+    {
+        auto& label = *nameLabels[size_t(index)];
+        label.setText(entries[size_t(index)].second);
+        label.selected = index == selectedIndex;
+        label.setVisible(index != renameIndex);
+        label.repaint();
+    }
+    if (renameIndex >= 0)
+    {
+        editor.setBounds(nameBounds(renameIndex));
+        editor.setVisible(true);
+        editor.grabKeyboardFocus();
+    }
+}
+
+void CabinetsComponent::textEditorReturnKeyPressed(juce::TextEditor&)
+{
+    if (renameIndex >= 0)
+        handler.renameCabinet(renameIndex, editor.getText());
+    closeRename();
+}
+
+void CabinetsComponent::textEditorEscapeKeyPressed(juce::TextEditor&)
+{
+    closeRename();
+}
+
+void CabinetsComponent::textEditorFocusLost(juce::TextEditor&)
+{
+    closeRename();
+}
+} // namespace Velorix

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "CabinetNameEditor.h"
+#include "CabinetNameLabel.h"
+#include "SimpleImageButton.h"
+#include "iMainComponent.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace Velorix
+{
+// The cabinets page: the unit's 32 user cabinet slots in two columns, each
+// with a load button and its name. A name is selected by a press, renamed
+// in place by a double click, and offers import, export, rename and copy on
+// a right-button press. Every operation goes to the handler; the edit page
+// keeps the names current through setCabinetEntry. Message thread only.
+class CabinetsComponent : public iMainComponent,
+                          private juce::AsyncUpdater,
+                          private juce::TextEditor::Listener
+{
+public:
+    class Handler
+    {
+    public:
+        virtual ~Handler() = default;
+        virtual void cabinetPageChanged() {}
+        virtual void renameCabinet(int index, const juce::String& name) = 0;
+        virtual void importCabinet(int index) = 0;
+        virtual void exportCabinet(int index) = 0;
+        virtual void renameCabinetByDialog(int index) = 0;
+        virtual void copyCabinet(int index) = 0;
+    };
+
+    // The page's menu items.
+    enum MenuItem
+    {
+        importItem = 1,
+        exportItem = 2,
+        renameItem = 3,
+        copyItem = 4
+    };
+
+    static constexpr int slotCount = 32;
+    static constexpr int rowsPerColumn = 16;
+
+    explicit CabinetsComponent(Handler& handler);
+    ~CabinetsComponent() override;
+
+    // The number text and name of a slot (others are ignored); closes the
+    // slot's in-place rename.
+    void setCabinetEntry(int index, const juce::String& number, const juce::String& name);
+
+    // The given menu with the page's items; the chosen one is carried out
+    // for the selected slot.
+    int showFileMenu(juce::Component& anchor, const juce::PopupMenu& menu) override;
+    juce::PopupMenu buildMenu(const juce::PopupMenu& given) const;
+    void runMenuItem(int id);
+
+    void selectSlot(int index);
+    void beginRename(int index);
+    int getSelectedIndex() const { return selectedIndex; }
+    int getRenameIndex() const { return renameIndex; }
+    const std::pair<juce::String, juce::String>& getEntry(int index) const { return entries[size_t(index)]; }
+    CabinetNameLabel& getNameLabel(int index) { return *nameLabels[size_t(index)]; }
+    SimpleImageButton& getLoadButton(int index) { return *loadButtons[size_t(index)]; }
+    CabinetNameEditor& getEditor() { return editor; }
+    // Runs a pending layout refresh now (tests).
+    void flushRefresh() { handleUpdateNowIfNeeded(); }
+
+    static juce::Rectangle<int> loadButtonBounds(int index);
+    static juce::Rectangle<int> nameBounds(int index);
+
+private:
+    void buildHeaders();
+    void buildSlot(int index);
+    void closeRename();
+    void handleAsyncUpdate() override;
+    void textEditorReturnKeyPressed(juce::TextEditor&) override;
+    void textEditorEscapeKeyPressed(juce::TextEditor&) override;
+    void textEditorFocusLost(juce::TextEditor&) override;
+
+    Handler& handler;
+    std::vector<std::unique_ptr<SimpleImageButton>> loadButtons;
+    std::vector<std::unique_ptr<CabinetNameLabel>> nameLabels;
+    std::vector<std::pair<juce::String, juce::String>> entries;
+    int renameIndex = -1;
+    int selectedIndex = -1;
+    CabinetNameEditor editor;
+    std::vector<std::unique_ptr<juce::Component>> owned;
+};
+} // namespace Velorix

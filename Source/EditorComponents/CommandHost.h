@@ -1,0 +1,25 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cstdint>
+
+namespace Velorix
+{
+// What the edit page's commands need of the page.
+class CommandHost
+{
+public:
+    virtual ~CommandHost() = default;
+    // Any thread.
+    virtual void showError(const juce::String& message) = 0;
+    // A long operation's progress, 0 to 1 (any thread).
+    virtual void setProgress(double progress) = 0;
+    // Selects `slot` in the list and changes the unit to it (any thread).
+    virtual void changePresetWhenReady(int slot) = 0;
+    // Redraws every preset row (any thread).
+    virtual void redisplayAllPresets() = 0;
+    // The block whose panel is shown.
+    virtual int32_t getSelectedBlock() = 0;
+};
+} // namespace Velorix
