@@ -5,6 +5,7 @@
 #include "CatalogueCommands.h"
 #include "CliApplication.h"
 #include "DeviceCommands.h"
+#include "DeviceSession.h"
 #include "FileCommands.h"
 #include "Logging.h"
 #include "VelorixEditorService.h"
@@ -12,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <atomic>
 #include <filesystem>
 #include <sstream>
 
@@ -21,6 +22,26 @@ namespace Velorix
 namespace
 {
 void silent(void*, const char*) {}
+
+// Counts the waits for the unit: a session connects in Connecting.
+class ConnectCounter : public VelorixEditorService::Listener
+{
+public:
+    void allDataChanged() override {}
+    void stateChanged(VelorixEditorService::State state) override
+    {
+        if (state == VelorixEditorService::State::Connecting)
+            ++connects;
+    }
+    void presetEntryChanged(int32_t) override {}
+    void currentPresetIndexChanged(int32_t) override {}
+    void userCabinetEntryChanged(int32_t) override {}
+    void parameterChanged(int32_t, const ParameterValue&) override {}
+    void currentPresetChanged() override {}
+
+    std::atomic<int> connects{0};
+    std::atomic<int> sessions{0};
+};
 
 class BatchSessionTest : public testing::Test
 {
@@ -35,9 +56,16 @@ protected:
         registerFileCommands(application);
         registerDeviceCommands(application);
         registerBatchCommand(application);
+        DeviceSession::setVirtualUnitHook(
+            [this](VirtualUnit&, VirtualHidBackend&, VelorixEditorService& service)
+            {
+                ++counter.sessions;
+                service.addListener(&counter);
+            });
     }
     ~BatchSessionTest() override
     {
+        DeviceSession::setVirtualUnitHook({});
         std::filesystem::remove_all(folder);
         setLogSink(&silent, nullptr);
     }
@@ -67,6 +95,7 @@ protected:
         return lines;
     }
 
+    ConnectCounter counter;
     std::filesystem::path folder;
     CliApplication application{"velorix-cli"};
     std::ostringstream out;
@@ -80,7 +109,6 @@ protected:
 TEST_F(BatchSessionTest, RunsAgainstOneSessionAndStopsAtTheFailingLine)
 {
     const auto name = unitPreset(4).name;
-    const auto started = std::chrono::steady_clock::now();
     const int code = runScript("# tone for the gig\n"
                                "set 'Amp: Gain' 7.5\n"
                                "rename 3 \"Gig lead\"   # slot 3\n"
@@ -89,9 +117,11 @@ TEST_F(BatchSessionTest, RunsAgainstOneSessionAndStopsAtTheFailingLine)
                                "list --json\n"
                                "set 'Amp: Level' 99\n"
                                "rename 4 'Never reached'\n");
-    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
     EXPECT_EQ(code, CliApplication::exitFailure);
+    // Five unit commands, one session that waited for the unit once.
+    EXPECT_EQ(counter.sessions, 1);
+    EXPECT_EQ(counter.connects, 1);
     EXPECT_NE(err.str().find("velorix-cli: Value out of range: '99'"), std::string::npos) << err.str();
     EXPECT_NE(err.str().find("velorix-cli: stopped at line 7: set 'Amp: Level' 99\n"), std::string::npos) << err.str();
     const auto lines = outputLines();
@@ -103,9 +133,6 @@ TEST_F(BatchSessionTest, RunsAgainstOneSessionAndStopsAtTheFailingLine)
     EXPECT_FLOAT_EQ(unitPreset(workingCopyIndex).params.at(2), 0.75f);
     EXPECT_EQ(unitPreset(3).name, "Gig lead");
     EXPECT_EQ(unitPreset(4).name, name);
-    // Five unit commands, each of which would wait out the unit's 3 s
-    // settle pause if it connected on its own.
-    EXPECT_LT(seconds, 3 * VelorixEditorService::settlePauseMs / 1000.0);
 }
 
 // Malformed lines are all reported with their numbers, and nothing runs.
@@ -125,7 +152,7 @@ TEST_F(BatchSessionTest, MalformedLinesRunNothing)
                          "velorix-cli: line 5: --virtual goes before 'batch' and holds for every line\n"
                          "velorix-cli: line 6: a batch cannot run another batch\n"
                          "velorix-cli: nothing was run\n");
-    EXPECT_FALSE(std::filesystem::exists(folder));
+    EXPECT_EQ(counter.sessions, 0);
 }
 
 TEST_F(BatchSessionTest, KeepGoingRunsEveryLineAndFailsAtTheEnd)
