@@ -303,9 +303,15 @@ void EditComponent::allDataChanged()
     record([](PendingUpdates& updates) { updates.markAll(presetCount, userCabinetCount); });
 }
 
-void EditComponent::stateChanged(VelorixEditorService::State)
+void EditComponent::stateChanged(VelorixEditorService::State state)
 {
-    record([](PendingUpdates& updates) { updates.statusChanged = true; });
+    // A refresh may end before the next pass sees it running: remember it.
+    const bool refreshing = state == VelorixEditorService::State::Refreshing;
+    record([refreshing](PendingUpdates& updates) {
+        updates.statusChanged = true;
+        if (refreshing)
+            updates.wasRefreshing = true;
+    });
 }
 
 void EditComponent::presetEntryChanged(int32_t index)

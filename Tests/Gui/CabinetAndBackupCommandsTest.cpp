@@ -1,0 +1,211 @@
+#include "BackupCommands.h"
+#include "CabinetCommands.h"
+#include "CabinetsComponent.h"
+#include "ImpulseWav.h"
+#include "IOUtils.h"
+#include "VelorixDataFile.h"
+
+#include <gtest/gtest.h>
+
+using namespace Velorix;
+
+namespace
+{
+using Options = VelorixEditorService::RestoreOptions;
+
+juce::StringArray labelsOf(const std::vector<DialogOption>& choices)
+{
+    juce::StringArray labels;
+    for (const auto& choice : choices)
+        labels.add(choice.label);
+    return labels;
+}
+
+VelorixData::Archive archiveWith(bool presets, bool cabinets, bool globals, bool amps)
+{
+    VelorixData::Archive archive;
+    if (presets)
+        archive.presets.push_back({});
+    if (cabinets)
+        archive.cabinets.push_back({});
+    if (globals)
+        archive.globals = ParameterSet{};
+    if (amps)
+        archive.amps.push_back({});
+    return archive;
+}
+
+struct RecordingHandler : CabinetsComponent::Handler
+{
+    void renameCabinet(int index, const juce::String& name) override { calls.add("rename " + juce::String(index) + " '" + name + "'"); }
+    void importCabinet(int index) override { calls.add("import " + juce::String(index)); }
+    void exportCabinet(int index) override { calls.add("export " + juce::String(index)); }
+    void renameCabinetByDialog(int index) override { calls.add("dialog " + juce::String(index)); }
+    void copyCabinet(int index) override { calls.add("copy " + juce::String(index)); }
+    juce::StringArray calls;
+};
+
+class CabinetFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(folder.createDirectory().wasOk()); }
+    void TearDown() override { folder.deleteRecursively(); }
+    juce::File folder = juce::File::createTempFile("cabinet-files");
+};
+} // namespace
+
+TEST(BackupCommandsTest, RestoreAndUpdateOfferWhatTheArchiveHolds)
+{
+    struct Case
+    {
+        VelorixData::Archive archive;
+        juce::StringArray restore;
+        juce::StringArray update;
+    };
+    const std::vector<Case> cases = {
+        {archiveWith(true, true, true, false), {"Presets", "Cabinets", "Globals"},
+         {"Factory Presets", "Factory Cabinets", "Factory Globals"}},
+        {archiveWith(false, true, false, true), {"Cabinets", "Amp Models"}, {"Factory Cabinets"}},
+        {archiveWith(false, false, false, true), {"Amp Models"}, {}},
+        {archiveWith(false, false, false, false), {}, {}},
+    };
+    for (const auto& c : cases)
+    {
+        Options options{true, true, true, true};
+        EXPECT_EQ(labelsOf(BackupCommands::restoreChoices(c.archive, options)), c.restore);
+        EXPECT_EQ(labelsOf(BackupCommands::updateChoices(c.archive, options)), c.update);
+    }
+
+    // The choices are bound to the options: unticking one clears its flag.
+    Options options{true, true, true, true};
+    const auto archive = archiveWith(true, true, true, false);
+    auto choices = BackupCommands::restoreChoices(archive, options);
+    choices[0].value.get() = false;
+    EXPECT_FALSE(options.presets);
+    EXPECT_TRUE(options.cabinets && options.globals && options.ampModels);
+}
+
+TEST(BackupCommandsTest, BackupNameCarriesTheLocalDateAndTime)
+{
+    const juce::Time time(2024, 2, 5, 14, 7, 33, 0, true);
+    EXPECT_EQ(BackupCommands::backupFileName(time), "Velorix Backup 2024-03-05 14_07.vbu");
+}
+
+TEST_F(CabinetFileTest, CabinetComesFromACabFileOrAnImpulseNamedAfterItsFile)
+{
+    // A cabinet file, its extension in capitals: read as written.
+    VelorixData::Cabinet written;
+    written.name = "Stored Name";
+    written.samples[3] = 0.5f;
+    const auto cab = folder.getChildFile("Other.CAB");
+    {
+        juce::FileOutputStream stream(cab);
+        OutStreamWrapper out(stream);
+        ASSERT_TRUE(writeCabinetFile(written, out, 7).ok);
+    }
+    VelorixData::Cabinet read;
+    EXPECT_EQ(CabinetCommands::readCabinetFrom(cab, read), "");
+    EXPECT_EQ(read.name, "Stored Name");
+    EXPECT_FLOAT_EQ(read.samples[3], 0.5f);
+
+    // An impulse: the name is the file's.
+    const auto wav = folder.getChildFile("Room 1.WAV");
+    ASSERT_TRUE(wav.replaceWithData(threeSampleImpulseWav().getData(), threeSampleImpulseWav().getSize()));
+    EXPECT_EQ(CabinetCommands::readCabinetFrom(wav, read), "");
+    EXPECT_EQ(read.name, "Room 1");
+    EXPECT_NE(read.samples[0], 1.0f) << "the impulse replaced the fresh cabinet's samples";
+
+    // Files that cannot be read give the command's text.
+    const auto badCab = folder.getChildFile("bad.cab");
+    ASSERT_TRUE(badCab.replaceWithText("not a cabinet"));
+    EXPECT_EQ(CabinetCommands::readCabinetFrom(badCab, read), "Failed to load user cabinet");
+    const auto badWav = folder.getChildFile("bad.wav");
+    ASSERT_TRUE(badWav.replaceWithText("not a wave"));
+    EXPECT_EQ(CabinetCommands::readCabinetFrom(badWav, read), "Failed to import user cabinet");
+    EXPECT_EQ(CabinetCommands::readCabinetFrom(folder.getChildFile("missing.cab"), read),
+              "Failed to load user cabinet");
+
+    const auto fresh = CabinetCommands::freshCabinet();
+    EXPECT_FLOAT_EQ(fresh.samples[0], 1.0f);
+    EXPECT_FLOAT_EQ(fresh.samples[1024], 1.0f);
+    EXPECT_FLOAT_EQ(fresh.samples[1], 0.0f);
+    EXPECT_TRUE(fresh.name.empty());
+}
+
+TEST(CabinetsComponentTest, SlotsSitInTwoColumnsOfSixteen)
+{
+    RecordingHandler handler;
+    CabinetsComponent page(handler);
+    EXPECT_EQ(CabinetsComponent::loadButtonBounds(0), juce::Rectangle<int>(218, 170, 62, 20));
+    EXPECT_EQ(CabinetsComponent::nameBounds(15), juce::Rectangle<int>(310, 170 + 15 * 27, 173, 20));
+    EXPECT_EQ(CabinetsComponent::loadButtonBounds(16), juce::Rectangle<int>(567, 170, 62, 20));
+    EXPECT_EQ(CabinetsComponent::nameBounds(31), juce::Rectangle<int>(659, 170 + 15 * 27, 173, 20));
+    EXPECT_EQ(page.getLoadButton(0).getText(), "USER 1");
+    EXPECT_EQ(page.getLoadButton(31).getText(), "USER 32");
+    page.getLoadButton(4).onClick();
+    EXPECT_EQ(handler.calls, juce::StringArray("import 4"));
+}
+
+TEST(CabinetsComponentTest, InPlaceRenameOpensClosesAndRenames)
+{
+    RecordingHandler handler;
+    CabinetsComponent page(handler);
+    page.setBounds(0, 0, 1052, 677);
+    page.setCabinetEntry(3, "4", "Greenback");
+    page.setCabinetEntry(32, "33", "ignored");
+    page.flushRefresh();
+    EXPECT_EQ(page.getNameLabel(3).getText(), "Greenback");
+
+    // A double click opens the editor in the label's place.
+    page.getNameLabel(3).onDoubleClick();
+    page.flushRefresh();
+    EXPECT_EQ(page.getRenameIndex(), 3);
+    EXPECT_TRUE(page.getEditor().isVisible());
+    EXPECT_FALSE(page.getNameLabel(3).isVisible());
+    EXPECT_EQ(page.getEditor().getText(), "Greenback");
+
+    // A press on another slot closes it without renaming and selects that slot.
+    page.getNameLabel(7).onPress();
+    page.flushRefresh();
+    EXPECT_EQ(page.getRenameIndex(), -1);
+    EXPECT_EQ(page.getSelectedIndex(), 7);
+    EXPECT_FALSE(page.getEditor().isVisible());
+    EXPECT_TRUE(page.getNameLabel(3).isVisible());
+    EXPECT_TRUE(page.getNameLabel(7).selected);
+    EXPECT_TRUE(handler.calls.isEmpty());
+
+    // An entry update for the slot under rename closes the editor.
+    page.beginRename(3);
+    page.setCabinetEntry(3, "4", "Changed");
+    page.flushRefresh();
+    EXPECT_EQ(page.getRenameIndex(), -1);
+    EXPECT_FALSE(page.getEditor().isVisible());
+
+    // Return renames, also to an empty name; Escape does not.
+    page.beginRename(3);
+    page.getEditor().setText("", false);
+    // The editor tells its listeners of Return and Escape by message.
+    page.getEditor().keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+    page.beginRename(5);
+    page.getEditor().keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+    EXPECT_EQ(handler.calls, juce::StringArray("rename 3 ''"));
+    EXPECT_EQ(page.getRenameIndex(), -1);
+}
+
+TEST(CabinetsComponentTest, MenuItemsActOnTheSelectedSlot)
+{
+    RecordingHandler handler;
+    CabinetsComponent page(handler);
+    juce::StringArray texts;
+    const auto menu = page.buildMenu({});
+    for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+        texts.add(it.getItem().text);
+    EXPECT_EQ(texts, juce::StringArray({"Import Cabinet From File", "Export Cabinet To File", "Rename Cabinet",
+                                        "Copy Cabinet To Location"}));
+    page.selectSlot(9);
+    for (int id = 1; id <= 5; ++id)
+        page.runMenuItem(id);
+    EXPECT_EQ(handler.calls, juce::StringArray({"import 9", "export 9", "dialog 9", "copy 9"}));
+}
