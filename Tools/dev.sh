@@ -8,6 +8,8 @@
 #   Tools/dev.sh build  configure and build the normal build only
 #   Tools/dev.sh run    build the editor and start it with a virtual unit
 #                       attached (on a private Xvfb when there is no display)
+#   Tools/dev.sh package  the normal build, then the Debian package in
+#                       build/package/
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -22,6 +24,8 @@ packages=(
     sox coreutils util-linux
     # the fuzz targets: clang with libFuzzer and the sanitizer runtimes
     clang libclang-rt-dev
+    # the Debian package: dpkg-shlibdeps and the file type check cpack uses
+    dpkg-dev file
     # JUCE's graphics and GUI modules, and fonts to draw with
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxrender-dev libxcomposite-dev
     libfreetype-dev libfontconfig-dev libpng-dev libjpeg-dev fonts-dejavu-core
@@ -112,6 +116,11 @@ run_editor() {
         "$build/Source/VelorixEditor"
 }
 
+make_package() {
+    configure_and_build "$root/build"
+    cpack -G DEB --config "$root/build/CPackConfig.cmake" -B "$root/build/package"
+}
+
 case "${1:-}" in
     test)
         install_missing
@@ -125,8 +134,12 @@ case "${1:-}" in
         install_missing
         run_editor
         ;;
+    package)
+        install_missing
+        make_package
+        ;;
     *)
-        echo "usage: $0 test|build|run" >&2
+        echo "usage: $0 test|build|run|package" >&2
         exit 2
         ;;
 esac

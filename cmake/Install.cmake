@@ -4,16 +4,21 @@
 include(GNUInstallDirs)
 
 # udev reads rules from /usr/lib/udev/rules.d (packages) and /etc/udev/rules.d
-# (local installs), never from below /usr/local.
-if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
-    set(default_udev_dir "/usr/lib/udev/rules.d")
-else()
-    set(default_udev_dir "/etc/udev/rules.d")
-endif()
-set(VELORIX_UDEV_RULES_DIR "${default_udev_dir}" CACHE PATH "Where the udev rule for the unit is installed")
+# (local installs). The folder is chosen when the install runs, from the
+# prefix it runs with: cpack installs under /usr whatever the build's prefix.
+set(VELORIX_UDEV_RULES_DIR "/etc/udev/rules.d" CACHE PATH
+    "Where an install outside /usr puts the udev rule for the unit")
 
 set(linux_resources ${CMAKE_SOURCE_DIR}/Resources/Linux)
-install(FILES ${linux_resources}/70-velorix.rules DESTINATION ${VELORIX_UDEV_RULES_DIR})
+# file(INSTALL) puts DESTDIR in front of the folder itself.
+install(CODE "
+    if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
+        set(velorix_udev_dir /usr/lib/udev/rules.d)
+    else()
+        set(velorix_udev_dir \"${VELORIX_UDEV_RULES_DIR}\")
+    endif()
+    file(INSTALL DESTINATION \"\${velorix_udev_dir}\" TYPE FILE
+        FILES \"${linux_resources}/70-velorix.rules\")")
 install(FILES ${linux_resources}/velorix-editor.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${linux_resources}/velorix-editor.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 if(TARGET VelorixEditor)
@@ -22,4 +27,14 @@ endif()
 if(TARGET velorix-virtual-hid)
     install(TARGETS velorix-virtual-hid LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/velorix)
     install(TARGETS velorix-virtual-unit RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+install(FILES ${linux_resources}/velorix-cli.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+    RENAME velorix-cli)
+# velorix-editor-demo starts the editor with the virtual unit's stand-in
+# loaded for that run only; it finds the stand-in relative to itself.
+if(TARGET VelorixEditor AND TARGET velorix-virtual-hid)
+    file(RELATIVE_PATH VELORIX_DEMO_LIBRARY ${CMAKE_INSTALL_FULL_BINDIR}
+        ${CMAKE_INSTALL_FULL_LIBDIR}/velorix/${CMAKE_SHARED_LIBRARY_PREFIX}velorix-virtual-hid${CMAKE_SHARED_LIBRARY_SUFFIX})
+    configure_file(${linux_resources}/velorix-editor-demo.in ${CMAKE_BINARY_DIR}/velorix-editor-demo @ONLY)
+    install(PROGRAMS ${CMAKE_BINARY_DIR}/velorix-editor-demo DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()

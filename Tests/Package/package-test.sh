@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a build folder with cpack and reads it back
+# with dpkg-deb: its control fields, its files, its maintainer scripts, the
+# programs it unpacks, the demo launcher's path to the virtual unit's
+# stand-in and the bash completion.
+#   package-test.sh BUILD_DIR VERSION WORK_DIR
+set -euo pipefail
+
+build="$1"
+version="$2"
+work="$3"
+rm -rf "$work"
+mkdir -p "$work"
+
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+expect_equal() { # what actual expected
+    [ "$2" = "$3" ] || fail "$1: '$2', expected '$3'"
+}
+
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 || {
+    cat "$work/cpack.log" >&2
+    exit 1
+}
+deb="$work/velorix-editor_${version}_$(dpkg --print-architecture).deb"
+[ -f "$deb" ] || { ls "$work" >&2; echo "FAIL: no $deb" >&2; exit 1; }
+
+# Control fields.
+expect_equal Package "$(dpkg-deb -f "$deb" Package)" velorix-editor
+expect_equal Version "$(dpkg-deb -f "$deb" Version)" "$version"
+expect_equal Architecture "$(dpkg-deb -f "$deb" Architecture)" "$(dpkg --print-architecture)"
+expect_equal Section "$(dpkg-deb -f "$deb" Section)" sound
+[ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "no Maintainer"
+description="$(dpkg-deb -f "$deb" Description)"
+expect_equal "Description's first line" "${description%%$'\n'*}" "editor for the Velorix amp and effects modeller"
+[[ $description == *velorix-editor-demo* ]] || fail "the description does not name velorix-editor-demo"
+depends="$(dpkg-deb -f "$deb" Depends)"
+for library in libc6 libstdc++6 libhidapi-hidraw0 libresample1 libcurl3-gnutls libfreetype6 libx11-6 libxrandr2 fontconfig-config; do
+    [[ ", $depends," == *", $library"[\ ,]* ]] || fail "Depends lacks $library: $depends"
+done
+
+# Files, with their modes.
+dpkg-deb -c "$deb" | awk '{ print $1, $6 }' >"$work/files"
+for entry in \
+    "-rwxr-xr-x ./usr/bin/VelorixEditor" \
+    "-rwxr-xr-x ./usr/bin/velorix-cli" \
+    "-rwxr-xr-x ./usr/bin/velorix-editor-demo" \
+    "-rwxr-xr-x ./usr/bin/velorix-virtual-unit" \
+    "-rw-r--r-- ./usr/lib/udev/rules.d/70-velorix.rules" \
+    "-rw-r--r-- ./usr/share/applications/velorix-editor.desktop" \
+    "-rw-r--r-- ./usr/share/icons/hicolor/scalable/apps/velorix-editor.svg" \
+    "-rw-r--r-- ./usr/share/bash-completion/completions/velorix-cli" \
+    "-rw-r--r-- ./usr/share/doc/velorix-editor/copyright"; do
+    grep -qxF -- "$entry" "$work/files" || fail "missing: $entry"
+done
+grep -q ' \./usr/lib/.*velorix/libvelorix-virtual-hid\.so$' "$work/files" || fail "missing: the virtual unit's stand-in"
+grep -v ' \./usr/' "$work/files" | grep -v ' \./$' && fail "files outside /usr"
+
+# Maintainer scripts: the rule is reloaded after installing and removing.
+mkdir "$work/control"
+dpkg-deb -e "$deb" "$work/control"
+for script in postinst postrm; do
+    [ -x "$work/control/$script" ] || fail "no executable $script"
+    grep -q "udevadm control --reload-rules" "$work/control/$script" || fail "$script does not reload the udev rules"
+    sh -n "$work/control/$script" || fail "$script is not valid sh"
+done
+
+# The unpacked programs run, and the launcher finds the stand-in.
+dpkg-deb -x "$deb" "$work/root"
+bin="$work/root/usr/bin"
+expect_equal "velorix-cli --version" "$("$bin/velorix-cli" --version)" "velorix-cli $version"
+library="$(sed -n 's|^LD_PRELOAD="\$here/\([^$]*\)\${LD_PRELOAD.*|\1|p' "$bin/velorix-editor-demo")"
+[ -n "$library" ] && [ -f "$bin/$library" ] || fail "velorix-editor-demo preloads '$library', not in the package"
+sh -n "$bin/velorix-editor-demo" || fail "velorix-editor-demo is not valid sh"
+
+# Completion: commands, a command's options, parameter names.
+completions() { # words... -> the completions of the last word, one a line
+    PATH="$bin:$PATH" bash -c '
+        [ -f /usr/share/bash-completion/bash_completion ] && source /usr/share/bash-completion/bash_completion
+        source "$0"
+        COMP_WORDS=("$@")
+        COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+        COMP_LINE="${COMP_WORDS[*]}"
+        COMP_POINT=${#COMP_LINE}
+        _velorix_cli
+        printf "%s\n" "${COMPREPLY[@]}"' \
+        "$work/root/usr/share/bash-completion/completions/velorix-cli" "$@"
+}
+expect_equal "completion of 'se'" "$(completions velorix-cli se | sort | tr '\n' ' ')" "select set "
+expect_equal "completion of 'batch --k'" "$(completions velorix-cli batch --k)" "--keep-going"
+names="$(completions velorix-cli set Am)"
+grep -qxF "Amp: Gain" <<<"$names" || fail "'set Am' does not complete to 'Amp: Gain'"
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed; package kept in $work" >&2
+    exit 1
+fi
+echo "OK: $deb ($(du -k "$deb" | cut -f1) KiB)"
+echo "Depends: $depends"
+rm -rf "$work/root"
