@@ -123,6 +123,9 @@ void BackupCommands::startFirmwareUpdate(bool fromFile)
         host.showError(target.message != nullptr ? target.message : "Failed to start firmware update");
         return;
     }
+    if (archive.versions)
+        log(Info, "Firmware update to system %s, DSP %s", archive.versions->system.text().c_str(),
+            archive.versions->dsp.text().c_str());
     Options options{true, true, true, true};
     if (!chooseOptions(updateChoices(archive, options), "Firmware Update Options",
                        "Choose which components to restore to factory defaults"))

@@ -61,16 +61,31 @@ drag_at() {
     xdotool mouseup 1
 }
 
-start_editor_session() {
-    start_xvfb 1920x1080 || fail "Xvfb did not start"
-    LD_PRELOAD="$standin" VELORIX_VIRTUAL_UNIT="$unit" "$editor" >"$out/editor.out" 2>&1 &
+# Starts the editor on the display already running and waits until its log
+# gains a line matching $1 (default: a completed refresh); sets window, wx
+# and wy. The log is kept across starts, so only new lines count.
+launch_editor() {
+    local ready="${1:-Refreshing complete}" before
+    before="$(grep -c "$ready" "$log" 2>/dev/null)" || before=0
+    LD_PRELOAD="$standin" VELORIX_VIRTUAL_UNIT="$unit" "$editor" >>"$out/editor.out" 2>&1 &
     editor_pid=$!
-    wait_for 60 refreshed 1 || fail "the refresh did not complete"
+    wait_for 60 log_gained "$ready" "$before" || fail "the editor's log never said '$ready'"
     window="$(xdotool search --onlyvisible --name '^Velorix$' | head -n 1)"
     [ -n "$window" ] || fail "no window named Velorix"
     read -r wx wy < <(xwininfo -id "$window" |
         awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}')
     sleep 1
+}
+
+log_gained() {
+    local count
+    count="$(grep -c "$1" "$log" 2>/dev/null)" || count=0
+    [ "$count" -gt "$2" ]
+}
+
+start_editor_session() {
+    start_xvfb 1920x1080 || fail "Xvfb did not start"
+    launch_editor
 }
 
 # Closes the editor with its close button, discarding unsaved preset edits

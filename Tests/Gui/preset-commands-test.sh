@@ -9,6 +9,7 @@ set -euo pipefail
 
 editor="$1" standin="$2" control="$3" out="$4"
 source "$(dirname "${BASH_SOURCE[0]}")/editor-session.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/dialog-actions.sh"
 
 unit_program() { "$control" "$unit" state | sed -n 's/.* program=\([0-9-]*\).*/\1/p'; }
 unit_preset_name() { "$control" "$unit" preset "$1" | sed -n 's/^ok //p'; }
@@ -17,22 +18,6 @@ name_is() { [ "$(unit_preset_name "$1")" = "$2" ]; }
 names_of() { local i; for i in "$@"; do unit_preset_name "$i"; done | paste -sd '|'; }
 names_are() { local expected="$1"; shift; [ "$(names_of "$@")" = "$expected" ]; }
 row_y() { echo $(( 74 + 24 * $1 + 12 )); }
-# The page shows Ready as an empty status line.
-shows_ready() { grep "Edit page shows:" "$log" | tail -n 1 | tr -d '\r' | grep -q "Edit page shows: *$"; }
-
-# A top-level window by its title (a regular expression, whole), and its
-# geometry in X, Y, WIDTH, HEIGHT.
-# Without a window manager a dialog's content fills its whole window.
-window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
-has_window() { [ -n "$(window_named "$1")" ]; }
-open_window() {
-    wait_for 10 has_window "$1" || fail "no window '$1'"
-    local id
-    id="$(window_named "$1")"
-    eval "$(xdotool getwindowgeometry --shell "$id")"
-    xdotool windowfocus --sync "$id" 2>/dev/null || true
-}
-click_in_window() { xdotool mousemove --sync $(( X + $1 )) $(( Y + $2 )) click 1; }
 
 # The page's items in a menu window: their centres below the menu's top.
 # The File button's menu has About, the two firmware items, Quit and a
@@ -43,12 +28,6 @@ item_offset() {
     esac
 }
 file_menu_items_offset=99
-# A menu ignores clicks in its first moments.
-pick_menu_item() {
-    open_window "menu"
-    sleep 0.6
-    click_in_window 100 "$1"
-}
 
 # The row is chosen (the unit changes to it) before its menu is opened.
 preset_menu() {
@@ -71,23 +50,6 @@ agree_to_notice() {
     click_in_window $(( WIDTH / 2 + 42 )) $(( HEIGHT - 25 ))
     wait_for 10 sh -c "! xdotool search --onlyvisible --name '^Please Read\$' >/dev/null" ||
         fail "the notice stayed open"
-}
-
-# A file chooser: a full path typed into its file box, then Return twice
-# (the first shows the path's folder with the file's name in the box, the
-# second chooses it).
-choose_file() {
-    local title="$1" path="$2" returns="${3:-2}"
-    open_window "$title"
-    click_in_window 300 $(( HEIGHT - 62 ))
-    xdotool key ctrl+a
-    xdotool type --delay 15 "$path"
-    for _ in $(seq "$returns"); do
-        xdotool key Return
-        sleep 0.5
-    done
-    wait_for 10 sh -c "! xdotool search --onlyvisible --name '^$title\$' >/dev/null" ||
-        fail "the chooser '$title' stayed open"
 }
 
 start_editor_session

@@ -4,6 +4,7 @@
 #include "VirtualUnitFactory.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -12,6 +13,35 @@ namespace Velorix
 {
 namespace
 {
+// "major.minor.patch"; false when the text is not one.
+bool parseVersion(const std::string& text, FirmwareVersion& version)
+{
+    unsigned major = 0, minor = 0, patch = 0;
+    char end = 0;
+    if (std::sscanf(text.c_str(), "%u.%u.%u%c", &major, &minor, &patch, &end) != 3 || major > 255 || minor > 255 ||
+        patch > 255)
+        return false;
+    version = {uint8_t(major), uint8_t(minor), uint8_t(patch), 0};
+    return true;
+}
+
+// VELORIX_VIRTUAL_UNIT_VERSIONS="SYSTEM DSP" (e.g. "3.3.0 5.9.0") makes the
+// unit start with older firmware, so that an update has something to do.
+void applyVersionsFromEnvironment(VirtualUnitConfig& config)
+{
+    const char* text = std::getenv("VELORIX_VIRTUAL_UNIT_VERSIONS");
+    if (text == nullptr)
+        return;
+    std::istringstream words(text);
+    std::string system, dsp;
+    words >> system >> dsp;
+    VersionInfo versions = config.versions;
+    if (parseVersion(system, versions.system) && parseVersion(dsp, versions.dsp))
+        config.versions = versions;
+    else
+        std::fprintf(stderr, "virtual unit: VELORIX_VIRTUAL_UNIT_VERSIONS is not \"SYSTEM DSP\"; ignored\n");
+}
+
 VirtualUnitConfig configFor(const std::string& folder, VirtualUnitMode mode)
 {
     VirtualUnitConfig config;
@@ -27,7 +57,9 @@ VirtualUnitHost::VirtualUnitHost(std::string folder) : stateFolder(std::move(fol
 {
     if (stateFolder.empty())
         return;
-    unit = std::make_shared<VirtualUnit>(configFor(stateFolder, VirtualUnitMode::Normal));
+    auto config = configFor(stateFolder, VirtualUnitMode::Normal);
+    applyVersionsFromEnvironment(config);
+    unit = std::make_shared<VirtualUnit>(config);
     bus.attach(unit);
 }
 
@@ -80,9 +112,11 @@ std::string VirtualUnitHost::command(const std::string& line)
         return parameterValue(words);
     else if (verb == "global")
         return setGlobal(words);
+    else if (verb == "cabinet")
+        return cabinet(words);
     else if (verb == "help")
         return "ok commands: plug, unplug, bootloader, normal, state, preset <n>, param <id> [<preset>], "
-               "global <id> <value>";
+               "global <id> <value>, cabinet <n>|current";
     else if (verb != "state")
         return "error: unknown command '" + verb + "'";
     return "ok " + describe();
@@ -92,8 +126,11 @@ void VirtualUnitHost::restartInto(VirtualUnitMode mode)
 {
     // A restart is a removal followed by the arrival of a new USB device,
     // which a fresh unit on a new bus path shows exactly.
+    // The firmware it runs survives the restart.
+    auto config = configFor(stateFolder, mode);
+    config.versions = unit->versions();
     unit->unplug();
-    unit = std::make_shared<VirtualUnit>(configFor(stateFolder, mode));
+    unit = std::make_shared<VirtualUnit>(config);
     bus.attach(unit);
 }
 
@@ -129,6 +166,31 @@ std::string VirtualUnitHost::parameterValue(std::istream& words) const
     std::ostringstream text;
     text << "ok " << found->second;
     return text.str();
+}
+
+std::string VirtualUnitHost::cabinet(std::istream& words) const
+{
+    std::string which;
+    words >> which;
+    VelorixData::Cabinet found;
+    if (which == "current")
+        found = unit->currentCabinet();
+    else
+    {
+        char* end = nullptr;
+        const long index = std::strtol(which.c_str(), &end, 10);
+        if (which.empty() || *end != '\0' || index < 0 || index >= userCabinetCount)
+            return "error: cabinet 0 to " + std::to_string(userCabinetCount - 1) + " or current";
+        found = unit->userCabinet(int(index));
+    }
+    // The samples' fingerprint (FNV-1a over their bytes), then the name.
+    uint32_t hash = 2166136261u;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(found.samples.data());
+    for (size_t i = 0; i < sizeof(found.samples); ++i)
+        hash = (hash ^ bytes[i]) * 16777619u;
+    char fingerprint[12];
+    std::snprintf(fingerprint, sizeof fingerprint, "%08x", static_cast<unsigned>(hash));
+    return "ok " + std::string(fingerprint) + " " + found.name;
 }
 
 std::string VirtualUnitHost::setGlobal(std::istream& words)

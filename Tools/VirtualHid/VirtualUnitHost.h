@@ -37,6 +37,9 @@ private:
     // "param ID [PRESET]": the unit's value of a parameter, from the preset
     // it plays or a stored preset (globals from the globals).
     std::string parameterValue(std::istream& words) const;
+    // "ok <fingerprint of the samples> <name>" of user cabinet n or the
+    // current one.
+    std::string cabinet(std::istream& words) const;
     // "global ID VALUE": sets a global to a unit value, as the unit's own
     // controls would (the editor hears of it at its next refresh).
     std::string setGlobal(std::istream& words);

@@ -1,0 +1,44 @@
+# Sourced by the end-to-end scripts after editor-session.sh: finding the
+# editor's dialogs, menus and file choosers by their window titles and
+# acting in them. Without a window manager a dialog's content fills its
+# whole window, so positions are taken from the window's own geometry.
+
+# The page shows Ready as an empty status line.
+shows_ready() { grep "Edit page shows:" "$log" | tail -n 1 | tr -d '\r' | grep -q "Edit page shows: *$"; }
+
+# A top-level window by its title (a regular expression, whole), and its
+# geometry in X, Y, WIDTH, HEIGHT.
+window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
+has_window() { [ -n "$(window_named "$1")" ]; }
+open_window() {
+    wait_for 10 has_window "$1" || fail "no window '$1'"
+    local id
+    id="$(window_named "$1")"
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    xdotool windowfocus --sync "$id" 2>/dev/null || true
+}
+click_in_window() { xdotool mousemove --sync $(( X + $1 )) $(( Y + $2 )) click 1; }
+
+# A menu ignores clicks in its first moments.
+pick_menu_item() {
+    open_window "menu"
+    sleep 0.6
+    click_in_window 100 "$1"
+}
+
+# A file chooser: a full path typed into its file box, then Return twice
+# (the first shows the path's folder with the file's name in the box, the
+# second chooses it).
+choose_file() {
+    local title="$1" path="$2" returns="${3:-2}"
+    open_window "$title"
+    click_in_window 300 $(( HEIGHT - 62 ))
+    xdotool key ctrl+a
+    xdotool type --delay 15 "$path"
+    for _ in $(seq "$returns"); do
+        xdotool key Return
+        sleep 0.5
+    done
+    wait_for 10 sh -c "! xdotool search --onlyvisible --name '^$title\$' >/dev/null" ||
+        fail "the chooser '$title' stayed open"
+}
