@@ -1,11 +1,17 @@
+#include "BackupArchive.h"
 #include "BackupCommands.h"
 #include "CabinetCommands.h"
 #include "CabinetsComponent.h"
 #include "ImpulseWav.h"
 #include "IOUtils.h"
+#include "RecordingCommandHost.h"
+#include "ScriptedFileSteps.h"
+#include "ServiceTestRig.h"
 #include "VelorixDataFile.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Velorix;
 
@@ -208,4 +214,75 @@ TEST(CabinetsComponentTest, MenuItemsActOnTheSelectedSlot)
     for (int id = 1; id <= 5; ++id)
         page.runMenuItem(id);
     EXPECT_EQ(handler.calls, juce::StringArray({"import 9", "export 9", "dialog 9", "copy 9"}));
+}
+
+namespace
+{
+// The backup commands against the in-process virtual unit, their file
+// chooser answered from a script.
+class BackupCommandsOnUnit : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(rig.attachAndRefresh());
+        ASSERT_TRUE(folder.createDirectory().wasOk());
+    }
+    void TearDown() override { folder.deleteRecursively(); }
+
+    Testing::ServiceTestRig rig;
+    Testing::ScriptedFileSteps files{nullptr};
+    Testing::RecordingCommandHost host;
+    BackupCommands commands{rig.service, files, host};
+    juce::File folder = juce::File::createTempFile("backup-commands");
+};
+} // namespace
+
+TEST_F(BackupCommandsOnUnit, BackupWritesTheWholeUnitWithProgressFromZeroToOne)
+{
+    const auto target = folder.getChildFile("unit.vbu");
+    files.chooserAnswer = target;
+    commands.startBackup();
+    EXPECT_EQ(files.chooserTitle, "Save Backup");
+    EXPECT_TRUE(files.chooserInitial.getFileName().startsWith("Velorix Backup "));
+    ASSERT_TRUE(rig.waitIdle(30000));
+    ASSERT_TRUE(Testing::eventually([&] { return target.existsAsFile(); }));
+
+    VelorixData::Archive archive;
+    ASSERT_TRUE(readArchiveFile(target, archive).ok);
+    EXPECT_EQ(archive.presets.size() + archive.cabinets.size() + (archive.globals ? 1u : 0u), 161u);
+    const auto progress = host.getProgress();
+    ASSERT_GE(progress.size(), 3u);
+    EXPECT_EQ(progress.front(), 0.0);
+    EXPECT_DOUBLE_EQ(progress.back(), 1.0);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_TRUE(host.getErrors().isEmpty());
+}
+
+TEST_F(BackupCommandsOnUnit, AUnitPulledOutDuringABackupLeavesTheOldFileAndANamedState)
+{
+    const auto target = folder.getChildFile("unit.vbu");
+    ASSERT_TRUE(target.replaceWithText("an earlier backup"));
+    files.chooserAnswer = target;
+    rig.link.unit->vanishAfter(200);
+    commands.startBackup();
+    ASSERT_TRUE(rig.waitIdle(30000)) << "the backup hung";
+    const auto state = rig.service.getState();
+    EXPECT_TRUE(state == VelorixEditorService::State::Error || state == VelorixEditorService::State::Disconnected)
+        << int(state);
+    EXPECT_EQ(target.loadFileAsString(), "an earlier backup");
+    EXPECT_EQ(folder.findChildFiles(juce::File::findFiles, false, ".*").size(), 0) << "a temporary file is left";
+}
+
+TEST_F(BackupCommandsOnUnit, UnreadableFilesEndTheirCommandBeforeTheUnit)
+{
+    const auto bad = folder.getChildFile("bad.vbu");
+    ASSERT_TRUE(bad.replaceWithText("not an archive"));
+    files.chooserAnswer = bad;
+    rig.link.unit->clearHostMessages();
+    commands.startRestore();
+    commands.startFirmwareUpdate(true);
+    EXPECT_EQ(host.getErrors(), juce::StringArray({"Failed to load backup", "Failed to load firmware archive"}));
+    EXPECT_FALSE(rig.service.isBusy());
+    EXPECT_EQ(rig.link.unit->hostMessages().size(), 0u);
 }

@@ -3,6 +3,8 @@
 #include "FileSteps.h"
 #include "IOUtils.h"
 #include "PresetCommands.h"
+#include "RecordingCommandHost.h"
+#include "ScriptedFileSteps.h"
 #include "ServiceTestRig.h"
 #include "VelorixDataFile.h"
 
@@ -15,78 +17,6 @@ using namespace Velorix::Testing;
 
 namespace
 {
-// File steps whose notices and choosers are answered from a script.
-class ScriptedFileSteps : public FileSteps
-{
-public:
-    using FileSteps::FileSteps;
-
-    struct Answer
-    {
-        int result;
-        bool agreed;
-    };
-
-    std::deque<Answer> noticeAnswers;
-    int noticesShown = 0;
-    int consentRequiredShown = 0;
-    std::optional<juce::File> chooserAnswer;
-    juce::String chooserTitle;
-    juce::File chooserInitial;
-
-    std::optional<juce::File> chooseFileToOpen(const juce::String& title, const juce::File& initial,
-                                               const juce::String&) override
-    {
-        chooserTitle = title;
-        chooserInitial = initial;
-        return chooserAnswer;
-    }
-    std::optional<juce::File> chooseFileToSave(const juce::String& title, const juce::File& initial,
-                                               const juce::String&) override
-    {
-        return chooseFileToOpen(title, initial, {});
-    }
-
-protected:
-    int showConsentNotice(const juce::String&, bool& agreed) override
-    {
-        ++noticesShown;
-        if (noticeAnswers.empty())
-            return consentCancel;
-        const auto answer = noticeAnswers.front();
-        noticeAnswers.pop_front();
-        agreed = answer.agreed;
-        return answer.result;
-    }
-    void showConsentRequired() override { ++consentRequiredShown; }
-};
-
-class RecordingHost : public PresetCommands::Host
-{
-public:
-    void showError(const juce::String& message) override
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        errors.add(message);
-    }
-    void setProgress(double) override {}
-    void changePresetWhenReady(int) override {}
-    void redisplayAllPresets() override {}
-    int32_t getSelectedBlock() override { return selectedBlock; }
-
-    juce::StringArray getErrors()
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        return errors;
-    }
-
-    int32_t selectedBlock = AmpBlock;
-
-private:
-    std::mutex mutex;
-    juce::StringArray errors;
-};
-
 class SettingsFixture : public ::testing::Test
 {
 protected:
@@ -119,7 +49,7 @@ protected:
     }
 
     ServiceTestRig rig;
-    RecordingHost host;
+    RecordingCommandHost host;
     PresetCommands commands{rig.service, files, host};
     juce::File folder = juce::File::createTempFile("preset-commands");
 };
