@@ -2,7 +2,8 @@
 # Writes screenshots of every page of the editor, attached to a virtual
 # unit, at the design size 1052 x 677 and at double size 2104 x 1354, and of
 # the edit page with each block of the signal chain selected
-# (edit-block-NN.png by place in the chain, edit-block-loop.png):
+# (edit-block-NN.png by place in the chain, edit-block-loop.png) and of the
+# progress overlay during a backup (backup-progress.png):
 #   Tools/screenshots.sh [OUT [BUILD]]   (defaults: build/screenshots, build)
 # Runs on a private Xvfb; needs the normal build (Tools/dev.sh build).
 set -euo pipefail
@@ -71,10 +72,49 @@ shoot_blocks() {
     echo "$out/edit-block-*$suffix.png"
 }
 
+# Starts a backup from the backup page at scale s and saves the window while
+# the overlay shows its progress.
+shoot_backup_progress() {
+    local scale="$1" suffix="$2" x y chooser
+    read -r x y < <(xwininfo -id "$window" |
+        awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}')
+    xdotool mousemove --sync $(( x + (buttons[5] + 76) * scale )) $(( y + 58 * scale )) click 1
+    sleep 0.5
+    xdotool mousemove --sync $(( x + 666 * scale )) $(( y + 323 * scale )) click 1
+    for _ in $(seq 50); do
+        chooser="$(xdotool search --onlyvisible --name '^Save Backup$' | head -n 1)" && [ -n "$chooser" ] && break
+        sleep 0.1
+    done
+    [ -n "$chooser" ] || { echo "no backup file chooser" >&2; return 1; }
+    xdotool windowfocus --sync "$chooser" 2>/dev/null || true
+    # The file name box, above the chooser's buttons.
+    eval "$(xdotool getwindowgeometry --shell "$chooser")"
+    xdotool mousemove --sync $(( X + 300 )) $(( Y + HEIGHT - 62 )) click 1
+    xdotool key ctrl+a
+    xdotool type --delay 15 "$work/backup$suffix.vbu"
+    local shown
+    shown="$(grep -c "Edit page shows: Backing up" "$log" 2>/dev/null)" || shown=0
+    xdotool key Return
+    sleep 0.3
+    xdotool key Return
+    for _ in $(seq 100); do
+        [ "$(grep -c "Edit page shows: Backing up" "$log" 2>/dev/null)" -gt "$shown" ] && break
+        sleep 0.05
+    done
+    sleep 0.3
+    import -window "$window" "$out/backup-progress$suffix.png"
+    echo "$out/backup-progress$suffix.png"
+    for _ in $(seq 300); do [ -s "$work/backup$suffix.vbu" ] && break; sleep 0.1; done
+    [ -s "$work/backup$suffix.vbu" ] || { echo "the backup was not written" >&2; return 1; }
+    sleep 1
+}
+
 shoot_pages 1 ""
 shoot_blocks 1 ""
+shoot_backup_progress 1 ""
 xdotool windowmove --sync "$window" 0 0
 xdotool windowsize --sync "$window" 2104 1354
 sleep 1
 shoot_pages 2 "@2x"
 shoot_blocks 2 "@2x"
+shoot_backup_progress 2 "@2x"
