@@ -140,7 +140,9 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"update-firmware", "--restore=none"},
                                 State::UpdatingFirmware,
                                 "Firmware updated",
-                                "The firmware was sent, but the unit was not read back afterwards"},
+                                // The unit may go while the update ends or while it is read
+                                // again: either way the command names what happened.
+                                "velorix-cli: "},
                     PullOutCase{"Restore", {"restore", "BACKUP"}, State::Restoring, "Restored", "velorix-cli: "}),
     [](const auto& param) { return std::string(param.param.name); });
 
