@@ -106,7 +106,10 @@ TEST_F(VirtualUnitFirmwareGuardTest, MarkedArchiveIsRefusedForAUnitThatIsNotVirt
         }
         EXPECT_FALSE(rig->service.isBusy());
         EXPECT_EQ(rig->service.getState(), stateBefore);
-        EXPECT_TRUE(rig->listener.stateHistory().empty());
+        // A notice of the attachment may still arrive late; the refusal
+        // itself moves the service into no other state.
+        for (const auto state : rig->listener.stateHistory())
+            EXPECT_EQ(state, stateBefore);
         expectNothingSent(programBefore, imagesBefore);
 
         // The same firmware without the mark is a packager's: it starts.
