@@ -32,4 +32,13 @@ SafeFileWriter::Outcome SafeFileWriter::write(const juce::File& target, const Wr
     }
     return Outcome::written;
 }
+
+SafeFileWriter::Outcome SafeFileWriter::writeData(const juce::File& target,
+                                                  const std::function<Result(IOutputStream&)>& writer)
+{
+    return write(target, [&writer](juce::OutputStream& stream) {
+        OutStreamWrapper out(stream);
+        return writer(out);
+    });
+}
 } // namespace Velorix

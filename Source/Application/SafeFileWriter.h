@@ -1,5 +1,6 @@
 #pragma once
 
+#include "IOUtils.h"
 #include "Result.h"
 
 #include <juce_core/juce_core.h>
@@ -30,5 +31,7 @@ public:
     static constexpr int bufferSize = 16384;
 
     static Outcome write(const juce::File& target, const Writer& writer);
+    // The same, for the data-file writers.
+    static Outcome writeData(const juce::File& target, const std::function<Result(IOutputStream&)>& writer);
 };
 } // namespace Velorix

@@ -131,13 +131,8 @@ void CabinetCommands::exportCabinet(int index)
 void CabinetCommands::writeExport(const juce::File& file, const VelorixData::Cabinet& cabinet)
 {
     // Runs on the service's worker thread.
-    const auto outcome = SafeFileWriter::write(file, [&cabinet](juce::OutputStream& stream) {
-        OutStreamWrapper out(stream);
-        return writeCabinetFile(cabinet, out, 0);
-    });
-    if (outcome == SafeFileWriter::Outcome::cannotReplace)
-        host.showError("Failed to overwrite file");
-    else if (outcome == SafeFileWriter::Outcome::writeFailed)
-        host.showError("Failed to export cabinet");
+    const auto outcome =
+        SafeFileWriter::writeData(file, [&cabinet](IOutputStream& out) { return writeCabinetFile(cabinet, out, 0); });
+    host.showExportError(outcome, "Failed to export cabinet");
 }
 } // namespace Velorix

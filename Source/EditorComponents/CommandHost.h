@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SafeFileWriter.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
@@ -21,5 +23,15 @@ public:
     virtual void redisplayAllPresets() = 0;
     // The block whose panel is shown.
     virtual int32_t getSelectedBlock() = 0;
+
+    // Reports a failed export: "Failed to overwrite file" when the file
+    // could not be replaced, `writeFailedText` when writing it failed.
+    void showExportError(SafeFileWriter::Outcome outcome, const juce::String& writeFailedText)
+    {
+        if (outcome == SafeFileWriter::Outcome::cannotReplace)
+            showError("Failed to overwrite file");
+        else if (outcome == SafeFileWriter::Outcome::writeFailed)
+            showError(writeFailedText);
+    }
 };
 } // namespace Velorix

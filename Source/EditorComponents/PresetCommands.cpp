@@ -174,14 +174,9 @@ void PresetCommands::exportPreset(int index)
 void PresetCommands::writeExport(const juce::File& file, const VelorixData::Preset& preset)
 {
     // Runs on the service's worker thread.
-    const auto outcome = SafeFileWriter::write(file, [&preset](juce::OutputStream& stream) {
-        OutStreamWrapper out(stream);
-        return writePresetFile(preset, out, 0);
-    });
-    if (outcome == SafeFileWriter::Outcome::cannotReplace)
-        host.showError("Failed to overwrite file");
-    else if (outcome == SafeFileWriter::Outcome::writeFailed)
-        host.showError("Failed to export preset");
+    const auto outcome =
+        SafeFileWriter::writeData(file, [&preset](IOutputStream& out) { return writePresetFile(preset, out, 0); });
+    host.showExportError(outcome, "Failed to export preset");
 }
 
 void PresetCommands::copyParameters()

@@ -270,8 +270,7 @@ Result writeFileSafely(const std::string& path, const std::function<Result(IOutp
 {
     const auto target = juce::File::getCurrentWorkingDirectory().getChildFile(path);
     auto failure = Result::failure("Cannot write the file");
-    const auto outcome = SafeFileWriter::write(target, [&](juce::OutputStream& stream) {
-        OutStreamWrapper out(stream);
+    const auto outcome = SafeFileWriter::writeData(target, [&](IOutputStream& out) {
         const auto result = write(out);
         if (!result.ok)
             failure = result;
