@@ -85,8 +85,11 @@ run_tests() {
     echo "== TSan build (link and service tests)"
     configure_and_build "$root/build-tsan" -DVELORIX_SANITIZE=thread -DVELORIX_BUILD_BENCHMARKS=OFF \
         -DVELORIX_BUILD_GUI=OFF
+    # The fault matrix's backup cells read the whole unit many times over:
+    # minutes under TSan for a read path the other cells share.
     TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 without_aslr ctest --test-dir "$root/build-tsan" \
-        --output-on-failure --parallel "$jobs"
+        --output-on-failure --parallel "$jobs" -E 'FaultMatrix.*/Backup_'
+
 
     # A regression in a reader shows up within seconds; Tools/fuzz.sh with a
     # longer time is the real search.

@@ -8,11 +8,15 @@ DeviceConnection::DeviceConnection(IUSBHIDDevice& hidDevice, const Settings& set
 {
     if (device.getProductID() != normalProductId)
     {
-        bootloaderDevice = std::make_unique<BootloaderDevice>(device, settings.bootloaderTiming);
+        auto timing = settings.bootloaderTiming;
+        if (!timing.clock)
+            timing.clock = settings.clock;
+        bootloaderDevice = std::make_unique<BootloaderDevice>(device, timing);
         return;
     }
     packetIO = std::make_unique<VelorixUSBPacketIO>(device, settings.readTimeoutMs);
-    protocol = std::make_unique<VelorixProtocol>(*packetIO, settings.timeouts);
+    protocol = std::make_unique<VelorixProtocol>(*packetIO, settings.timeouts,
+                                                 settings.clock ? *settings.clock : ServiceClock::system());
 }
 
 DeviceConnection::~DeviceConnection()

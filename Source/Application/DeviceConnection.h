@@ -26,6 +26,9 @@ struct DeviceConnection
         ProtocolTimeouts timeouts;
         int readTimeoutMs = VelorixUSBPacketIO::defaultReadTimeoutMs;
         BootloaderTiming bootloaderTiming;
+        // What the protocol's time-outs are counted on (and the bootloader's
+        // pauses, unless its timing names a clock); null is the program's.
+        ServiceClock* clock = nullptr;
     };
 
     // Normal mode (product 0x003F) starts the transport's reader at once;

@@ -41,7 +41,8 @@ public:
     SystemFirmwareUpdate(BootloaderDevice& bootloader, const std::vector<uint8_t>& hexText,
                          const std::function<void(double)>& progressCallback)
         : hid(bootloader.device()), comm(hid, bootloader.timing().replyTimeoutMs), text(hexText),
-          progress(progressCallback), settleMs(bootloader.timing().settleMs)
+          progress(progressCallback), settleMs(bootloader.timing().settleMs),
+          clock(bootloader.timing().clock ? *bootloader.timing().clock : ServiceClock::system())
     {
     }
 
@@ -82,7 +83,7 @@ private:
             progress(fraction);
     }
 
-    void pause() const { std::this_thread::sleep_for(std::chrono::milliseconds(settleMs)); }
+    void pause() const { clock.sleepFor(std::chrono::milliseconds(settleMs)); }
 
     int queryDevice()
     {
@@ -186,6 +187,7 @@ private:
     const std::vector<uint8_t>& text;
     const std::function<void(double)>& progress;
     const int settleMs;
+    ServiceClock& clock;
     DeviceData device;
     MemoryImage image;
 };

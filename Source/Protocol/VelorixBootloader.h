@@ -2,6 +2,7 @@
 
 #include "IUSBHIDDevice.h"
 #include "Result.h"
+#include "ServiceClock.h"
 
 #include <cstdint>
 #include <functional>
@@ -18,6 +19,9 @@ struct BootloaderTiming
     int replyTimeoutMs = 40000;
     // Pause after programming and after the reset.
     int settleMs = 500;
+    // What the pauses are counted on; null is the program's clock. Must
+    // outlive every update that uses it.
+    ServiceClock* clock = nullptr;
 };
 
 // A unit in its bootloader: the HID device it enumerated as (owned by the

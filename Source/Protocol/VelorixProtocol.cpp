@@ -23,8 +23,8 @@ bool VelorixProtocol::ReplyWaiter::accepts(uint8_t messageType) const
            != expected.begin() + long(expectedCount);
 }
 
-VelorixProtocol::VelorixProtocol(IDevicePacketIO& io, Timeouts timeoutSettings)
-    : packetIO(io), timeouts(timeoutSettings)
+VelorixProtocol::VelorixProtocol(IDevicePacketIO& io, Timeouts timeoutSettings, ServiceClock& timeSource)
+    : packetIO(io), timeouts(timeoutSettings), clock(timeSource)
 {
     waiters.reserve(4);
     packetIO.setHandler(this);
@@ -90,8 +90,8 @@ Result VelorixProtocol::exchange(const Message& message, size_t length, ReplyWai
                 waiter.result = VELORIX_ERROR("Disconnect/error while waiting");
                 break;
             }
-            if (stateChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs)) == std::cv_status::timeout
-                && waiter.waiting)
+            const auto deadline = clock.now() + std::chrono::milliseconds(timeoutMs);
+            if (!clock.waitUntil(stateChanged, lock, deadline) && waiter.waiting)
                 break;
         }
     }

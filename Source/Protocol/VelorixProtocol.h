@@ -4,6 +4,7 @@
 #include "IDevicePacketIO.h"
 #include "MessageType.h"
 #include "Result.h"
+#include "ServiceClock.h"
 #include "VelorixData.h"
 
 #include <array>
@@ -48,8 +49,10 @@ public:
 
     using Progress = std::function<void(double)>;
 
-    // Installs itself as the transport's handler and adopts its state.
-    explicit VelorixProtocol(IDevicePacketIO& packetIO, Timeouts timeouts = {});
+    // Installs itself as the transport's handler and adopts its state. Reply
+    // time-outs are counted on `clock`, which must outlive the protocol.
+    explicit VelorixProtocol(IDevicePacketIO& packetIO, Timeouts timeouts = {},
+                             ServiceClock& clock = ServiceClock::system());
     // The owner stops every caller first; removes itself from the transport.
     ~VelorixProtocol() override;
 
@@ -151,6 +154,7 @@ private:
 
     IDevicePacketIO& packetIO;
     const Timeouts timeouts;
+    ServiceClock& clock;
 
     mutable std::mutex stateLock;
     std::mutex requestLock;

@@ -3,6 +3,7 @@
 #include "ServiceClock.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -36,6 +37,23 @@ public:
         }
         if (hook)
             hook();
+    }
+
+    // Waits 1/speedup of the time left; when that runs out, the rest is added
+    // to now() as a sleep's is, so the deadline has passed on return.
+    bool waitUntil(std::condition_variable& condition, std::unique_lock<std::mutex>& lock,
+                   TimePoint deadline) override
+    {
+        const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - now());
+        if (left.count() <= 0)
+            return false;
+        const auto real = left / speedup;
+        if (condition.wait_for(lock, real) == std::cv_status::no_timeout)
+            return true;
+        const auto behind = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - now());
+        if (behind.count() > 0)
+            skippedNs += behind.count();
+        return false;
     }
 
     // Called on the sleeping thread after every sleep.

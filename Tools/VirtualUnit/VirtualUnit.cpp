@@ -33,7 +33,7 @@ VirtualUnitBootloader makeBootloader(const VirtualUnitConfig& config)
 
 VirtualUnit::VirtualUnit(VirtualUnitConfig unitConfig)
     : config(std::move(unitConfig)), currentMode(config.mode), returnMode(config.mode),
-      link(std::make_shared<VirtualUnitLink>()), stateFolder(config.stateFolder),
+      link(std::make_shared<VirtualUnitLink>(config.clock ? *config.clock : ServiceClock::system())), stateFolder(config.stateFolder),
       contents(VirtualUnitFactory::contents()), unitVersions(config.versions),
       responder(contents, unitVersions, config), bootloader(makeBootloader(config)), wireLog(config.hostLogLimitBytes),
       latencyUs(std::max(config.latencyUs, 0))
@@ -41,7 +41,7 @@ VirtualUnit::VirtualUnit(VirtualUnitConfig unitConfig)
     std::lock_guard<std::mutex> guard(link->mutex());
     link->setReceiverLocked(this);
     if (config.startOnBus)
-        plugInLocked(Clock::now()); // loads the state folder
+        plugInLocked(link->now()); // loads the state folder
     else
         stateFolder.load(contents);
 }
@@ -66,7 +66,7 @@ std::unique_ptr<IUSBHIDDevice> VirtualUnit::open()
 std::unique_ptr<VirtualUnitHidDevice> VirtualUnit::openDevice()
 {
     std::lock_guard<std::mutex> guard(link->mutex());
-    const auto now = Clock::now();
+    const auto now = link->now();
     updateBusLocked(now);
     // A unit still listed after its handles failed opens, but only in the
     // generation that has ended.
@@ -74,6 +74,7 @@ std::unique_ptr<VirtualUnitHidDevice> VirtualUnit::openDevice()
         return std::make_unique<VirtualUnitHidDevice>(link, link->generationLocked() - 1, productIdLocked());
     if (!link->isOnBusLocked())
         return nullptr;
+    link->dropPendingLocked();
     return std::make_unique<VirtualUnitHidDevice>(link, link->generationLocked(), productIdLocked());
 }
 
@@ -92,13 +93,13 @@ void VirtualUnit::plugIn()
 {
     std::lock_guard<std::mutex> guard(link->mutex());
     if (!link->isOnBusLocked())
-        plugInLocked(Clock::now());
+        plugInLocked(link->now());
 }
 
 bool VirtualUnit::isOnBus() const
 {
     std::lock_guard<std::mutex> guard(link->mutex());
-    const auto now = Clock::now();
+    const auto now = link->now();
     return link->isOnBusLocked() || restartDoneLocked(now) || lingeringLocked(now);
 }
 
@@ -116,7 +117,7 @@ uint16_t VirtualUnit::productId() const
 uint16_t VirtualUnit::productIdLocked() const
 {
     // While it lingers the list still shows the unit that is leaving.
-    const bool lingering = lingeringLocked(Clock::now());
+    const bool lingering = lingeringLocked(link->now());
     const auto shown = returnAt && !lingering ? returnMode : currentMode;
     return shown == VirtualUnitMode::Bootloader ? bootloaderModeProductId : normalModeProductId;
 }
@@ -131,7 +132,7 @@ void VirtualUnit::restartIntoBootloader()
 {
     {
         std::lock_guard<std::mutex> guard(link->mutex());
-        restartLocked(VirtualUnitMode::Bootloader, Clock::now(), config.controllerRestartMs);
+        restartLocked(VirtualUnitMode::Bootloader, link->now(), config.controllerRestartMs);
     }
     link->wake();
 }
@@ -205,11 +206,15 @@ void VirtualUnit::hostReport(const uint8_t* data, size_t length, Clock::time_poi
         return;
     }
     const auto effect = faults.effectOn(available > 0 ? message[0] : 0);
+    std::array<uint8_t, maxMessageSize> received{};
+    std::copy(message, message + available, received.begin());
+    if (effect.corruptData && available > 2 && announced > 2)
+        received[std::min(available, announced) - 1] ^= 0xFF;
     VirtualUnitResponder::Reply reply;
     if (effect.nack)
         responder.refuse(reply);
     else
-        responder.handle(message, available, arrival < bootEnd, reply);
+        responder.handle(received.data(), available, arrival < bootEnd, reply);
     if (reply.size > 0)
         deliver(reply, effect, arrival);
     afterMessage(arrival);
@@ -289,7 +294,7 @@ void VirtualUnit::sendNotification(const std::vector<uint8_t>& payload)
 {
     {
         std::lock_guard<std::mutex> guard(link->mutex());
-        const auto now = Clock::now();
+        const auto now = link->now();
         updateBusLocked(now);
         if (!link->isOnBusLocked())
             return;
@@ -393,7 +398,7 @@ void VirtualUnit::setCurrentProgram(int program)
     if (!isIndexOf(program, presetCount))
         return;
     responder.loadProgram(program);
-    afterMessage(Clock::now());
+    afterMessage(link->now());
 }
 
 VersionInfo VirtualUnit::versions() const
@@ -469,6 +474,11 @@ void VirtualUnit::vanishAfter(int hostMessages)
 void VirtualUnit::dropQueryNth(int n)
 {
     armFault(VirtualUnitFaults::DropReply, PICLoader::QUERY_DEVICE, n);
+}
+
+void VirtualUnit::corruptDataNth(uint8_t hostType, int n)
+{
+    armFault(VirtualUnitFaults::CorruptData, hostType, n);
 }
 
 void VirtualUnit::corruptGetDataNth(int n)

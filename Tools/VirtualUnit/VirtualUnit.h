@@ -91,6 +91,9 @@ public:
     void shortReplyNth(uint8_t hostType, int n);
     void mismatchedReplyNth(uint8_t hostType, int n);
     void delayReplyNth(uint8_t hostType, int n, int delayMs);
+    // The n-th message's last payload byte arrives inverted (a block written
+    // with it then fails the unit's checksum test and is refused).
+    void corruptDataNth(uint8_t hostType, int n);
     // Answers `hostMessages` more host messages, then leaves the bus when the
     // next one arrives (its write succeeds, the reader gets an error). The
     // unit stays away until plugIn.

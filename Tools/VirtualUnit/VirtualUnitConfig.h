@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ServiceClock.h"
 #include "VersionInfo.h"
 #include "VirtualUnitFirmware.h"
 
@@ -60,5 +61,9 @@ struct VirtualUnitConfig
     // Bytes of host messages kept for hostMessages(); the oldest half is
     // dropped when the log grows beyond this.
     size_t hostLogLimitBytes = size_t(64) << 20;
+    // What the unit's times (boot, latency, delays, restarts, erases and its
+    // handles' read time-outs) are counted on; null is the program's clock.
+    // Must outlive the unit and every handle opened on it.
+    ServiceClock* clock = nullptr;
 };
 } // namespace Velorix

@@ -56,6 +56,9 @@ VirtualUnitFaults::Effect VirtualUnitFaults::effectOn(uint8_t hostType)
         case Mismatched:
             effect.mismatched = true;
             break;
+        case CorruptData:
+            effect.corruptData = true;
+            break;
         case DelayReply:
             effect.delayMs += it->delayMs;
             break;

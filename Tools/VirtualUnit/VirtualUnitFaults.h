@@ -17,7 +17,8 @@ public:
         DropReply,  // handle it but send no reply
         ShortReply, // reply with a 1-byte report
         Mismatched, // reply with a report shorter than its announced length
-        DelayReply  // deliver the reply later by delayMs
+        DelayReply, // deliver the reply later by delayMs
+        CorruptData // flip a payload byte on its way in, as a bit error on the wire does
     };
 
     struct Effect
@@ -26,6 +27,7 @@ public:
         bool dropReply = false;
         bool shortReply = false;
         bool mismatched = false;
+        bool corruptData = false;
         int delayMs = 0;
     };
 

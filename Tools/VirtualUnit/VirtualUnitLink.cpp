@@ -50,12 +50,12 @@ int VirtualUnitLink::read(uint64_t handleGeneration, uint8_t* buffer, size_t len
     requestPreciseWakeUps();
     std::unique_lock<std::mutex> guard(lock);
     const bool unlimited = timeoutMs < 0;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+    const auto deadline = clock.now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
     for (;;)
     {
         if (!isLive(handleGeneration))
             return -1;
-        const auto now = Clock::now();
+        const auto now = clock.now();
         if (count > 0)
         {
             const auto& front = queue[head];
@@ -80,7 +80,7 @@ int VirtualUnitLink::read(uint64_t handleGeneration, uint8_t* buffer, size_t len
         }
         if (now >= deadline)
             return 0;
-        changed.wait_until(guard, deadline);
+        clock.waitUntil(changed, guard, deadline);
     }
 }
 
@@ -94,11 +94,11 @@ void VirtualUnitLink::waitForDelivery(std::unique_lock<std::mutex>& guard, Clock
     constexpr auto spinWindow = std::chrono::microseconds(150);
     if (deliverAt - now > spinWindow)
     {
-        changed.wait_until(guard, deliverAt - spinWindow);
+        clock.waitUntil(changed, guard, deliverAt - spinWindow);
         return;
     }
     guard.unlock();
-    while (Clock::now() < deliverAt)
+    while (clock.now() < deliverAt)
         std::this_thread::yield();
     guard.lock();
 }
@@ -109,7 +109,7 @@ int VirtualUnitLink::write(uint64_t handleGeneration, const uint8_t* data, size_
         std::lock_guard<std::mutex> guard(lock);
         if (!isLive(handleGeneration) || length == 0)
             return -1;
-        receiver->hostReport(data, length, Clock::now());
+        receiver->hostReport(data, length, clock.now());
     }
     changed.notify_all();
     return int(length);

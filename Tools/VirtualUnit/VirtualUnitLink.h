@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ServiceClock.h"
+
 #include <array>
 #include <chrono>
 #include <condition_variable>
@@ -32,7 +34,10 @@ public:
     static constexpr size_t reportSize = 64;
     static constexpr size_t queueCapacity = 1024;
 
+    explicit VirtualUnitLink(ServiceClock& timeSource) : clock(timeSource) {}
+
     std::mutex& mutex() { return lock; }
+    Clock::time_point now() const { return clock.now(); }
 
     // The operations ending in Locked need the caller to hold mutex(); wake()
     // must follow (after unlocking) whenever readers may have to look again.
@@ -40,6 +45,13 @@ public:
     void enterBusLocked() { onBus = true; }
     // Leaves the bus: pending reports are lost and every handle goes dead.
     void leaveBusLocked();
+    // Drops the reports not yet read: a handle opened now does not get
+    // reports the unit sent before, as a freshly opened hidraw file does not.
+    void dropPendingLocked()
+    {
+        head = 0;
+        count = 0;
+    }
     bool isOnBusLocked() const { return onBus; }
     uint64_t generationLocked() const { return generation; }
     // Queues an input report (cut to 64 bytes) for delivery at `deliverAt`.
@@ -64,6 +76,7 @@ private:
     void waitForDelivery(std::unique_lock<std::mutex>& guard, Clock::time_point deliverAt, Clock::time_point now);
     bool isLive(uint64_t handleGeneration) const { return onBus && receiver && generation == handleGeneration; }
 
+    ServiceClock& clock;
     std::mutex lock;
     std::condition_variable changed;
     Receiver* receiver = nullptr;

@@ -1,0 +1,809 @@
+// Every long operation against every fault the virtual unit can inject, at
+// the first, a middle and the last exchange the operation has with the unit.
+//
+// Each operation first runs once without a fault on a fresh unit: that run
+// gives the messages to aim at and the two states the unit may hold
+// afterwards (as before, as after a clean run). Then, per phase, the same
+// operation runs again on a fresh unit with the fault armed at that message,
+// and the cell checks what a user relies on: the service ends in a named
+// state with the operation's error text, no task is left running, the mirror
+// holds only names the unit had, no stored block holds anything but its old
+// or its new contents, a block written but not stored stays unstored, and
+// once the fault is gone the unit is attached again and the operation
+// succeeds.
+//
+// The service, the link, the bootloader client and the virtual unit all
+// count time on one scaled clock, with the program's own time limits.
+#include "DeviceAttachment.h"
+#include "MessageType.h"
+#include "ScaledClock.h"
+#include "ServiceTestRig.h"
+#include "USBDeviceManager.h"
+#include "USBDeviceScanner.h"
+#include "VirtualHidBackend.h"
+#include "VirtualUnit.h"
+#include "VirtualUnitFactory.h"
+#include "VirtualUnitFirmware.h"
+#include "BootloaderCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
+#include <numeric>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace Velorix;
+using namespace Velorix::Testing;
+using State = VelorixEditorService::State;
+using Mode = DeviceAttachment::Mode;
+using Bytes = std::vector<uint8_t>;
+using std::chrono::milliseconds;
+
+namespace
+{
+enum class Fault
+{
+    Nack,
+    Silence,
+    Unplug,
+    Malformed,
+    BadChecksum,
+    Slow
+};
+
+enum class Phase
+{
+    First,
+    Middle,
+    Last
+};
+
+const char* nameOf(Fault fault)
+{
+    static const char* const names[] = {"Nack", "Silence", "Unplug", "Malformed", "BadChecksum", "Slow"};
+    return names[int(fault)];
+}
+
+const char* nameOf(Phase phase)
+{
+    static const char* const names[] = {"first", "middle", "last"};
+    return names[int(phase)];
+}
+
+constexpr FirmwareVersion oldSystem{3, 3, 0, 0};
+constexpr FirmwareVersion releaseSystem{3, 4, 1, 0};
+constexpr FirmwareVersion releaseDsp{6, 0, 0, 0};
+constexpr FirmwareVersion newerDsp{6, 1, 0, 0};
+constexpr int32_t ampGain = 3;
+constexpr const char* communicationError = "A communication error occurred";
+
+// What the unit keeps in storage (the working copy is not storage).
+struct StoredUnit
+{
+    std::vector<VelorixData::Preset> presets;
+    std::vector<VelorixData::Cabinet> cabinets;
+    ParameterSet globals;
+    std::vector<AmpModel> amps;
+    VersionInfo versions;
+
+    static StoredUnit of(const VirtualUnit& unit)
+    {
+        StoredUnit stored;
+        for (int slot = 0; slot < presetCount; ++slot)
+            stored.presets.push_back(unit.preset(slot));
+        for (int slot = 0; slot < userCabinetCount; ++slot)
+            stored.cabinets.push_back(unit.userCabinet(slot));
+        stored.globals = unit.globals();
+        for (int slot = 0; slot < ampModelSlotCount; ++slot)
+            stored.amps.push_back(unit.ampModel(slot));
+        stored.versions = unit.versions();
+        return stored;
+    }
+};
+
+template <typename T> bool eitherOf(const T& value, const T& a, const T& b)
+{
+    return value == a || value == b;
+}
+
+// Block by block, the unit holds what it held before or what a clean run
+// left: never a mixture inside one block, never anything else.
+::testing::AssertionResult storedWithin(const StoredUnit& now, const StoredUnit& before, const StoredUnit& after)
+{
+    for (int slot = 0; slot < presetCount; ++slot)
+    {
+        const auto &n = now.presets[size_t(slot)], &b = before.presets[size_t(slot)], &a = after.presets[size_t(slot)];
+        // The cabinet's samples and its name are two blocks.
+        const auto samples = [](const VelorixData::Preset& p)
+        { return p.cabinet ? p.cabinet->samples : decltype(p.cabinet->samples){}; };
+        const auto cabinetName = [](const VelorixData::Preset& p)
+        { return p.cabinet ? p.cabinet->name : ByteString(); };
+        if (!eitherOf(n.name, b.name, a.name) || !eitherOf(n.params, b.params, a.params) ||
+            !eitherOf(samples(n), samples(b), samples(a)) || !eitherOf(cabinetName(n), cabinetName(b), cabinetName(a)))
+            return ::testing::AssertionFailure() << "preset " << slot << " holds other contents";
+    }
+    for (int slot = 0; slot < userCabinetCount; ++slot)
+    {
+        const auto &n = now.cabinets[size_t(slot)], &b = before.cabinets[size_t(slot)],
+                   &a = after.cabinets[size_t(slot)];
+        if (!eitherOf(n.name, b.name, a.name) || !eitherOf(n.samples, b.samples, a.samples))
+            return ::testing::AssertionFailure() << "user cabinet " << slot << " holds other contents";
+    }
+    if (!eitherOf(now.globals, before.globals, after.globals))
+        return ::testing::AssertionFailure() << "the globals hold other values";
+    for (size_t slot = 0; slot < now.amps.size(); ++slot)
+        if (!eitherOf(now.amps[slot], before.amps[slot], after.amps[slot]))
+            return ::testing::AssertionFailure() << "amp model " << slot << " holds other contents";
+    if (!eitherOf(now.versions.system, before.versions.system, after.versions.system) ||
+        !eitherOf(now.versions.dsp, before.versions.dsp, after.versions.dsp))
+        return ::testing::AssertionFailure() << "the unit runs firmware of neither version";
+    return ::testing::AssertionSuccess();
+}
+
+// The names in the service's mirror.
+struct MirrorNames
+{
+    std::vector<std::string> presets;
+    std::vector<std::string> cabinets;
+
+    static MirrorNames of(const VelorixEditorService& service)
+    {
+        MirrorNames names;
+        VelorixEditorService::SlotEntry entry;
+        for (int slot = 0; slot < presetCount; ++slot)
+        {
+            service.getPresetEntry(slot, entry);
+            names.presets.push_back(entry.name);
+        }
+        for (int slot = 0; slot < userCabinetCount; ++slot)
+        {
+            service.getUserCabinetEntry(slot, entry);
+            names.cabinets.push_back(entry.name);
+        }
+        return names;
+    }
+};
+
+::testing::AssertionResult mirrorWithin(const MirrorNames& now, const MirrorNames& before, const MirrorNames& after)
+{
+    for (size_t slot = 0; slot < now.presets.size(); ++slot)
+        if (!eitherOf(now.presets[slot], before.presets[slot], after.presets[slot]))
+            return ::testing::AssertionFailure() << "preset entry " << slot << " shows \"" << now.presets[slot] << "\"";
+    for (size_t slot = 0; slot < now.cabinets.size(); ++slot)
+        if (!eitherOf(now.cabinets[slot], before.cabinets[slot], after.cabinets[slot]))
+            return ::testing::AssertionFailure()
+                   << "cabinet entry " << slot << " shows \"" << now.cabinets[slot] << "\"";
+    return ::testing::AssertionSuccess();
+}
+
+// The blocks the unit holds written but not stored.
+std::set<std::pair<int, int>> unstoredBlocks(const VirtualUnit& unit)
+{
+    static const DataBlockType perPreset[] = {DataBlockType::PresetName, DataBlockType::PresetData,
+                                              DataBlockType::PresetCabinetName, DataBlockType::PresetCabinetData};
+    std::set<std::pair<int, int>> blocks;
+    for (int slot = 0; slot < presetCount; ++slot)
+        for (const auto type : perPreset)
+            if (unit.hasUnstoredWrite(type, slot))
+                blocks.insert({int(type), slot});
+    for (int slot = 0; slot < userCabinetCount; ++slot)
+        for (const auto type : {DataBlockType::UserCabinetName, DataBlockType::UserCabinetData})
+            if (unit.hasUnstoredWrite(type, slot))
+                blocks.insert({int(type), slot});
+    if (unit.hasUnstoredWrite(DataBlockType::Globals, 0))
+        blocks.insert({int(DataBlockType::Globals), 0});
+    for (int slot = 0; slot < ampModelSlotCount; ++slot)
+        for (const auto type : {DataBlockType::AmpModelInfo, DataBlockType::AmpModelParams,
+                                DataBlockType::AmpModelData2048, DataBlockType::AmpModelData1024})
+            if (unit.hasUnstoredWrite(type, slot))
+                blocks.insert({int(type), slot});
+    return blocks;
+}
+
+VelorixData::Cabinet rampCabinet(const char* name)
+{
+    VelorixData::Cabinet cabinet;
+    for (size_t i = 0; i < cabinet.samples.size(); ++i)
+        cabinet.samples[i] = float(i % 97) / 97.0f - 0.5f;
+    cabinet.name = ByteString(name);
+    return cabinet;
+}
+
+VelorixData::Archive firmwareArchive(FirmwareVersion system)
+{
+    VelorixData::Archive archive;
+    archive.versions = VersionInfo{system, newerDsp, -1};
+    const auto hex = VirtualUnitFirmware::systemHex(VirtualUnitFirmware::systemProgram(system),
+                                                    VirtualUnitFirmware::defaultRegions(1).front().start, 1);
+    archive.systemFirmware = Bytes(hex.begin(), hex.end());
+    archive.dspFirmwareVX3 = VirtualUnitFirmware::dspImage(newerDsp, 3, 2048);
+    archive.dspFirmwareVX6 = VirtualUnitFirmware::dspImage(newerDsp, 6, 2048);
+    archive.dspFirmware2 = VirtualUnitFirmware::dspImage(newerDsp, 2, 2048);
+    return archive;
+}
+
+// A few entries of every kind, each different from what the unit holds.
+VelorixData::Archive restoreArchive()
+{
+    const auto factory = VirtualUnitFactory::contents();
+    VelorixData::Archive archive;
+    auto preset = factory.presets[9];
+    preset.name = ByteString("Restored");
+    archive.presets.push_back({3, preset});
+    archive.presets.push_back({4, factory.presets[0]});
+    archive.cabinets.push_back({5, rampCabinet("Restored cab")});
+    archive.globals = factory.globals;
+    archive.globals->at(0) += 1.0f;
+    archive.amps.push_back({1, factory.amps[2]});
+    return archive;
+}
+
+struct Rig;
+
+// One long operation: how it starts and what it may fail with.
+struct Operation
+{
+    const char* name;
+    // The texts the service may end with when the operation fails.
+    std::set<std::string> errors;
+    // Runs before the operation's messages are counted.
+    std::function<void(Rig&)> prepare;
+    // Starts the operation; `done` is set when its task has ended.
+    std::function<bool(Rig&, DoneFlag&)> start;
+    // Whether running the operation again after a failure reaches the same
+    // unit as a clean run (false where a half-done run changed what a second
+    // run starts from).
+    bool rerunReachesCleanResult = true;
+    bool startsInBootloader = false;
+    bool startsUnplugged = false;
+    // Message types whose exchanges the faults aim at (empty: every message
+    // the unit answers).
+    std::set<uint8_t> aimedTypes;
+    // Cells that cannot happen, and why.
+    std::map<Fault, const char*> impossible;
+    // Cells the operation rides out by design, and why.
+    std::map<std::pair<Fault, Phase>, const char*> riddenOut;
+    // A quick task: its failure leaves the service Ready, without a text,
+    // and the mirror as it was.
+    bool quick = false;
+};
+
+// The editor's attachment on one virtual unit; the unit, the link and the
+// service count time on one clock, `scale` times faster than real time.
+struct Rig
+{
+    static constexpr int scale = 100;
+    // Generous on the clock: a backup of the whole unit takes minutes of it.
+    static constexpr milliseconds settleLimit{3600 * 1000};
+
+    static VirtualUnitConfig configFor(const Operation& operation, ScaledClock& clock)
+    {
+        VirtualUnitConfig config;
+        config.versions = {releaseSystem, releaseDsp, 1};
+        config.dspRestartMs = 3000;
+        config.controllerRestartMs = 3000;
+        config.clock = &clock;
+        config.startOnBus = !operation.startsUnplugged;
+        if (operation.startsInBootloader)
+        {
+            config.mode = VirtualUnitMode::Bootloader;
+            config.versions.system = oldSystem;
+        }
+        return config;
+    }
+
+    explicit Rig(const Operation& operation)
+        : clock(scale), unit(std::make_shared<VirtualUnit>(configFor(operation, clock))), service(std::nullopt, clock)
+    {
+        service.addListener(&listener);
+        backend.attach(unit);
+        attach();
+    }
+
+    ~Rig()
+    {
+        service.cancelAll();
+        waitIdle();
+        detach();
+        service.removeListener(&listener);
+    }
+
+    void attach()
+    {
+        DeviceConnection::Settings settings;
+        settings.clock = &clock;
+        attachment = std::make_unique<DeviceAttachment>(service, settings, &DeviceAttachment::waitThenRefresh);
+        manager = std::make_unique<USBDeviceManager>(attachment.get(), DeviceAttachment::unitIdentities(), backend);
+        scanner = std::make_unique<USBDeviceScanner>(*manager, milliseconds(2));
+    }
+
+    void detach()
+    {
+        scanner.reset();
+        attachment.reset();
+        manager.reset();
+    }
+
+    bool waitFor(const std::function<bool()>& condition) { return clock.waitFor(condition, settleLimit); }
+    bool waitIdle()
+    {
+        return waitFor([this] { return !service.isBusy(); });
+    }
+
+    // Waits until the service has taken the unit in: mirrored in normal
+    // mode, waiting for an update in its bootloader.
+    bool waitUntilAttached()
+    {
+        return waitFor(
+            [this]
+            {
+                if (service.isBusy())
+                    return false;
+                const auto state = service.getState();
+                // After a failed update the bootloader is attached in Error,
+                // from which the update may start again.
+                if (attachment->attachedMode() == Mode::Bootloader)
+                    return state == State::UpdateRequired || state == State::Error;
+                const auto history = listener.stateHistory();
+                return attachment->attachedMode() == Mode::Normal && state == State::Ready &&
+                       std::find(history.begin(), history.end(), State::Refreshing) != history.end();
+            });
+    }
+
+    // Waits until the operation's task has ended and nothing else runs: no
+    // task, a state that is not a step of one, and an attachment that
+    // matches the bus.
+    bool waitUntilSettled(const DoneFlag& done, bool needsDone)
+    {
+        return waitFor(
+            [&]
+            {
+                if ((needsDone && !done.isSet()) || service.isBusy())
+                    return false;
+                const auto state = service.getState();
+                const bool resting = state == State::Ready || state == State::Error || state == State::Disconnected ||
+                                     state == State::UpdateRequired;
+                const bool matchesBus = unit->isOnBus() ? attachment->attachedMode() != Mode::None
+                                                        : attachment->attachedMode() == Mode::None;
+                return resting && matchesBus;
+            });
+    }
+
+    ScaledClock clock;
+    std::shared_ptr<VirtualUnit> unit;
+    VirtualHidBackend backend;
+    VelorixEditorService service;
+    RecordingListener listener;
+    std::unique_ptr<DeviceAttachment> attachment;
+    std::unique_ptr<USBDeviceManager> manager;
+    std::unique_ptr<USBDeviceScanner> scanner;
+};
+
+bool startWithoutDone(Result started, DoneFlag& done)
+{
+    // Quick tasks report no end of their own: the rig waits until idle.
+    *done.flag = true;
+    return started.ok;
+}
+
+std::vector<int> rotatedFirstFour()
+{
+    std::vector<int> order(presetCount);
+    std::iota(order.begin(), order.end(), 0);
+    std::rotate(order.begin(), order.begin() + 1, order.begin() + 4);
+    return order;
+}
+
+const std::set<std::string> presetWriteErrors{
+    "Could not set preset name",         "Could not set preset data",         "Could not set preset cabinet data",
+    "Could not set preset cabinet name", "Could not set current preset",      "Could not refresh current preset",
+    "Could not change current preset",   "Could not fix cabinet ID",          "Could not get preset data",
+    "Could not get preset name",         "Could not get preset cabinet data", "Could not get preset cabinet name"};
+
+const std::vector<Operation>& operations()
+{
+    using namespace PICLoader;
+    static const std::vector<Operation> table{
+        {"ConnectAndRefresh",
+         {"Timed out waiting for device to become ready", "Could not refresh the device"},
+         {},
+         [](Rig& rig, DoneFlag& done)
+         {
+             rig.unit->plugIn();
+             *done.flag = true;
+             // Under way once the ready-wait has ended one way or the other,
+             // or the unit has left again.
+             return rig.waitFor(
+                 [&]
+                 {
+                     const auto history = rig.listener.stateHistory();
+                     const auto seen = [&](State s)
+                     { return std::find(history.begin(), history.end(), s) != history.end(); };
+                     return seen(State::Refreshing) || seen(State::Error) || !rig.unit->isOnBus();
+                 });
+         },
+         true,
+         false,
+         true,
+         {},
+         {{Fault::BadChecksum, "the refresh only reads, and the host checks no checksum on what it reads"}},
+         {{{Fault::Nack, Phase::First}, "a refused first ping is a unit still booting: the ready-wait asks again"},
+          {{Fault::Silence, Phase::First},
+           "an unanswered first ping is a unit still booting: the ready-wait asks "
+           "again"}}},
+        {"Save", presetWriteErrors,
+         [](Rig& rig)
+         {
+             DoneFlag set;
+             rig.service.setParameterValue(ampGain, {ParameterValue::Real, 7.0}, set.callback());
+             set.wait();
+         },
+         [](Rig& rig, DoneFlag& done) { return rig.service.saveCurrentPreset(done.callback()).ok; }},
+        {"SaveToLocation", presetWriteErrors,
+         [](Rig& rig)
+         {
+             DoneFlag set;
+             rig.service.setParameterValue(ampGain, {ParameterValue::Real, 8.0}, set.callback());
+             set.wait();
+         },
+         [](Rig& rig, DoneFlag& done)
+         { return rig.service.saveCurrentPresetToLocation(6, std::string("Matrix"), done.callback()).ok; }},
+        {"Rename",
+         {},
+         {},
+         [](Rig& rig, DoneFlag& done) { return rig.service.setPresetName(3, "Renamed", done.callback()).ok; },
+         true,
+         false,
+         false,
+         {},
+         {},
+         {},
+         true},
+        {"Reorder",
+         {"Failed to get preset", "Failed to set preset", "Failed to store presets", "Reorder interrupted",
+          "Could not get preset data", "Could not get preset name", "Could not get preset cabinet data",
+          "Could not get preset cabinet name", "Could not change current preset", "Could not refresh current preset"},
+         {},
+         [](Rig& rig, DoneFlag& done)
+         {
+             std::vector<int> from(presetCount);
+             std::iota(from.begin(), from.end(), 0);
+             return rig.service
+                 .beginReorderPresets({}, from, rotatedFirstFour(), rig.service.getCurrentPresetIndex(),
+                                      done.callback())
+                 .ok;
+         },
+         false},
+        {"Paste",
+         {"Failed to set cabinet data", "Failed to set cabinet name"},
+         {},
+         [](Rig& rig, DoneFlag& done)
+         {
+             VelorixEditorService::CopiedParameterData data;
+             data.values[ampGain] = {ParameterValue::Real, 2.0};
+             data.cabinet = rampCabinet("Pasted");
+             return startWithoutDone(rig.service.pasteParameters(data), done);
+         }},
+        {"SetUserCabinet",
+         {"Could not set user cabinet data", "Could not set user cabinet name"},
+         {},
+         [](Rig& rig, DoneFlag& done)
+         { return rig.service.setUserCabinet(7, rampCabinet("Matrix cab"), done.callback()).ok; }},
+        {"ChooseCabinet",
+         {"Failed to get cabinet name", "Failed to set param"},
+         {},
+         [](Rig& rig, DoneFlag& done) { return startWithoutDone(rig.service.setCurrentCabinetByID(10004), done); },
+         true,
+         false,
+         false,
+         {},
+         {{Fault::BadChecksum, "choosing a cabinet writes no block: it sets a parameter and reads a name"}}},
+        {"Backup",
+         {"Could not get preset data", "Could not get preset name", "Could not get preset cabinet data",
+          "Could not get preset cabinet name", "Could not get global data", "Could not get cabinet data",
+          "Could not get cabinet name"},
+         {},
+         [](Rig& rig, DoneFlag& done)
+         {
+             auto flag = done.flag;
+             return rig.service.beginBackup({}, [flag](const VelorixData::Archive&) { *flag = true; }).ok;
+         },
+         // Changes nothing on the unit: the refresh after the fault is the
+         // later operation, and a second whole backup would add nothing.
+         false,
+         false,
+         false,
+         {},
+         {{Fault::BadChecksum, "a backup only reads, and the host checks no checksum on what it reads"}}},
+        {"Restore",
+         {"Could not complete restore"},
+         {},
+         [](Rig& rig, DoneFlag& done) {
+             return rig.service.beginRestore(restoreArchive(), {true, true, true, true}, {}, done.callback()).ok;
+         },
+         true,
+         false,
+         false,
+         // The restore's own writes; the refresh it queues is the first row's.
+         {TRANSFER_START, TRANSFER_DATA, TRANSFER_END, STORE}},
+        {"DspFirmwareDownload",
+         {"Could not update DSP firmware", "Could not communicate with the device"},
+         {},
+         [](Rig& rig, DoneFlag& done)
+         { return rig.service.beginFirmwareUpdate(firmwareArchive(releaseSystem), {}, {}, done.callback()).ok; },
+         true,
+         false,
+         false,
+         {FIRMWARE_START, FIRMWARE_DATA},
+         {{Fault::BadChecksum, "the firmware download carries no checksum for the unit to test"}}},
+        {"BootloaderProgramming",
+         {"Could not update system firmware"},
+         {},
+         [](Rig& rig, DoneFlag& done)
+         { return rig.service.beginFirmwareUpdate(firmwareArchive(releaseSystem), {}, {}, done.callback()).ok; },
+         true,
+         true,
+         false,
+         {QUERY_DEVICE, GET_DATA},
+         {{Fault::Nack, "the bootloader knows no refusal: a command it refuses goes unanswered, which is the "
+                        "silence cell"}}},
+    };
+    return table;
+}
+
+// The messages of a clean run and the unit and mirror before and after it.
+struct CleanRun
+{
+    std::vector<Bytes> messages;
+    StoredUnit before;
+    StoredUnit after;
+    MirrorNames namesBefore;
+    MirrorNames namesAfter;
+};
+
+bool answered(const Bytes& message, bool bootloader)
+{
+    if (message.empty())
+        return false;
+    if (bootloader)
+        return message[0] == PICLoader::QUERY_DEVICE || message[0] == PICLoader::GET_DATA;
+    return message[0] != SET_PARAMETER && message[0] != FIRMWARE_END;
+}
+
+// The positions in the clean run's messages a fault may aim at.
+std::vector<size_t> aimableMessages(const Operation& operation, const CleanRun& clean, Fault fault)
+{
+    std::vector<size_t> positions;
+    for (size_t i = 0; i < clean.messages.size(); ++i)
+    {
+        const auto& message = clean.messages[i];
+        if (!answered(message, operation.startsInBootloader))
+            continue;
+        if (!operation.aimedTypes.empty() && operation.aimedTypes.count(message[0]) == 0)
+            continue;
+        // A corrupted byte shows only where the unit tests a checksum: in the
+        // blocks it is sent, and in what the bootloader reads back.
+        if (fault == Fault::BadChecksum &&
+            message[0] != (operation.startsInBootloader ? uint8_t(PICLoader::GET_DATA) : uint8_t(TRANSFER_DATA)))
+            continue;
+        positions.push_back(i);
+    }
+    return positions;
+}
+
+size_t positionOf(const std::vector<size_t>& positions, Phase phase)
+{
+    switch (phase)
+    {
+    case Phase::First:
+        return positions.front();
+    case Phase::Middle:
+        return positions[positions.size() / 2];
+    case Phase::Last:
+        break;
+    }
+    return positions.back();
+}
+
+// Arms `fault` to strike message `position` of the run about to start.
+void arm(VirtualUnit& unit, const std::vector<Bytes>& messages, size_t position, Fault fault, bool bootloader)
+{
+    const uint8_t type = messages[position][0];
+    const int n = int(std::count_if(messages.begin(), messages.begin() + long(position) + 1,
+                                    [type](const Bytes& m) { return !m.empty() && m[0] == type; }));
+    // Slower than any limit the host waits for.
+    const int slowMs = 2 * (bootloader ? 40000 : 60000);
+    switch (fault)
+    {
+    case Fault::Nack:
+        unit.nackNth(type, n);
+        break;
+    case Fault::Silence:
+        unit.dropReplyNth(type, n);
+        break;
+    case Fault::Unplug:
+        unit.vanishAfter(int(position));
+        break;
+    case Fault::Malformed:
+        if (bootloader)
+            unit.shortReplyNth(type, n);
+        else
+            unit.mismatchedReplyNth(type, n);
+        break;
+    case Fault::BadChecksum:
+        if (bootloader)
+            unit.corruptGetDataNth(n);
+        else
+            unit.corruptDataNth(type, n);
+        break;
+    case Fault::Slow:
+        unit.delayReplyNth(type, n, slowMs);
+        break;
+    }
+}
+
+// Runs the operation; the rig is attached and settled on entry and on return.
+bool runOperation(Rig& rig, const Operation& operation)
+{
+    DoneFlag done;
+    if (!operation.start(rig, done))
+        return false;
+    return rig.waitUntilSettled(done, true);
+}
+
+CleanRun cleanRun(const Operation& operation)
+{
+    CleanRun clean;
+    Rig rig(operation);
+    if (!operation.startsUnplugged)
+        EXPECT_TRUE(rig.waitUntilAttached());
+    if (operation.prepare)
+        operation.prepare(rig);
+    clean.before = StoredUnit::of(*rig.unit);
+    clean.namesBefore = MirrorNames::of(rig.service);
+    rig.unit->clearHostMessages();
+    EXPECT_TRUE(runOperation(rig, operation));
+    if (operation.startsUnplugged)
+        EXPECT_TRUE(rig.waitUntilAttached());
+    EXPECT_EQ(rig.service.getState(), State::Ready) << rig.service.getErrorMessage();
+    clean.messages = rig.unit->hostMessages();
+    clean.after = StoredUnit::of(*rig.unit);
+    clean.namesAfter = MirrorNames::of(rig.service);
+    return clean;
+}
+
+struct Cell
+{
+    size_t operation;
+    Fault fault;
+};
+
+void PrintTo(const Cell& cell, std::ostream* os)
+{
+    *os << operations()[cell.operation].name << " with " << nameOf(cell.fault);
+}
+
+std::string cellName(const ::testing::TestParamInfo<Cell>& info)
+{
+    return std::string(operations()[info.param.operation].name) + "_" + nameOf(info.param.fault);
+}
+
+struct FaultMatrix : ::testing::TestWithParam<Cell>
+{
+};
+
+// After the fault: the service rests in a named state with the operation's
+// text, or rode the fault out where the table says it does.
+void expectNamedEnd(const Operation& operation, Rig& rig, Fault fault, Phase phase)
+{
+    const auto state = rig.service.getState();
+    const auto message = rig.service.getErrorMessage();
+    const auto ridden = operation.riddenOut.find({fault, phase});
+    if (ridden != operation.riddenOut.end())
+    {
+        EXPECT_EQ(state, State::Ready) << message;
+        return;
+    }
+    if (operation.quick && fault != Fault::Unplug)
+    {
+        EXPECT_EQ(state, State::Ready) << message;
+        EXPECT_EQ(message, "");
+        return;
+    }
+    if (fault == Fault::Unplug)
+        EXPECT_TRUE(state == State::Disconnected || state == State::Error) << int(state);
+    else
+        EXPECT_EQ(state, State::Error) << int(state);
+    EXPECT_TRUE(operation.errors.count(message) == 1 || message == communicationError) << "\"" << message << "\"";
+}
+
+// Takes the unit in again once the fault is gone: plugged back in if it
+// left, else attached afresh as when the editor starts again.
+void recover(Rig& rig, Fault fault, bool bootloader)
+{
+    // A slow unit answers in order: its late reply goes out first.
+    if (fault == Fault::Slow)
+        rig.clock.sleepFor(milliseconds(2 * (bootloader ? 40000 : 60000)));
+    rig.unit->clearFaults();
+    rig.listener.clear();
+    if (!rig.unit->isOnBus())
+        rig.unit->plugIn();
+    else
+    {
+        rig.detach();
+        rig.attach();
+    }
+    ASSERT_TRUE(rig.waitUntilAttached()) << int(rig.service.getState()) << " " << rig.service.getErrorMessage();
+}
+
+TEST_P(FaultMatrix, EndsNamedKeepsTheUnitWholeAndRecovers)
+{
+    const auto& operation = operations()[GetParam().operation];
+    const Fault fault = GetParam().fault;
+    if (const auto why = operation.impossible.find(fault); why != operation.impossible.end())
+        GTEST_SKIP() << "cannot happen: " << why->second;
+
+    const auto clean = cleanRun(operation);
+    const auto positions = aimableMessages(operation, clean, fault);
+    ASSERT_FALSE(positions.empty()) << "no message to aim at";
+
+    for (const Phase phase : {Phase::First, Phase::Middle, Phase::Last})
+    {
+        const size_t position = positionOf(positions, phase);
+        SCOPED_TRACE(std::string(nameOf(fault)) + " at the " + nameOf(phase) + " exchange (message " +
+                     std::to_string(position) + " of " + std::to_string(clean.messages.size()) + ")");
+        Rig rig(operation);
+        if (!operation.startsUnplugged)
+            ASSERT_TRUE(rig.waitUntilAttached());
+        if (operation.prepare)
+            operation.prepare(rig);
+        rig.unit->clearHostMessages();
+        arm(*rig.unit, clean.messages, position, fault, operation.startsInBootloader);
+
+        DoneFlag done;
+        const bool started = operation.start(rig, done);
+        ASSERT_TRUE(started);
+        // A failed task need not report its end (a backup reports only a
+        // whole unit read): the rig waits for the service to rest.
+        ASSERT_TRUE(rig.waitUntilSettled(done, false)) << "a task is still running";
+        expectNamedEnd(operation, rig, fault, phase);
+        EXPECT_TRUE(mirrorWithin(MirrorNames::of(rig.service), clean.namesBefore, clean.namesAfter));
+        EXPECT_TRUE(storedWithin(StoredUnit::of(*rig.unit), clean.before, clean.after));
+        const auto unstored = unstoredBlocks(*rig.unit);
+
+        ASSERT_NO_FATAL_FAILURE(recover(rig, fault, operation.startsInBootloader));
+        EXPECT_TRUE(storedWithin(StoredUnit::of(*rig.unit), clean.before, clean.after));
+        if (rig.unit->isOnBus())
+            EXPECT_EQ(unstoredBlocks(*rig.unit), unstored) << "taking the unit in again stored a block";
+
+        if (operation.rerunReachesCleanResult)
+        {
+            if (operation.prepare)
+                operation.prepare(rig);
+            ASSERT_TRUE(runOperation(rig, operation));
+            if (operation.startsInBootloader)
+                ASSERT_TRUE(rig.waitUntilAttached());
+            EXPECT_EQ(rig.service.getState(), State::Ready) << rig.service.getErrorMessage();
+            const auto now = StoredUnit::of(*rig.unit);
+            EXPECT_TRUE(storedWithin(now, clean.after, clean.after)) << "a second run ends elsewhere";
+        }
+    }
+}
+
+std::vector<Cell> allCells()
+{
+    std::vector<Cell> cells;
+    for (size_t operation = 0; operation < operations().size(); ++operation)
+        for (const Fault fault :
+             {Fault::Nack, Fault::Silence, Fault::Unplug, Fault::Malformed, Fault::BadChecksum, Fault::Slow})
+            cells.push_back({operation, fault});
+    return cells;
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, FaultMatrix, ::testing::ValuesIn(allCells()), cellName);
+} // namespace
