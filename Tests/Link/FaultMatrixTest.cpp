@@ -150,20 +150,28 @@ struct MirrorNames
 {
     std::vector<std::string> presets;
     std::vector<std::string> cabinets;
+    // Preset slots, then cabinet slots (from presetCount on), whose entry
+    // is valid.
+    std::set<int> valid;
 
     static MirrorNames of(const VelorixEditorService& service)
     {
+        using EntryState = VelorixEditorService::EntryState;
         MirrorNames names;
         VelorixEditorService::SlotEntry entry;
         for (int slot = 0; slot < presetCount; ++slot)
         {
             service.getPresetEntry(slot, entry);
             names.presets.push_back(entry.name);
+            if (entry.state == EntryState::Valid)
+                names.valid.insert(slot);
         }
         for (int slot = 0; slot < userCabinetCount; ++slot)
         {
             service.getUserCabinetEntry(slot, entry);
             names.cabinets.push_back(entry.name);
+            if (entry.state == EntryState::Valid)
+                names.valid.insert(presetCount + slot);
         }
         return names;
     }
@@ -715,6 +723,8 @@ void expectNamedEnd(const Operation& operation, Rig& rig, Fault fault, Phase pha
         EXPECT_EQ(message, "");
         return;
     }
+    // A unit that left is detached; the failing task may still set its
+    // error after that, and an update keeps its state for the unit's return.
     if (fault == Fault::Unplug)
         EXPECT_TRUE(state == State::Disconnected || state == State::Error) << int(state);
     else
@@ -723,12 +733,10 @@ void expectNamedEnd(const Operation& operation, Rig& rig, Fault fault, Phase pha
 }
 
 // Takes the unit in again once the fault is gone: plugged back in if it
-// left, else attached afresh as when the editor starts again.
-void recover(Rig& rig, Fault fault, bool bootloader)
+// left, else attached afresh as when the editor starts again (a late reply
+// still on its way is lost with the handle it was meant for).
+void recover(Rig& rig)
 {
-    // A slow unit answers in order: its late reply goes out first.
-    if (fault == Fault::Slow)
-        rig.clock.sleepFor(milliseconds(2 * (bootloader ? 40000 : 60000)));
     rig.unit->clearFaults();
     rig.listener.clear();
     if (!rig.unit->isOnBus())
@@ -762,6 +770,7 @@ TEST_P(FaultMatrix, EndsNamedKeepsTheUnitWholeAndRecovers)
             ASSERT_TRUE(rig.waitUntilAttached());
         if (operation.prepare)
             operation.prepare(rig);
+        const auto mirrorBefore = MirrorNames::of(rig.service);
         rig.unit->clearHostMessages();
         arm(*rig.unit, clean.messages, position, fault, operation.startsInBootloader);
 
@@ -772,11 +781,16 @@ TEST_P(FaultMatrix, EndsNamedKeepsTheUnitWholeAndRecovers)
         // whole unit read): the rig waits for the service to rest.
         ASSERT_TRUE(rig.waitUntilSettled(done, false)) << "a task is still running";
         expectNamedEnd(operation, rig, fault, phase);
-        EXPECT_TRUE(mirrorWithin(MirrorNames::of(rig.service), clean.namesBefore, clean.namesAfter));
+        const auto mirrorAfter = MirrorNames::of(rig.service);
+        EXPECT_TRUE(mirrorWithin(mirrorAfter, clean.namesBefore, clean.namesAfter));
+        // Only detaching a unit that left marks what was read as unloaded
+        // (and a first refresh has nothing read before it).
+        if (fault != Fault::Unplug && !operation.startsUnplugged)
+            EXPECT_EQ(mirrorAfter.valid, mirrorBefore.valid);
         EXPECT_TRUE(storedWithin(StoredUnit::of(*rig.unit), clean.before, clean.after));
         const auto unstored = unstoredBlocks(*rig.unit);
 
-        ASSERT_NO_FATAL_FAILURE(recover(rig, fault, operation.startsInBootloader));
+        ASSERT_NO_FATAL_FAILURE(recover(rig));
         EXPECT_TRUE(storedWithin(StoredUnit::of(*rig.unit), clean.before, clean.after));
         if (rig.unit->isOnBus())
             EXPECT_EQ(unstoredBlocks(*rig.unit), unstored) << "taking the unit in again stored a block";
