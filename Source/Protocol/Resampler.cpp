@@ -11,22 +11,27 @@ namespace
 {
 constexpr double minFactor = 1.0 / 12.0;
 constexpr double maxFactor = 12.0;
-} // namespace
 
-Resampler::Resampler() : pristine(resample_open(1, minFactor, maxFactor)) {}
-
-Resampler::~Resampler()
+// The untouched converter, made on first use and kept for the life of the
+// process: designing its filter (tens of thousands of taps) takes far longer
+// than a whole impulse conversion. Only ever copied, never run, so any number
+// of threads may copy it at once. Null when it could not be made.
+const void* pristineConverter()
 {
-    if (pristine != nullptr)
-        resample_close(pristine);
+    static void* const converter = resample_open(1, minFactor, maxFactor);
+    return converter;
 }
+} // namespace
 
 int Resampler::process(double factor, const std::vector<float>& input, float* output, int outputLength)
 {
-    if (pristine == nullptr || factor < minFactor || factor > maxFactor || input.size() > std::size_t(INT_MAX))
+    if (factor < minFactor || factor > maxFactor || input.size() > std::size_t(INT_MAX))
         return -1;
     if (input.empty())
         return 0;
+    const void* pristine = pristineConverter();
+    if (pristine == nullptr)
+        return -1;
     // A copy of the untouched converter: every channel starts from silence.
     void* converter = resample_dup(pristine);
     if (converter == nullptr)
