@@ -279,6 +279,9 @@ struct Operation
     // A quick task: its failure leaves the service Ready, without a text,
     // and the mirror as it was.
     bool quick = false;
+    // Writes with deferred stores: a failure before the closing stores
+    // leaves every stored preset, cabinet and the globals as they were.
+    bool deferred = false;
 };
 
 // The editor's attachment on one virtual unit; the unit, the link and the
@@ -486,7 +489,14 @@ const std::vector<Operation>& operations()
                                       done.callback())
                  .ok;
          },
-         false},
+         false,
+         false,
+         false,
+         {},
+         {},
+         {},
+         false,
+         true},
         {"Paste",
          {"Failed to set cabinet data", "Failed to set cabinet name"},
          {},
@@ -538,7 +548,11 @@ const std::vector<Operation>& operations()
          false,
          false,
          // The restore's own writes; the refresh it queues is the first row's.
-         {TRANSFER_START, TRANSFER_DATA, TRANSFER_END, STORE}},
+         {TRANSFER_START, TRANSFER_DATA, TRANSFER_END, STORE},
+         {},
+         {},
+         false,
+         true},
         {"DspFirmwareDownload",
          {"Could not update DSP firmware", "Could not communicate with the device"},
          {},
@@ -653,6 +667,24 @@ void arm(VirtualUnit& unit, const std::vector<Bytes>& messages, size_t position,
         unit.delayReplyNth(type, n, slowMs);
         break;
     }
+}
+
+// Where the clean run's closing stores of every entry of a type begin.
+size_t firstClosingStore(const std::vector<Bytes>& messages)
+{
+    for (size_t i = 0; i < messages.size(); ++i)
+        if (messages[i].size() >= 5 && messages[i][0] == STORE && messages[i][3] == 0xFF && messages[i][4] == 0xFF)
+            return i;
+    return messages.size();
+}
+
+// After a deferred operation failed before its closing stores: presets,
+// cabinets and globals as before (amp models are stored as they go).
+::testing::AssertionResult nothingDeferredStored(const StoredUnit& now, const CleanRun& clean)
+{
+    auto ampsOnly = clean.before;
+    ampsOnly.amps = clean.after.amps;
+    return storedWithin(now, clean.before, ampsOnly);
 }
 
 // Runs the operation; the rig is attached and settled on entry and on return.
@@ -788,6 +820,8 @@ TEST_P(FaultMatrix, EndsNamedKeepsTheUnitWholeAndRecovers)
         if (fault != Fault::Unplug && !operation.startsUnplugged)
             EXPECT_EQ(mirrorAfter.valid, mirrorBefore.valid);
         EXPECT_TRUE(storedWithin(StoredUnit::of(*rig.unit), clean.before, clean.after));
+        if (operation.deferred && position < firstClosingStore(clean.messages))
+            EXPECT_TRUE(nothingDeferredStored(StoredUnit::of(*rig.unit), clean));
         const auto unstored = unstoredBlocks(*rig.unit);
 
         ASSERT_NO_FATAL_FAILURE(recover(rig));
