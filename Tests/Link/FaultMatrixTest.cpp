@@ -256,13 +256,18 @@ struct Rig;
 // One long operation: how it starts and what it may fail with.
 struct Operation
 {
+    Operation(const char* operationName, std::set<std::string> errorTexts)
+        : name(operationName), errors(std::move(errorTexts))
+    {
+    }
+
     const char* name;
     // The texts the service may end with when the operation fails.
     std::set<std::string> errors;
     // Runs before the operation's messages are counted.
-    std::function<void(Rig&)> prepare;
+    std::function<void(Rig&)> prepare = {};
     // Starts the operation; `done` is set when its task has ended.
-    std::function<bool(Rig&, DoneFlag&)> start;
+    std::function<bool(Rig&, DoneFlag&)> start = {};
     // Whether running the operation again after a failure reaches the same
     // unit as a clean run (false where a half-done run changed what a second
     // run starts from).
@@ -416,165 +421,190 @@ const std::set<std::string> presetWriteErrors{
     "Could not change current preset",   "Could not fix cabinet ID",          "Could not get preset data",
     "Could not get preset name",         "Could not get preset cabinet data", "Could not get preset cabinet name"};
 
+const std::set<std::string> presetReadErrors{"Could not get preset data", "Could not get preset name",
+                                             "Could not get preset cabinet data", "Could not get preset cabinet name"};
+
+std::set<std::string> with(std::set<std::string> texts, const std::set<std::string>& more)
+{
+    texts.insert(more.begin(), more.end());
+    return texts;
+}
+
+// Sets the amp's gain in the working copy, so that a save has a change to store.
+std::function<void(Rig&)> changeGain(double gain)
+{
+    return [gain](Rig& rig)
+    {
+        DoneFlag set;
+        rig.service.setParameterValue(ampGain, {ParameterValue::Real, gain}, set.callback());
+        set.wait();
+    };
+}
+
+Operation connectAndRefresh()
+{
+    Operation o{"ConnectAndRefresh", {"Timed out waiting for device to become ready", "Could not refresh the device"}};
+    o.startsUnplugged = true;
+    o.start = [](Rig& rig, DoneFlag& done)
+    {
+        rig.unit->plugIn();
+        *done.flag = true;
+        // Under way once the ready-wait has ended one way or the other, or
+        // the unit has left again.
+        return rig.waitFor(
+            [&]
+            {
+                const auto history = rig.listener.stateHistory();
+                const auto seen = [&](State s)
+                { return std::find(history.begin(), history.end(), s) != history.end(); };
+                return seen(State::Refreshing) || seen(State::Error) || !rig.unit->isOnBus();
+            });
+    };
+    o.impossible[Fault::BadChecksum] = "the refresh only reads, and the host checks no checksum on what it reads";
+    o.riddenOut[{Fault::Nack, Phase::First}] =
+        "a refused first ping is a unit still booting: the ready-wait asks again";
+    o.riddenOut[{Fault::Silence, Phase::First}] =
+        "an unanswered first ping is a unit still booting: the ready-wait asks again";
+    return o;
+}
+
+Operation save()
+{
+    Operation o{"Save", presetWriteErrors};
+    o.prepare = changeGain(7.0);
+    o.start = [](Rig& rig, DoneFlag& done) { return rig.service.saveCurrentPreset(done.callback()).ok; };
+    return o;
+}
+
+Operation saveToLocation()
+{
+    Operation o{"SaveToLocation", presetWriteErrors};
+    o.prepare = changeGain(8.0);
+    o.start = [](Rig& rig, DoneFlag& done)
+    { return rig.service.saveCurrentPresetToLocation(6, std::string("Matrix"), done.callback()).ok; };
+    return o;
+}
+
+Operation rename()
+{
+    Operation o{"Rename", {}};
+    o.quick = true;
+    o.start = [](Rig& rig, DoneFlag& done) { return rig.service.setPresetName(3, "Renamed", done.callback()).ok; };
+    return o;
+}
+
+Operation reorder()
+{
+    Operation o{"Reorder",
+                with(presetReadErrors,
+                     {"Failed to get preset", "Failed to set preset", "Failed to store presets", "Reorder interrupted",
+                      "Could not change current preset", "Could not refresh current preset"})};
+    o.deferred = true;
+    o.rerunReachesCleanResult = false;
+    o.start = [](Rig& rig, DoneFlag& done)
+    {
+        std::vector<int> from(presetCount);
+        std::iota(from.begin(), from.end(), 0);
+        return rig.service
+            .beginReorderPresets({}, from, rotatedFirstFour(), rig.service.getCurrentPresetIndex(), done.callback())
+            .ok;
+    };
+    return o;
+}
+
+Operation paste()
+{
+    Operation o{"Paste", {"Failed to set cabinet data", "Failed to set cabinet name"}};
+    o.start = [](Rig& rig, DoneFlag& done)
+    {
+        VelorixEditorService::CopiedParameterData data;
+        data.values[ampGain] = {ParameterValue::Real, 2.0};
+        data.cabinet = rampCabinet("Pasted");
+        return startWithoutDone(rig.service.pasteParameters(data), done);
+    };
+    return o;
+}
+
+Operation setUserCabinet()
+{
+    Operation o{"SetUserCabinet", {"Could not set user cabinet data", "Could not set user cabinet name"}};
+    o.start = [](Rig& rig, DoneFlag& done)
+    { return rig.service.setUserCabinet(7, rampCabinet("Matrix cab"), done.callback()).ok; };
+    return o;
+}
+
+Operation chooseCabinet()
+{
+    Operation o{"ChooseCabinet", {"Failed to get cabinet name", "Failed to set param"}};
+    o.start = [](Rig& rig, DoneFlag& done) { return startWithoutDone(rig.service.setCurrentCabinetByID(10004), done); };
+    o.impossible[Fault::BadChecksum] = "choosing a cabinet writes no block: it sets a parameter and reads a name";
+    return o;
+}
+
+Operation backup()
+{
+    Operation o{"Backup", with(presetReadErrors, {"Could not get global data", "Could not get cabinet data",
+                                                  "Could not get cabinet name"})};
+    o.start = [](Rig& rig, DoneFlag& done)
+    {
+        auto flag = done.flag;
+        return rig.service.beginBackup({}, [flag](const VelorixData::Archive&) { *flag = true; }).ok;
+    };
+    // Changes nothing on the unit: the refresh after the fault is the later
+    // operation, and a second whole backup would add nothing.
+    o.rerunReachesCleanResult = false;
+    o.impossible[Fault::BadChecksum] = "a backup only reads, and the host checks no checksum on what it reads";
+    return o;
+}
+
+Operation restore()
+{
+    Operation o{"Restore", {"Could not complete restore"}};
+    o.deferred = true;
+    o.start = [](Rig& rig, DoneFlag& done) {
+        return rig.service.beginRestore(restoreArchive(), {true, true, true, true}, {}, done.callback()).ok;
+    };
+    // The restore's own writes; the refresh it queues is the first row's.
+    o.aimedTypes = {TRANSFER_START, TRANSFER_DATA, TRANSFER_END, STORE};
+    return o;
+}
+
+Operation dspFirmwareDownload()
+{
+    Operation o{"DspFirmwareDownload", {"Could not update DSP firmware", "Could not communicate with the device"}};
+    o.start = [](Rig& rig, DoneFlag& done)
+    { return rig.service.beginFirmwareUpdate(firmwareArchive(releaseSystem), {}, {}, done.callback()).ok; };
+    o.aimedTypes = {FIRMWARE_START, FIRMWARE_DATA};
+    o.impossible[Fault::BadChecksum] = "the firmware download carries no checksum for the unit to test";
+    return o;
+}
+
+Operation bootloaderProgramming()
+{
+    Operation o{"BootloaderProgramming", {"Could not update system firmware"}};
+    o.startsInBootloader = true;
+    o.start = [](Rig& rig, DoneFlag& done)
+    { return rig.service.beginFirmwareUpdate(firmwareArchive(releaseSystem), {}, {}, done.callback()).ok; };
+    o.aimedTypes = {PICLoader::QUERY_DEVICE, PICLoader::GET_DATA};
+    o.impossible[Fault::Nack] =
+        "the bootloader knows no refusal: a command it refuses goes unanswered, which is the silence cell";
+    return o;
+}
+
 const std::vector<Operation>& operations()
 {
-    using namespace PICLoader;
-    static const std::vector<Operation> table{
-        {"ConnectAndRefresh",
-         {"Timed out waiting for device to become ready", "Could not refresh the device"},
-         {},
-         [](Rig& rig, DoneFlag& done)
-         {
-             rig.unit->plugIn();
-             *done.flag = true;
-             // Under way once the ready-wait has ended one way or the other,
-             // or the unit has left again.
-             return rig.waitFor(
-                 [&]
-                 {
-                     const auto history = rig.listener.stateHistory();
-                     const auto seen = [&](State s)
-                     { return std::find(history.begin(), history.end(), s) != history.end(); };
-                     return seen(State::Refreshing) || seen(State::Error) || !rig.unit->isOnBus();
-                 });
-         },
-         true,
-         false,
-         true,
-         {},
-         {{Fault::BadChecksum, "the refresh only reads, and the host checks no checksum on what it reads"}},
-         {{{Fault::Nack, Phase::First}, "a refused first ping is a unit still booting: the ready-wait asks again"},
-          {{Fault::Silence, Phase::First},
-           "an unanswered first ping is a unit still booting: the ready-wait asks "
-           "again"}}},
-        {"Save", presetWriteErrors,
-         [](Rig& rig)
-         {
-             DoneFlag set;
-             rig.service.setParameterValue(ampGain, {ParameterValue::Real, 7.0}, set.callback());
-             set.wait();
-         },
-         [](Rig& rig, DoneFlag& done) { return rig.service.saveCurrentPreset(done.callback()).ok; }},
-        {"SaveToLocation", presetWriteErrors,
-         [](Rig& rig)
-         {
-             DoneFlag set;
-             rig.service.setParameterValue(ampGain, {ParameterValue::Real, 8.0}, set.callback());
-             set.wait();
-         },
-         [](Rig& rig, DoneFlag& done)
-         { return rig.service.saveCurrentPresetToLocation(6, std::string("Matrix"), done.callback()).ok; }},
-        {"Rename",
-         {},
-         {},
-         [](Rig& rig, DoneFlag& done) { return rig.service.setPresetName(3, "Renamed", done.callback()).ok; },
-         true,
-         false,
-         false,
-         {},
-         {},
-         {},
-         true},
-        {"Reorder",
-         {"Failed to get preset", "Failed to set preset", "Failed to store presets", "Reorder interrupted",
-          "Could not get preset data", "Could not get preset name", "Could not get preset cabinet data",
-          "Could not get preset cabinet name", "Could not change current preset", "Could not refresh current preset"},
-         {},
-         [](Rig& rig, DoneFlag& done)
-         {
-             std::vector<int> from(presetCount);
-             std::iota(from.begin(), from.end(), 0);
-             return rig.service
-                 .beginReorderPresets({}, from, rotatedFirstFour(), rig.service.getCurrentPresetIndex(),
-                                      done.callback())
-                 .ok;
-         },
-         false,
-         false,
-         false,
-         {},
-         {},
-         {},
-         false,
-         true},
-        {"Paste",
-         {"Failed to set cabinet data", "Failed to set cabinet name"},
-         {},
-         [](Rig& rig, DoneFlag& done)
-         {
-             VelorixEditorService::CopiedParameterData data;
-             data.values[ampGain] = {ParameterValue::Real, 2.0};
-             data.cabinet = rampCabinet("Pasted");
-             return startWithoutDone(rig.service.pasteParameters(data), done);
-         }},
-        {"SetUserCabinet",
-         {"Could not set user cabinet data", "Could not set user cabinet name"},
-         {},
-         [](Rig& rig, DoneFlag& done)
-         { return rig.service.setUserCabinet(7, rampCabinet("Matrix cab"), done.callback()).ok; }},
-        {"ChooseCabinet",
-         {"Failed to get cabinet name", "Failed to set param"},
-         {},
-         [](Rig& rig, DoneFlag& done) { return startWithoutDone(rig.service.setCurrentCabinetByID(10004), done); },
-         true,
-         false,
-         false,
-         {},
-         {{Fault::BadChecksum, "choosing a cabinet writes no block: it sets a parameter and reads a name"}}},
-        {"Backup",
-         {"Could not get preset data", "Could not get preset name", "Could not get preset cabinet data",
-          "Could not get preset cabinet name", "Could not get global data", "Could not get cabinet data",
-          "Could not get cabinet name"},
-         {},
-         [](Rig& rig, DoneFlag& done)
-         {
-             auto flag = done.flag;
-             return rig.service.beginBackup({}, [flag](const VelorixData::Archive&) { *flag = true; }).ok;
-         },
-         // Changes nothing on the unit: the refresh after the fault is the
-         // later operation, and a second whole backup would add nothing.
-         false,
-         false,
-         false,
-         {},
-         {{Fault::BadChecksum, "a backup only reads, and the host checks no checksum on what it reads"}}},
-        {"Restore",
-         {"Could not complete restore"},
-         {},
-         [](Rig& rig, DoneFlag& done) {
-             return rig.service.beginRestore(restoreArchive(), {true, true, true, true}, {}, done.callback()).ok;
-         },
-         true,
-         false,
-         false,
-         // The restore's own writes; the refresh it queues is the first row's.
-         {TRANSFER_START, TRANSFER_DATA, TRANSFER_END, STORE},
-         {},
-         {},
-         false,
-         true},
-        {"DspFirmwareDownload",
-         {"Could not update DSP firmware", "Could not communicate with the device"},
-         {},
-         [](Rig& rig, DoneFlag& done)
-         { return rig.service.beginFirmwareUpdate(firmwareArchive(releaseSystem), {}, {}, done.callback()).ok; },
-         true,
-         false,
-         false,
-         {FIRMWARE_START, FIRMWARE_DATA},
-         {{Fault::BadChecksum, "the firmware download carries no checksum for the unit to test"}}},
-        {"BootloaderProgramming",
-         {"Could not update system firmware"},
-         {},
-         [](Rig& rig, DoneFlag& done)
-         { return rig.service.beginFirmwareUpdate(firmwareArchive(releaseSystem), {}, {}, done.callback()).ok; },
-         true,
-         true,
-         false,
-         {QUERY_DEVICE, GET_DATA},
-         {{Fault::Nack, "the bootloader knows no refusal: a command it refuses goes unanswered, which is the "
-                        "silence cell"}}},
-    };
+    static const std::vector<Operation> table{connectAndRefresh(),
+                                              save(),
+                                              saveToLocation(),
+                                              rename(),
+                                              reorder(),
+                                              paste(),
+                                              setUserCabinet(),
+                                              chooseCabinet(),
+                                              backup(),
+                                              restore(),
+                                              dspFirmwareDownload(),
+                                              bootloaderProgramming()};
     return table;
 }
 
@@ -701,7 +731,9 @@ CleanRun cleanRun(const Operation& operation)
     CleanRun clean;
     Rig rig(operation);
     if (!operation.startsUnplugged)
+    {
         EXPECT_TRUE(rig.waitUntilAttached());
+    }
     if (operation.prepare)
         operation.prepare(rig);
     clean.before = StoredUnit::of(*rig.unit);
@@ -709,7 +741,9 @@ CleanRun cleanRun(const Operation& operation)
     rig.unit->clearHostMessages();
     EXPECT_TRUE(runOperation(rig, operation));
     if (operation.startsUnplugged)
+    {
         EXPECT_TRUE(rig.waitUntilAttached());
+    }
     EXPECT_EQ(rig.service.getState(), State::Ready) << rig.service.getErrorMessage();
     clean.messages = rig.unit->hostMessages();
     clean.after = StoredUnit::of(*rig.unit);
@@ -749,8 +783,16 @@ void expectNamedEnd(const Operation& operation, Rig& rig, Fault fault, Phase pha
         EXPECT_EQ(state, State::Ready) << message;
         return;
     }
-    if (operation.quick && fault != Fault::Unplug)
+    if (operation.quick)
     {
+        // A unit that left is detached; whether the link's failure was told
+        // before that depends on which the editor noticed first.
+        if (fault == Fault::Unplug)
+        {
+            EXPECT_TRUE(state == State::Disconnected || state == State::Error) << int(state);
+            EXPECT_TRUE(message.empty() || message == communicationError) << "\"" << message << "\"";
+            return;
+        }
         EXPECT_EQ(state, State::Ready) << message;
         EXPECT_EQ(message, "");
         return;
@@ -799,7 +841,9 @@ TEST_P(FaultMatrix, EndsNamedKeepsTheUnitWholeAndRecovers)
                      std::to_string(position) + " of " + std::to_string(clean.messages.size()) + ")");
         Rig rig(operation);
         if (!operation.startsUnplugged)
+        {
             ASSERT_TRUE(rig.waitUntilAttached());
+        }
         if (operation.prepare)
             operation.prepare(rig);
         const auto mirrorBefore = MirrorNames::of(rig.service);
@@ -818,16 +862,22 @@ TEST_P(FaultMatrix, EndsNamedKeepsTheUnitWholeAndRecovers)
         // Only detaching a unit that left marks what was read as unloaded
         // (and a first refresh has nothing read before it).
         if (fault != Fault::Unplug && !operation.startsUnplugged)
+        {
             EXPECT_EQ(mirrorAfter.valid, mirrorBefore.valid);
+        }
         EXPECT_TRUE(storedWithin(StoredUnit::of(*rig.unit), clean.before, clean.after));
         if (operation.deferred && position < firstClosingStore(clean.messages))
+        {
             EXPECT_TRUE(nothingDeferredStored(StoredUnit::of(*rig.unit), clean));
+        }
         const auto unstored = unstoredBlocks(*rig.unit);
 
         ASSERT_NO_FATAL_FAILURE(recover(rig));
         EXPECT_TRUE(storedWithin(StoredUnit::of(*rig.unit), clean.before, clean.after));
         if (rig.unit->isOnBus())
+        {
             EXPECT_EQ(unstoredBlocks(*rig.unit), unstored) << "taking the unit in again stored a block";
+        }
 
         if (operation.rerunReachesCleanResult)
         {
@@ -835,7 +885,9 @@ TEST_P(FaultMatrix, EndsNamedKeepsTheUnitWholeAndRecovers)
                 operation.prepare(rig);
             ASSERT_TRUE(runOperation(rig, operation));
             if (operation.startsInBootloader)
+            {
                 ASSERT_TRUE(rig.waitUntilAttached());
+            }
             EXPECT_EQ(rig.service.getState(), State::Ready) << rig.service.getErrorMessage();
             const auto now = StoredUnit::of(*rig.unit);
             EXPECT_TRUE(storedWithin(now, clean.after, clean.after)) << "a second run ends elsewhere";
