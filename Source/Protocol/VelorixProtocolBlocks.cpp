@@ -6,6 +6,7 @@
 #include "Logging.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace Velorix
@@ -18,6 +19,25 @@ void putIndex(uint8_t* at, uint16_t value)
 {
     at[0] = uint8_t(value);
     at[1] = uint8_t(value >> 8);
+}
+
+// Samples read from the unit feed the editor's drawing, its exports and its
+// backups, whose readers refuse a value that is not a finite number: such a
+// word (a damaged block) is read as silence, so the rest of the block, and a
+// backup holding it, stay usable.
+void unpackUnitSamples(const uint8_t* data, size_t length, size_t count, float* samples)
+{
+    unpackSamples(data, length, count, samples);
+    size_t replaced = 0;
+    for (size_t k = 0; k < count; ++k)
+        if (!std::isfinite(samples[k]))
+        {
+            samples[k] = 0.0f;
+            ++replaced;
+        }
+    if (replaced > 0)
+        log(Warning, "Sample block from the unit held %d values that are not finite numbers; read as 0",
+            int(replaced));
 }
 } // namespace
 
@@ -244,7 +264,7 @@ Result VelorixProtocol::writeUserCabinetName(int index, const ByteString& name)
 Result VelorixProtocol::readUserCabinetData(int index, std::array<float, cabinetSampleCount>& samples)
 {
     return readBlock(DataBlockType::UserCabinetData, index, [&](const uint8_t* data, size_t length) {
-        unpackSamples(data, length, samples.size(), samples.data());
+        unpackUnitSamples(data, length, samples.size(), samples.data());
     });
 }
 
@@ -269,7 +289,7 @@ Result VelorixProtocol::writePresetCabinetName(int index, const ByteString& name
 Result VelorixProtocol::readPresetCabinetData(int index, std::array<float, cabinetSampleCount>& samples)
 {
     return readBlock(DataBlockType::PresetCabinetData, index, [&](const uint8_t* data, size_t length) {
-        unpackSamples(data, length, samples.size(), samples.data());
+        unpackUnitSamples(data, length, samples.size(), samples.data());
     });
 }
 
@@ -294,7 +314,7 @@ Result VelorixProtocol::writeCurrentCabinetName(const ByteString& name)
 Result VelorixProtocol::readCurrentCabinetData(std::array<float, cabinetSampleCount>& samples)
 {
     return readBlock(DataBlockType::CurrentCabinetData, 0, [&](const uint8_t* data, size_t length) {
-        unpackSamples(data, length, samples.size(), samples.data());
+        unpackUnitSamples(data, length, samples.size(), samples.data());
     });
 }
 

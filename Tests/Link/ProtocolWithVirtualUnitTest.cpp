@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <thread>
 
 using namespace Velorix;
@@ -232,4 +235,25 @@ TEST(LinkFirmware, DspDownloadRestartsTheUnitWithTheImagesVersion)
     VersionInfo info;
     ASSERT_TRUE(protocol.getVersion(info).ok);
     EXPECT_EQ(info.dsp, (FirmwareVersion { 6, 1, 2, 0 }));
+}
+
+TEST_F(LinkFixture, SamplesThatAreNotFiniteNumbersAreReadAsSilence)
+{
+    auto cabinet = rampCabinet("Damaged");
+    cabinet.samples[3] = std::numeric_limits<float>::quiet_NaN();
+    cabinet.samples[700] = -std::numeric_limits<float>::infinity();
+    unit.setUserCabinet(2, cabinet);
+    unit.setCurrentCabinet(cabinet);
+
+    std::array<float, cabinetSampleCount> user {};
+    std::array<float, cabinetSampleCount> current {};
+    ASSERT_TRUE(protocol.readUserCabinetData(2, user).ok);
+    ASSERT_TRUE(protocol.readCurrentCabinetData(current).ok);
+    for (const auto* samples : {&user, &current})
+    {
+        EXPECT_EQ((*samples)[3], 0.0f);
+        EXPECT_EQ((*samples)[700], 0.0f);
+        EXPECT_EQ((*samples)[4], cabinet.samples[4]);
+        EXPECT_TRUE(std::all_of(samples->begin(), samples->end(), [](float s) { return std::isfinite(s); }));
+    }
 }
