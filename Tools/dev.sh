@@ -22,6 +22,9 @@ packages=(
     libhidapi-dev libresample1-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     sox coreutils util-linux
+    # every build goes through ccache; the base folder lets a clone in
+    # another folder reuse the objects
+    ccache
     # the fuzz targets: clang with libFuzzer and the sanitizer runtimes
     clang libclang-rt-dev
     # the Debian package: dpkg-shlibdeps and the file type check cpack uses
@@ -46,17 +49,29 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# Compiler launcher options for cmake: ccache when it is installed.
+ccache_options() {
+    if command -v ccache >/dev/null 2>&1; then
+        echo "-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
+    fi
+}
+export CCACHE_BASEDIR="$root"
+export CCACHE_NOHASHDIR=true
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-8G}"
+
 configure_and_build() {
     local dir="$1"
     shift
-    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    # shellcheck disable=SC2046
+    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(ccache_options) "$@" >/dev/null
     cmake --build "$dir" --parallel "$jobs"
 }
 
 build_targets() {
     local dir="$1"
     shift
-    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    # shellcheck disable=SC2046
+    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(ccache_options) >/dev/null
     cmake --build "$dir" --parallel "$jobs" --target "$@"
 }
 
