@@ -1,0 +1,240 @@
+#include "ParameterModel.h"
+#include "ServiceTestRig.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using namespace Velorix;
+using namespace Velorix::Testing;
+using State = VelorixEditorService::State;
+
+namespace
+{
+constexpr int32_t gainId = 3;
+
+// Every value a subscriber of one id was shown.
+struct ShownValues
+{
+    std::vector<double> values;
+    ParameterModel::Subscription subscription;
+
+    void follow(ParameterModel& model, int32_t id)
+    {
+        subscription = model.subscribe(id, [this](double value, bool) { values.push_back(value); });
+    }
+    double last() const { return values.empty() ? -1.0 : values.back(); }
+};
+
+struct ParameterModelFixture : ::testing::Test
+{
+    explicit ParameterModelFixture(VirtualUnitConfig config = {}) : rig(std::move(config)) {}
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(rig.attachAndRefresh());
+        model = std::make_unique<ParameterModel>(rig.service);
+        model->flushUpdates();
+    }
+
+    void TearDown() override
+    {
+        rig.waitIdle();
+        model.reset();
+    }
+
+    // Waits until the service's tasks are done, then runs the pass.
+    void settle()
+    {
+        ASSERT_TRUE(rig.waitIdle());
+        model->flushUpdates();
+    }
+
+    std::vector<float> gainsSent() const
+    {
+        ParameterInfo info;
+        rig.service.getParameterInfo(gainId, info);
+        std::vector<float> sent;
+        for (const auto& entry : rig.link.unit->setParameterLog())
+            if (entry.first == uint32_t(info.shortId))
+                sent.push_back(entry.second);
+        return sent;
+    }
+
+    double unitGain() const
+    {
+        ParameterValue value;
+        rig.service.getParameterValue(gainId, value);
+        return value.value;
+    }
+
+    ServiceTestRig rig;
+    std::unique_ptr<ParameterModel> model;
+};
+
+// A unit slow enough that a save is still running when the next line runs.
+struct SlowUnitModelFixture : ParameterModelFixture
+{
+    SlowUnitModelFixture() : ParameterModelFixture(slowUnit()) {}
+    static VirtualUnitConfig slowUnit()
+    {
+        VirtualUnitConfig config;
+        config.latencyUs = 300;
+        return config;
+    }
+
+    // Starts a save; the service is Saving when this returns.
+    DoneFlag startSaving()
+    {
+        DoneFlag saved;
+        EXPECT_TRUE(rig.service.saveCurrentPreset(saved.callback()).ok);
+        EXPECT_EQ(rig.service.getState(), State::Saving);
+        return saved;
+    }
+};
+} // namespace
+
+TEST_F(ParameterModelFixture, ASubscriberIsShownTheValueAtOnceAndEachConfirmedChange)
+{
+    ShownValues gain;
+    gain.follow(*model, gainId);
+    ASSERT_EQ(gain.values.size(), 1u);
+    EXPECT_EQ(gain.last(), unitGain());
+
+    model->setValue(gainId, 7.5);
+    EXPECT_EQ(gain.last(), 7.5) << "the change on its way is shown";
+    settle();
+    ASSERT_EQ(gainsSent().size(), 1u);
+    EXPECT_NEAR(unitGain(), 7.5, 1e-4);
+    EXPECT_NEAR(gain.last(), 7.5, 1e-4);
+    EXPECT_FALSE(model->hasUnconfirmedChange(gainId));
+
+    gain.subscription.reset();
+    const auto shown = gain.values.size();
+    model->setValue(gainId, 2.0);
+    settle();
+    EXPECT_EQ(gain.values.size(), shown) << "an ended subscription is told nothing";
+}
+
+TEST_F(ParameterModelFixture, AConfirmationDuringADragDoesNotMoveTheControl)
+{
+    ShownValues gain;
+    gain.follow(*model, gainId);
+    model->beginGesture(gainId);
+    model->setValue(gainId, 4.0);
+    // The unit's value changes from elsewhere while the user still drags.
+    ASSERT_TRUE(rig.service.setParameterValue(gainId, {ParameterValue::Real, 9.0}, {}).ok);
+    settle();
+    EXPECT_EQ(gain.last(), 4.0) << "the knob under the mouse stays where the user put it";
+    EXPECT_EQ(model->getValue(gainId), 4.0);
+
+    model->endGesture(gainId);
+    EXPECT_EQ(gain.last(), unitGain()) << "the unit's value once the drag ends";
+    EXPECT_NEAR(unitGain(), 9.0, 1e-4);
+}
+
+TEST_F(ParameterModelFixture, QuickStepsAllCount)
+{
+    ParameterInfo info;
+    ASSERT_TRUE(model->getInfo(gainId, info));
+    const double step = info.step;
+    ASSERT_GT(step, 0.0);
+    model->setValue(gainId, 2.0);
+    settle();
+    ShownValues gain;
+    gain.follow(*model, gainId);
+    for (int i = 0; i < 5; ++i)
+        model->stepValue(gainId, 1);
+    EXPECT_NEAR(gain.last(), 2.0 + 5 * step, 1e-9) << "each step from the one asked for before";
+    settle();
+    const auto sent = gainsSent();
+    ASSERT_EQ(sent.size(), 6u);
+    for (size_t i = 1; i < sent.size(); ++i)
+        EXPECT_NEAR(sent[i] - sent[i - 1], step / info.scale, 1e-5) << "send " << i;
+    EXPECT_NEAR(unitGain(), 2.0 + 5 * step, 1e-4);
+
+    // Steps stop at the parameter's ends.
+    model->stepValue(gainId, 100000);
+    settle();
+    EXPECT_NEAR(unitGain(), info.maximum.value, 1e-4);
+    EXPECT_NEAR(gain.last(), info.maximum.value, 1e-4);
+}
+
+TEST_F(SlowUnitModelFixture, AChangeMadeWhileSavingReachesTheUnitOnceReady)
+{
+    ShownValues gain;
+    gain.follow(*model, gainId);
+    const auto saved = startSaving();
+    model->setValue(gainId, 6.5);
+    EXPECT_EQ(gain.last(), 6.5) << "the kept change is shown, not dropped";
+    EXPECT_TRUE(model->hasUnconfirmedChange(gainId));
+    EXPECT_TRUE(gainsSent().empty());
+
+    ASSERT_TRUE(saved.wait());
+    ASSERT_TRUE(eventually([&] {
+        model->flushUpdates();
+        return !model->hasUnconfirmedChange(gainId);
+    }));
+    settle();
+    ASSERT_EQ(gainsSent().size(), 1u);
+    EXPECT_NEAR(unitGain(), 6.5, 1e-4);
+    EXPECT_NEAR(gain.last(), 6.5, 1e-4);
+}
+
+TEST_F(SlowUnitModelFixture, AChangeMadeWhileTheUnitLeavesShowsTheUnitsValue)
+{
+    ShownValues gain;
+    gain.follow(*model, gainId);
+    const double before = unitGain();
+    startSaving();
+    model->setValue(gainId, before == 1.0 ? 2.0 : 1.0);
+    EXPECT_NE(gain.last(), before);
+
+    rig.service.disconnect();
+    model->flushUpdates();
+    EXPECT_EQ(gain.last(), before) << "nothing unsent stays on screen";
+    EXPECT_FALSE(model->hasUnconfirmedChange(gainId));
+    EXPECT_TRUE(gainsSent().empty());
+
+    // With no unit, a change is not kept either.
+    model->setValue(gainId, 5.0);
+    EXPECT_EQ(gain.last(), before);
+    EXPECT_FALSE(model->hasUnconfirmedChange(gainId));
+}
+
+TEST_F(ParameterModelFixture, ListenersAreToldOfTheRestOfThePassAfterTheValues)
+{
+    struct Recorder : ParameterModel::Listener
+    {
+        void modelUpdated(const PendingUpdates& changes) override
+        {
+            ++passes;
+            rows += int(changes.presetRows.size());
+            for (const int32_t id : changes.changedParameters)
+                if (id == gainId)
+                    gainShownFirst = std::abs(shownGain - 3.5) < 1e-4;
+        }
+        int passes = 0;
+        int rows = 0;
+        bool gainShownFirst = false;
+        double shownGain = 0.0;
+    } recorder;
+
+    auto subscription = model->subscribe(gainId, [&](double value, bool) { recorder.shownGain = value; });
+    model->addListener(&recorder);
+    ASSERT_TRUE(rig.service.setParameterValue(gainId, {ParameterValue::Real, 3.5}, {}).ok);
+    DoneFlag renamed;
+    ASSERT_TRUE(rig.service.setPresetName(4, "NEW NAME", renamed.callback()).ok);
+    ASSERT_TRUE(renamed.wait());
+    settle();
+    EXPECT_GE(recorder.passes, 1);
+    EXPECT_GE(recorder.rows, 1);
+    EXPECT_TRUE(recorder.gainShownFirst);
+
+    model->removeListener(&recorder);
+    const int passes = recorder.passes;
+    model->record([](PendingUpdates& updates) { updates.statusChanged = true; });
+    model->flushUpdates();
+    EXPECT_EQ(recorder.passes, passes);
+}
