@@ -81,13 +81,15 @@ struct EditPageBench
         service.connectProtocol(protocol.get());
         runAndWait([this](auto done) { return service.beginWaitForReady(done); });
         runAndWait([this](auto done) { return service.beginRefreshAll(done); });
-        page = std::make_unique<EditComponent>(service, nullptr, bar, overlay);
+        model = std::make_unique<ParameterModel>(service);
+        page = std::make_unique<EditComponent>(*model, nullptr, bar, overlay);
         page->setBounds(0, 0, 1052, 677);
         page->flushUpdates();
     }
     ~EditPageBench()
     {
         page.reset();
+        model.reset();
         service.disconnect();
         protocol.reset();
         io.reset();
@@ -103,7 +105,11 @@ struct EditPageBench
     VelorixEditorService service;
     NoDisplay bar;
     NoDisplay overlay;
+    std::unique_ptr<ParameterModel> model;
     std::unique_ptr<EditComponent> page;
+
+    // The model as the service sees it, to hand it notices directly.
+    VelorixEditorService::Listener& notices() { return *model; }
 };
 
 juce::MouseEvent mouseAt(juce::Component& component, juce::Point<float> position, juce::Point<float> downAt,
@@ -161,7 +167,7 @@ void BM_UpdatePassAllData(benchmark::State& state)
     bench.page->flushUpdates();
     for (auto _ : state)
     {
-        bench.page->allDataChanged();
+        bench.notices().allDataChanged();
         bench.page->flushUpdates();
     }
 }
@@ -176,7 +182,7 @@ void BM_UpdatePassAllDataPainted(benchmark::State& state)
     juce::Image frame(juce::Image::ARGB, 1052, 677, true);
     for (auto _ : state)
     {
-        bench.page->allDataChanged();
+        bench.notices().allDataChanged();
         bench.page->flushUpdates();
         bench.page->getPresetList().updateContent();
         juce::Graphics g(frame);
@@ -191,7 +197,7 @@ void BM_UpdatePassOneParameter(benchmark::State& state)
     EditPageBench bench;
     for (auto _ : state)
     {
-        bench.page->parameterChanged(3, {});
+        bench.notices().parameterChanged(3, {});
         bench.page->flushUpdates();
     }
 }

@@ -48,7 +48,7 @@ void giveCaptionWithoutArtwork(SimpleImageButton& button, int offImage, const ch
 } // namespace
 
 MainComponent::MainComponent(VelorixEditorService& editorService, juce::PropertiesFile* settings)
-    : service(editorService), closeButton(getImage(25), getImage(26)), minimiseButton(getImage(29), getImage(30)),
+    : service(editorService), model(editorService), closeButton(getImage(25), getImage(26)), minimiseButton(getImage(29), getImage(30)),
       maximiseButton(getImage(27), getImage(28)), fileButton(getImage(23), getImage(24))
 {
     addAndMakeVisible(overlay);
@@ -56,15 +56,13 @@ MainComponent::MainComponent(VelorixEditorService& editorService, juce::Properti
     statusBar.setBounds(12, 12, 350, 24);
     statusBar.setInterceptsMouseClicks(false, false);
 
-    auto edit = std::make_unique<EditComponent>(service, settings, statusBar, overlay);
+    auto edit = std::make_unique<EditComponent>(model, settings, statusBar, overlay);
     editPage = edit.get();
-    auto global = std::make_unique<GlobalComponent>(*editPage, service);
-    auto footswitches = std::make_unique<FootswitchAssignComponent>(*editPage, service);
-    auto midiCC = std::make_unique<CCAssignComponent>(*editPage, service);
+    auto global = std::make_unique<GlobalComponent>(model);
+    auto footswitches = std::make_unique<FootswitchAssignComponent>(model);
+    auto midiCC = std::make_unique<CCAssignComponent>(model);
     auto cabinets = std::make_unique<CabinetsComponent>(*editPage);
     auto backup = std::make_unique<BackupComponent>(*editPage);
-    GlobalComponent* globalPage = global.get();
-    FootswitchAssignComponent* footswitchPage = footswitches.get();
     CabinetsComponent* cabinetsPage = cabinets.get();
     addPage(std::move(edit), 0);
     addPage(std::move(footswitches), 1);
@@ -72,8 +70,6 @@ MainComponent::MainComponent(VelorixEditorService& editorService, juce::Properti
     addPage(std::move(cabinets), 3);
     addPage(std::move(global), 4);
     addPage(std::move(backup), 5);
-    editPage->setGlobalPage(globalPage);
-    editPage->setFootswitchPage(footswitchPage);
     editPage->setCabinetsPage(cabinetsPage);
 
     addAndMakeVisible(dragBar);
@@ -104,9 +100,7 @@ MainComponent::MainComponent(VelorixEditorService& editorService, juce::Properti
 MainComponent::~MainComponent()
 {
     // The pages go before the status displays the edit page drives, the
-    // edit page last: the others unregister their widgets from it.
-    editPage->setGlobalPage(nullptr);
-    editPage->setFootswitchPage(nullptr);
+    // edit page last: the cabinets and backup pages call it.
     editPage->setCabinetsPage(nullptr);
     while (!pages.empty())
         pages.pop_back();

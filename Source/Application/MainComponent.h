@@ -74,6 +74,8 @@ private:
     void paintWithoutArtwork(juce::Graphics& g) const;
 
     VelorixEditorService& service;
+    // Declared before the pages, which it outlives.
+    ParameterModel model;
     OverlayComponent overlay;
     StatusBar statusBar;
     std::vector<PageEntry> pages;

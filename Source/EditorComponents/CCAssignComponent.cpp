@@ -63,8 +63,7 @@ constexpr int columnPitch = 301;
 constexpr int rowPitch = 27;
 } // namespace
 
-CCAssignComponent::CCAssignComponent(EditComponent& page, VelorixEditorService& editorService)
-    : SettingsPage(page, editorService)
+CCAssignComponent::CCAssignComponent(ParameterModel& parameterModel) : SettingsPage(parameterModel)
 {
     makeCaption("Allocate MIDI CCs to the associated parameter.", {358, 115, 334, 20}, 0);
     for (int c = 0; c < columnCount; ++c)

@@ -21,7 +21,7 @@ public:
     static constexpr int columnCount = 3;
     static constexpr int maximumRows = 13;
 
-    CCAssignComponent(EditComponent& editPage, VelorixEditorService& service);
+    explicit CCAssignComponent(ParameterModel& model);
 
 private:
     void buildRow(int column, int row, const Row& description);

@@ -17,17 +17,17 @@ const char* const discardText = "The current preset has been modified. Do you wa
 const char* const pitchNoteText = "NOTE: Pitch block is only available in VX6 and VX12";
 } // namespace
 
-EditComponent::EditComponent(VelorixEditorService& editorService, juce::PropertiesFile* settingsFile,
+EditComponent::EditComponent(ParameterModel& parameterModel, juce::PropertiesFile* settingsFile,
                              iStatusDisplay& statusBar, iStatusDisplay& overlay)
-    : service(editorService), settings(settingsFile), presenter(statusBar, overlay), presetList(*this),
+    : model(parameterModel), service(parameterModel.getService()), settings(settingsFile), presenter(statusBar, overlay), presetList(*this),
       presetNameLine(""), previousArrow(getImage(ImageId::presetArrowLeftOff), getImage(ImageId::presetArrowLeftOn)),
       nextArrow(getImage(ImageId::presetArrowRightOff), getImage(ImageId::presetArrowRightOn)),
       saveButton(getImage(ImageId::saveAsOff), getImage(ImageId::saveAsOn)),
       saveAsButton(getImage(ImageId::saveAsOff), getImage(ImageId::saveAsOn)),
       presetManagerButton(getImage(ImageId::managerButtonOff), getImage(ImageId::managerButtonOn)),
       signalChain(*this, chainBlockCatalogue(), chainSlots()), pitchNote(pitchNoteText), routingTitle("ROUTING"),
-      blockNameLabel(""), fileSteps(settingsFile), presetCommands(editorService, fileSteps, *this),
-      cabinetCommands(editorService, fileSteps, *this), backupCommands(editorService, fileSteps, *this)
+      blockNameLabel(""), fileSteps(settingsFile), presetCommands(service, fileSteps, *this),
+      cabinetCommands(service, fileSteps, *this), backupCommands(service, fileSteps, *this)
 {
     buildChildren();
     buildAmpKnobs();
@@ -36,30 +36,17 @@ EditComponent::EditComponent(VelorixEditorService& editorService, juce::Properti
     presetList.setRowCount(presetCount);
     for (auto& amp : ampKnobs)
     {
-        registerParameterWidget(*amp.knob, amp.parameterId);
-        registerParameterWidget(*amp.value, amp.parameterId);
+        ampAttachments.push_back(std::make_unique<ParameterAttachment>(model, *amp.knob, amp.parameterId));
+        ampAttachments.push_back(std::make_unique<ParameterAttachment>(model, *amp.value, amp.parameterId));
     }
-    {
-        std::lock_guard<std::mutex> lock(pendingLock);
-        pending.markAll(presetCount, userCabinetCount);
-    }
-    service.addListener(this);
-    triggerAsyncUpdate();
+    followChain();
+    model.addListener(this);
+    record([](PendingUpdates& updates) { updates.markAll(presetCount, userCabinetCount); });
 }
 
 EditComponent::~EditComponent()
 {
-    // No notice may arrive once the children start to go.
-    service.removeListener(this);
-    cancelPendingUpdate();
-    for (auto* widget : panelWidgets)
-        registry.remove(*widget);
-    panelWidgets.clear();
-    for (auto& amp : ampKnobs)
-    {
-        registry.remove(*amp.knob);
-        registry.remove(*amp.value);
-    }
+    model.removeListener(this);
 }
 
 void EditComponent::buildChildren()
@@ -152,11 +139,28 @@ void EditComponent::buildRoutingRows()
     {
         auto row = std::make_unique<RoutingRow>(rows[r], int(r));
         const int32_t id = rows[r].positionParameter;
-        row->onOptionClicked = [this, id](int option) {
-            service.setParameterValue(id, ParameterValue{ParameterValue::Integer, double(option)}, {});
-        };
+        row->onOptionClicked = [this, id](int option) { model.setValue(id, double(option)); };
         addAndMakeVisible(*row);
         routingRows.push_back(std::move(row));
+    }
+}
+
+void EditComponent::followChain()
+{
+    for (const auto& block : chainBlockCatalogue())
+    {
+        const int32_t type = block.type;
+        if (block.positionParameter >= 0)
+            chainSubscriptions.push_back(model.subscribe(
+                block.positionParameter, [this, type](double value, bool) { signalChain.setBlockPosition(type, int(value)); }));
+        chainSubscriptions.push_back(model.subscribe(
+            block.enableParameter, [this, type](double value, bool) { signalChain.setBlockEnabled(type, value != 0.0); }));
+    }
+    for (auto& row : routingRows)
+    {
+        RoutingRow* shown = row.get();
+        chainSubscriptions.push_back(model.subscribe(
+            row->getPositionParameter(), [shown](double value, bool) { shown->setSelectedOption(int(value)); }));
     }
 }
 
@@ -184,75 +188,10 @@ void EditComponent::resized()
         routingRows[r]->setBounds(RoutingRow::rowBounds(int(r)));
 }
 
-void EditComponent::setGlobalPage(GlobalComponent* page)
-{
-    globalPage = page;
-    allDataChanged();
-}
-
-void EditComponent::setFootswitchPage(FootswitchAssignComponent* page)
-{
-    footswitchPage = page;
-    allDataChanged();
-}
-
 void EditComponent::setCabinetsPage(CabinetsComponent* page)
 {
     cabinetsPage = page;
-    allDataChanged();
-}
-
-// --- Parameter widgets ---
-
-void EditComponent::registerParameterWidget(iParameterWidget& widget, int32_t id)
-{
-    registry.add(widget, id);
-    ParameterInfo info;
-    if (!service.getParameterInfo(id, info).ok)
-    {
-        showError("Error getting param info");
-        return;
-    }
-    const int32_t kind = info.kind;
-    widget.valueChanged = [this, id, kind](double value) {
-        service.setParameterValue(id, ParameterValue{kind, value}, {});
-    };
-    updateParameterWidget(widget, id, true);
-}
-
-void EditComponent::unregisterParameterWidget(iParameterWidget& widget)
-{
-    registry.remove(widget);
-}
-
-void EditComponent::updateParameterWidget(iParameterWidget& widget, int32_t id, bool withInfo)
-{
-    if (withInfo)
-    {
-        ParameterInfo info;
-        if (!service.getParameterInfo(id, info).ok)
-        {
-            showError("Error getting param info");
-            return;
-        }
-        const auto widgetInfo = ParameterWidgetInfo::fromParameterInfo(info);
-        widget.setParameterInfo(&widgetInfo);
-    }
-    ParameterValue value;
-    if (!service.getParameterValue(id, value).ok)
-    {
-        showError("Error getting param value");
-        return;
-    }
-    widget.setValue(value.value);
-}
-
-bool EditComponent::readValue(int32_t id, ParameterValue& value)
-{
-    if (service.getParameterValue(id, value).ok)
-        return true;
-    showError("Error getting param value");
-    return false;
+    record([](PendingUpdates& updates) { updates.markAll(presetCount, userCabinetCount); });
 }
 
 // --- Errors, progress, the discard question ---
@@ -287,70 +226,11 @@ bool EditComponent::confirmDiscard()
                                               "Discard", "Cancel", this, nullptr);
 }
 
-// --- Service notices ---
-
-void EditComponent::record(const std::function<void(PendingUpdates&)>& change)
-{
-    {
-        std::lock_guard<std::mutex> lock(pendingLock);
-        change(pending);
-    }
-    triggerAsyncUpdate();
-}
-
-void EditComponent::allDataChanged()
-{
-    record([](PendingUpdates& updates) { updates.markAll(presetCount, userCabinetCount); });
-}
-
-void EditComponent::stateChanged(VelorixEditorService::State state)
-{
-    // A refresh may end before the next pass sees it running: remember it.
-    const bool refreshing = state == VelorixEditorService::State::Refreshing;
-    record([refreshing](PendingUpdates& updates) {
-        updates.statusChanged = true;
-        if (refreshing)
-            updates.wasRefreshing = true;
-    });
-}
-
-void EditComponent::presetEntryChanged(int32_t index)
-{
-    record([index](PendingUpdates& updates) { updates.presetRows.push_back(index); });
-}
-
-void EditComponent::currentPresetIndexChanged(int32_t)
-{
-    record([](PendingUpdates& updates) { updates.currentIndexChanged = updates.presetStateChanged = true; });
-}
-
-void EditComponent::userCabinetEntryChanged(int32_t index)
-{
-    record([index](PendingUpdates& updates) { updates.cabinetRows.push_back(index); });
-}
-
-void EditComponent::parameterChanged(int32_t id, const VelorixParamMap::ParameterValue&)
-{
-    const bool structure = isChainStructureParameter(id);
-    record([id, structure](PendingUpdates& updates) {
-        updates.changedParameters.push_back(id);
-        updates.presetStateChanged = true;
-        if (structure)
-            updates.chainChanged = true;
-    });
-}
-
-void EditComponent::currentPresetChanged()
-{
-    record([](PendingUpdates& updates) {
-        updates.withInfo = updates.allParameters = updates.chainChanged = updates.presetStateChanged = true;
-    });
-}
-
 // --- Signal chain ---
 
 void EditComponent::blockSelected(int32_t blockType)
 {
+    selectedBlock = blockType;
     record([blockType](PendingUpdates& updates) {
         updates.selectedBlock = blockType;
         updates.selectedBlockChanged = true;
@@ -362,12 +242,8 @@ void EditComponent::blockEnableToggled(int32_t blockType)
     const auto* block = findChainBlock(blockType);
     if (block == nullptr)
         return;
-    ParameterValue value;
-    if (!readValue(block->enableParameter, value))
-        return;
-    const ParameterValue toggled{ParameterValue::Boolean, value.value != 0.0 ? 0.0 : 1.0};
-    if (!service.setParameterValue(block->enableParameter, toggled, {}).ok)
-        showError("Error setting param value");
+    // From the value last asked for, so that quick clicks all count.
+    model.setValue(block->enableParameter, model.getValue(block->enableParameter) != 0.0 ? 0.0 : 1.0);
 }
 
 // --- Preset list ---
@@ -471,7 +347,6 @@ void EditComponent::redisplayAllPresets()
 
 int32_t EditComponent::getSelectedBlock()
 {
-    std::lock_guard<std::mutex> lock(pendingLock);
-    return pending.selectedBlock;
+    return selectedBlock;
 }
 } // namespace Velorix

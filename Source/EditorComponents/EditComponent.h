@@ -8,8 +8,9 @@
 #include "EffectParameters.h"
 #include "FileSteps.h"
 #include "ParameterKnob.h"
+#include "ParameterAttachment.h"
 #include "ParameterLabel.h"
-#include "ParameterWidgetRegistry.h"
+#include "ParameterModel.h"
 #include "PendingUpdates.h"
 #include "PresetCommands.h"
 #include "PresetList.h"
@@ -26,59 +27,42 @@
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 namespace Velorix
 {
-class FootswitchAssignComponent;
-class GlobalComponent;
-
 // The first page: the unit's current preset, edited live. It holds the
 // preset list, the preset name line with its arrows and buttons, the signal
 // chain, the panel of the selected block, the routing rows and the
 // amplifier knobs.
 //
-// It is the service's one listener for the whole interface: notices arrive
-// on the service's threads, are recorded in PendingUpdates under the page's
-// mutex and drawn by one update pass on the message thread. Every other
-// page registers its parameter widgets here.
+// Its controls are bound to the parameter model; the rest of each of the
+// model's update passes (preset rows, states, the selected block) it draws
+// itself.
 class EditComponent : public iMainComponent,
                       public SignalChainComponent::Handler,
                       public PresetList::Handler,
-                      public VelorixEditorService::Listener,
+                      public ParameterModel::Listener,
                       public CabinetsComponent::Handler,
                       public BackupComponent::Handler,
-                      private CommandHost,
-                      private juce::AsyncUpdater
+                      private CommandHost
 {
 public:
-    // The service and the two displays must outlive the page; `settings`
-    // may be null.
-    EditComponent(VelorixEditorService& service, juce::PropertiesFile* settings, iStatusDisplay& statusBar,
+    // The model (with its service) and the two displays must outlive the
+    // page; `settings` may be null.
+    EditComponent(ParameterModel& model, juce::PropertiesFile* settings, iStatusDisplay& statusBar,
                   iStatusDisplay& overlay);
     ~EditComponent() override;
 
     EditComponent(const EditComponent&) = delete;
     EditComponent& operator=(const EditComponent&) = delete;
 
-    // The global and footswitch pages that the update pass keeps in step
-    // (null: none); each is followed by a full update.
-    void setGlobalPage(GlobalComponent* page);
-    void setFootswitchPage(FootswitchAssignComponent* page);
     // The cabinets page whose names the update pass keeps current (null:
     // none); it is filled at once.
     void setCabinetsPage(CabinetsComponent* page);
-
-    // --- Parameter widgets (message thread) ---
-    // Adds the widget under `id`, installs its change callback and shows the
-    // parameter's description and value. Several ids per widget and several
-    // widgets per id are allowed.
-    void registerParameterWidget(iParameterWidget& widget, int32_t id);
-    void unregisterParameterWidget(iParameterWidget& widget);
-    void updateParameterWidget(iParameterWidget& widget, int32_t id, bool withInfo);
 
     // Queues an error box ("Error", the message, OK) for the next update
     // pass. Any thread.
@@ -96,14 +80,8 @@ public:
     // user (modally) when there are any. Message thread.
     bool askDiscardChanges();
 
-    // --- VelorixEditorService::Listener (the service's threads: record and trigger only) ---
-    void allDataChanged() override;
-    void stateChanged(VelorixEditorService::State state) override;
-    void presetEntryChanged(int32_t index) override;
-    void currentPresetIndexChanged(int32_t index) override;
-    void userCabinetEntryChanged(int32_t index) override;
-    void parameterChanged(int32_t id, const VelorixParamMap::ParameterValue& value) override;
-    void currentPresetChanged() override;
+    // --- ParameterModel::Listener (message thread): the update pass ---
+    void modelUpdated(const PendingUpdates& changes) override;
 
     // --- SignalChainComponent::Handler (message thread) ---
     void blockSelected(int32_t blockType) override;
@@ -132,9 +110,9 @@ public:
     void selectNextPreset();
     void choosePreset(int index);
 
-    // Runs the update pass now if one is pending (message thread; for tests
-    // and benchmarks).
-    void flushUpdates() { handleUpdateNowIfNeeded(); }
+    // Runs the model's update pass now if one is pending (message thread;
+    // for tests and benchmarks).
+    void flushUpdates() { model.flushUpdates(); }
 
     // The children, for tests.
     PresetList& getPresetList() { return presetList; }
@@ -150,7 +128,8 @@ public:
     ParameterLabel& getAmpValueLabel(int index) { return *ampKnobs[size_t(index)].value; }
     juce::Viewport& getPanelViewport() { return panelViewport; }
     ParameterPopupMenu* getCabinetSelector() { return cabinetSelector; }
-    const ParameterWidgetRegistry& getRegistry() const { return registry; }
+    // The panel's bound controls, for tests.
+    size_t getPanelAttachmentCount() const { return panelAttachments.size(); }
     PresetCommands& getPresetCommands() { return presetCommands; }
     SimpleImageButton& getPresetManagerButton() { return presetManagerButton; }
     bool isPresetModifiedShown() const { return presetModified; }
@@ -168,30 +147,26 @@ private:
         std::unique_ptr<ParameterLabel> value;
     };
 
-    // Records under the mutex, then triggers the pass.
-    void record(const std::function<void(PendingUpdates&)>& change);
+    // Records for the model's next pass and triggers it.
+    void record(const std::function<void(PendingUpdates&)>& change) { model.record(change); }
 
     void buildChildren();
     void buildAmpKnobs();
     void buildRoutingRows();
+    void followChain();
     void styleButton(SimpleImageButton& button, const juce::String& text);
 
-    // The update pass and its steps (message thread).
-    void handleAsyncUpdate() override;
+    // The update pass's steps (message thread).
     void updatePresetRows(const std::vector<int32_t>& rows);
     void updateCabinetRows(const std::vector<int32_t>& rows);
-    void updateParameters(const PendingUpdates& taken);
-    void updateAllWidgets(bool withInfo);
     void refreshCabinetName();
     void updatePresetNameLine();
     void rebuildPanel(int32_t block);
     void addPanelRow(const LayoutRow& row);
-    void registerPanelWidget(iParameterWidget& widget, int32_t id);
-    void showState(PendingUpdates& taken);
+    void bindPanelWidget(iParameterWidget& widget, int32_t id);
+    void showState(const PendingUpdates& taken);
     // One log line each time the displays change state.
     void logStateShown(VelorixEditorService::State state, const juce::String& errorMessage);
-    void updateChain();
-    void updateRoutingRows();
     void changeToPendingPreset(int32_t index);
 
     void showCabinetMenu();
@@ -203,8 +178,8 @@ private:
     int32_t getSelectedBlock() override;
     // The modal "Discard changes?" question; true for Discard.
     bool confirmDiscard();
-    bool readValue(int32_t id, ParameterValue& value);
 
+    ParameterModel& model;
     VelorixEditorService& service;
     juce::PropertiesFile* settings;
     StatusPresenter presenter;
@@ -225,21 +200,20 @@ private:
     std::vector<AmpKnob> ampKnobs;
     std::vector<std::unique_ptr<RoutingRow>> routingRows;
 
-    ParameterWidgetRegistry registry;
     FileSteps fileSteps;
     PresetCommands presetCommands;
     CabinetCommands cabinetCommands;
     BackupCommands backupCommands;
 
-    std::mutex pendingLock;
-    PendingUpdates pending;
-
     // Message thread only.
-    GlobalComponent* globalPage = nullptr;
-    FootswitchAssignComponent* footswitchPage = nullptr;
     CabinetsComponent* cabinetsPage = nullptr;
     bool presetModified = false;
-    std::vector<iParameterWidget*> panelWidgets;
+    // A refresh was seen running; the current row is selected once Ready.
+    bool refreshSeen = false;
+    std::atomic<int32_t> selectedBlock{1};
+    std::vector<std::unique_ptr<ParameterAttachment>> ampAttachments;
+    std::vector<std::unique_ptr<ParameterAttachment>> panelAttachments;
+    std::vector<ParameterModel::Subscription> chainSubscriptions;
     ParameterPopupMenu* cabinetSelector = nullptr;
     int updatePassCount = 0;
     VelorixEditorService::State lastShownState = VelorixEditorService::State(-1);

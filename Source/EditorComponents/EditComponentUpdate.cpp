@@ -5,9 +5,9 @@
 #include "BlockLayouts.h"
 #include "CabinetsComponent.h"
 #include "EditPageLayout.h"
-#include "FootswitchAssignComponent.h"
-#include "GlobalComponent.h"
 #include "Logging.h"
+
+#include <algorithm>
 
 namespace Velorix
 {
@@ -27,18 +27,14 @@ int rowStateOf(VelorixEditorService::EntryState state)
 }
 } // namespace
 
-void EditComponent::handleAsyncUpdate()
+void EditComponent::modelUpdated(const PendingUpdates& taken)
 {
     ++updatePassCount;
-    PendingUpdates taken;
-    {
-        std::lock_guard<std::mutex> lock(pendingLock);
-        taken = pending.takeOver();
-    }
-
     updatePresetRows(taken.presetRows);
     updateCabinetRows(taken.cabinetRows);
-    updateParameters(taken);
+    if (taken.allParameters || std::find(taken.changedParameters.begin(), taken.changedParameters.end(),
+                                         VelorixParamMap::cabinetId) != taken.changedParameters.end())
+        refreshCabinetName();
     if (taken.currentIndexChanged)
         presetList.setCurrentRow(service.getCurrentPresetIndex());
     if (taken.presetStateChanged)
@@ -49,8 +45,6 @@ void EditComponent::handleAsyncUpdate()
         rebuildPanel(taken.selectedBlock);
     if (taken.statusChanged)
         showState(taken);
-    if (taken.chainChanged)
-        updateChain();
     if (taken.pendingPresetChange != -1)
         changeToPendingPreset(taken.pendingPresetChange);
     for (auto& message : taken.messages)
@@ -79,39 +73,6 @@ void EditComponent::updatePresetRows(const std::vector<int32_t>& rows)
         presetList.setRow(index, juce::String(service.formatPresetNumber(index)), juce::String(entry.name),
                           rowStateOf(entry.state));
     }
-}
-
-void EditComponent::updateParameters(const PendingUpdates& taken)
-{
-    if (taken.allParameters)
-    {
-        updateAllWidgets(taken.withInfo);
-        if (globalPage != nullptr)
-            globalPage->refreshAll();
-        if (footswitchPage != nullptr)
-            footswitchPage->refreshGrid();
-        refreshCabinetName();
-        return;
-    }
-    bool cabinetChanged = false;
-    for (const int32_t id : taken.changedParameters)
-    {
-        for (auto* widget : registry.widgetsFor(id))
-            updateParameterWidget(*widget, id, taken.withInfo);
-        if (globalPage != nullptr)
-            globalPage->parameterChanged(id);
-        if (footswitchPage != nullptr && footswitchPage->showsParameter(id))
-            footswitchPage->refreshGrid();
-        cabinetChanged = cabinetChanged || id == VelorixParamMap::cabinetId;
-    }
-    if (cabinetChanged)
-        refreshCabinetName();
-}
-
-void EditComponent::updateAllWidgets(bool withInfo)
-{
-    for (const auto& entry : registry.all())
-        updateParameterWidget(*entry.second, entry.first, withInfo);
 }
 
 void EditComponent::refreshCabinetName()
@@ -146,9 +107,7 @@ void EditComponent::updatePresetNameLine()
 
 void EditComponent::rebuildPanel(int32_t block)
 {
-    for (auto* widget : panelWidgets)
-        registry.remove(*widget);
-    panelWidgets.clear();
+    panelAttachments.clear();
     panel.clear();
     cabinetSelector = nullptr;
 
@@ -186,49 +145,45 @@ void EditComponent::addPanelRow(const LayoutRow& row)
         cabinetSelector = panel.addCabinetSelector(label);
         cabinetSelector->setTitle(label);
         cabinetSelector->onClick = [this] { showCabinetMenu(); };
-        record([](PendingUpdates& updates) { updates.changedParameters.push_back(VelorixParamMap::cabinetId); });
+        refreshCabinetName();
         return;
     }
     switch (row.kind)
     {
     case LayoutMenu:
-        registerPanelWidget(*panel.addMenu(label, true), row.paramId);
+        bindPanelWidget(*panel.addMenu(label, true), row.paramId);
         break;
     case LayoutIntMenu:
-        registerPanelWidget(*panel.addIntMenu(label, true), row.paramId);
+        bindPanelWidget(*panel.addIntMenu(label, true), row.paramId);
         break;
     case LayoutTempoMenu:
-        registerPanelWidget(*panel.addShortMenu(label, true), row.paramId);
+        bindPanelWidget(*panel.addShortMenu(label, true), row.paramId);
         break;
     default:
     {
         const auto knob = panel.addKnob(label);
-        registerPanelWidget(*knob.knob, row.paramId);
-        registerPanelWidget(*knob.valueLabel, row.paramId);
+        bindPanelWidget(*knob.knob, row.paramId);
+        bindPanelWidget(*knob.valueLabel, row.paramId);
         break;
     }
     }
 }
 
-void EditComponent::registerPanelWidget(iParameterWidget& widget, int32_t id)
+void EditComponent::bindPanelWidget(iParameterWidget& widget, int32_t id)
 {
-    panelWidgets.push_back(&widget);
-    registerParameterWidget(widget, id);
+    panelAttachments.push_back(std::make_unique<ParameterAttachment>(model, widget, id));
 }
 
-void EditComponent::showState(PendingUpdates& taken)
+void EditComponent::showState(const PendingUpdates& taken)
 {
     const auto state = service.getState();
     bool selectCurrentRow = false;
+    if (state == VelorixEditorService::State::Refreshing || taken.wasRefreshing)
+        refreshSeen = true;
+    if (state == VelorixEditorService::State::Ready && refreshSeen)
     {
-        std::lock_guard<std::mutex> lock(pendingLock);
-        if (state == VelorixEditorService::State::Refreshing)
-            pending.wasRefreshing = true;
-        else if (state == VelorixEditorService::State::Ready && pending.wasRefreshing)
-        {
-            pending.wasRefreshing = false;
-            selectCurrentRow = true;
-        }
+        refreshSeen = false;
+        selectCurrentRow = true;
     }
     const juce::String errorMessage(service.getErrorMessage());
     logStateShown(state, errorMessage);
@@ -248,34 +203,6 @@ void EditComponent::logStateShown(VelorixEditorService::State state, const juce:
     const auto look = StatusPresenter::lookOf(state, errorMessage);
     const auto text = look.overlayText.isNotEmpty() ? look.overlayText : look.barText;
     log(Info, "Edit page shows: %s", text.replace("\n", " / ").toRawUTF8());
-}
-
-void EditComponent::updateChain()
-{
-    for (const auto& block : chainBlockCatalogue())
-    {
-        ParameterValue value;
-        if (block.positionParameter >= 0 && readValue(block.positionParameter, value))
-            signalChain.setBlockPosition(block.type, int(value.value));
-    }
-    for (const auto& block : chainBlockCatalogue())
-    {
-        ParameterValue value;
-        if (readValue(block.enableParameter, value))
-            signalChain.setBlockEnabled(block.type, value.value != 0.0);
-    }
-    updateRoutingRows();
-}
-
-void EditComponent::updateRoutingRows()
-{
-    for (auto& row : routingRows)
-    {
-        ParameterValue value;
-        if (!service.getParameterValue(row->getPositionParameter(), value).ok)
-            value.value = 0.0;
-        row->setSelectedOption(int(value.value));
-    }
 }
 
 void EditComponent::changeToPendingPreset(int32_t index)

@@ -32,19 +32,12 @@ int32_t menuParameter(int row, const Column& column)
 }
 } // namespace
 
-FootswitchAssignComponent::FootswitchAssignComponent(EditComponent& page, VelorixEditorService& editorService)
-    : SettingsPage(page, editorService)
+FootswitchAssignComponent::FootswitchAssignComponent(ParameterModel& parameterModel) : SettingsPage(parameterModel)
 {
     buildCaptions();
     for (int row = 0; row < 3; ++row)
         buildMenuRow(row, menuRowCaptions[row]);
     buildGrid();
-    triggerAsyncUpdate();
-}
-
-FootswitchAssignComponent::~FootswitchAssignComponent()
-{
-    cancelPendingUpdate();
 }
 
 void FootswitchAssignComponent::buildCaptions()
@@ -84,7 +77,6 @@ void FootswitchAssignComponent::buildGrid()
     {
         const int y = firstBlockRowY + blockRowPitch * r;
         const int32_t id = blockRows[r].parameterId;
-        gridParameters.insert(id);
         makeCaption(blockRows[r].caption, {32, y, 107, 21}, -1);
         cells.emplace_back();
         for (int c = 0; c < columnCount; ++c)
@@ -95,31 +87,20 @@ void FootswitchAssignComponent::buildGrid()
             cells.back().push_back(&cell);
             addControl({SettingsControl::AssignCell, id, blockRows[r].caption, &cell, double(columns[c].switchCode)});
         }
+        follow(id, [this, r](double value) { showRow(r, value); });
     }
 }
 
-int FootswitchAssignComponent::readAssignment(int row) const
+void FootswitchAssignComponent::showRow(int row, double value)
 {
-    ParameterValue value;
-    if (!service.getParameterValue(blockRows[row].parameterId, value).ok)
-        return notAssignedValue;
-    return int(value.value);
-}
-
-void FootswitchAssignComponent::handleAsyncUpdate()
-{
-    for (int r = 0; r < blockRowCount; ++r)
-    {
-        const int value = readAssignment(r);
-        for (int c = 0; c < columnCount; ++c)
-            cells[size_t(r)][size_t(c)]->setState(cellState(value, columns[c].switchCode));
-    }
+    for (int c = 0; c < columnCount; ++c)
+        cells[size_t(row)][size_t(c)]->setState(cellState(int(value), columns[c].switchCode));
 }
 
 void FootswitchAssignComponent::cellClicked(int row, int column)
 {
-    const int value = valueAfterClick(readAssignment(row), columns[column].switchCode);
-    // The cell follows once the service reports the change.
-    service.setParameterValue(blockRows[row].parameterId, ParameterValue{ParameterValue::Integer, double(value)}, {});
+    // From the value last asked for, so that quick clicks all count.
+    const int32_t id = blockRows[row].parameterId;
+    model.setValue(id, double(valueAfterClick(int(model.getValue(id)), columns[column].switchCode)));
 }
 } // namespace Velorix

@@ -16,8 +16,7 @@ namespace
 constexpr int knobFrames = 99;
 } // namespace
 
-GlobalComponent::GlobalComponent(EditComponent& page, VelorixEditorService& editorService)
-    : SettingsPage(page, editorService)
+GlobalComponent::GlobalComponent(ParameterModel& parameterModel) : SettingsPage(parameterModel)
 {
     buildTitles();
     for (const auto& place : knobs)
@@ -58,7 +57,7 @@ void GlobalComponent::buildKnob(const KnobPlace& place)
 
     value.setTitle(juce::String(place.caption).replace("\n", " ") + " value");
     bind(knob, place.parameterId, SettingsControl::Knob, place.caption);
-    registerWidget(value, place.parameterId);
+    attach(value, place.parameterId);
 }
 
 ParameterMenu& GlobalComponent::buildMenu(const BoxPlace& place)
@@ -105,10 +104,10 @@ void GlobalComponent::buildToggle(const TogglePlace& place)
     auto& button = makeChild<SimpleImageButton>(toggleBounds(place), getImage(ImageId::footswitchNotAssigned),
                                                 getImage(ImageId::footswitchAssigned));
     button.setTitle(juce::String(place.caption).replace("\n", " "));
-    button.onClick = [this, &button, id] { toggleClicked(button, id); };
+    button.onClick = [this, id] { toggleClicked(id); };
     makeCaption(place.caption, toggleCaptionBounds(place), place.captionBelow ? 0 : -1);
-    updateActions.emplace(id, [&button](const ParameterValue& value) {
-        button.selected = isOn(value.value);
+    follow(id, [&button](double value) {
+        button.selected = isOn(value);
         button.repaint();
     });
     addControl({SettingsControl::Toggle, id, place.caption, &button});
@@ -124,10 +123,10 @@ void GlobalComponent::buildRadioGroup(const RadioGroupPlace& group)
         auto& button = makeChild<SimpleImageButton>(radioBounds(group, k), getImage(ImageId::footswitchNotAssigned),
                                                     getImage(ImageId::footswitchAssigned));
         button.setTitle(juce::String(choice.caption).replace("\n", " "));
-        button.onClick = [this, &button, id, value] { radioClicked(button, id, value); };
+        button.onClick = [this, id, value] { model.setValue(id, double(value)); };
         makeCaption(choice.caption, radioCaptionBounds(group, k), -1);
-        updateActions.emplace(id, [&button, value](const ParameterValue& current) {
-            button.selected = selects(current.value, value);
+        follow(id, [&button, value](double current) {
+            button.selected = selects(current, value);
             button.repaint();
         });
         addControl({SettingsControl::Radio, id, choice.caption, &button, double(value)});
@@ -149,41 +148,9 @@ bool GlobalComponent::selects(double value, int choice)
     return int(value) == choice;
 }
 
-void GlobalComponent::toggleClicked(SimpleImageButton& button, int32_t id)
+void GlobalComponent::toggleClicked(int32_t id)
 {
-    ParameterValue current;
-    if (!service.getParameterValue(id, current).ok)
-        return;
-    const double next = toggled(current.value);
-    button.selected = isOn(next);
-    button.repaint();
-    service.setParameterValue(id, ParameterValue{ParameterValue::Boolean, next}, {});
-}
-
-void GlobalComponent::radioClicked(SimpleImageButton& button, int32_t id, int choice)
-{
-    // The other choices follow when the service reports the new value.
-    button.selected = true;
-    button.repaint();
-    service.setParameterValue(id, ParameterValue{ParameterValue::Integer, double(choice)}, {});
-}
-
-void GlobalComponent::refreshAll()
-{
-    for (auto entry = updateActions.begin(); entry != updateActions.end();
-         entry = updateActions.upper_bound(entry->first))
-        parameterChanged(entry->first);
-}
-
-void GlobalComponent::parameterChanged(int32_t id)
-{
-    const auto range = updateActions.equal_range(id);
-    if (range.first == range.second)
-        return;
-    ParameterValue value;
-    if (!service.getParameterValue(id, value).ok)
-        return;
-    for (auto entry = range.first; entry != range.second; ++entry)
-        entry->second(value);
+    // From the value last asked for, so that quick clicks all count.
+    model.setValue(id, toggled(model.getValue(id)));
 }
 } // namespace Velorix

@@ -14,6 +14,18 @@ ParameterKnob::ParameterKnob()
     };
 }
 
+void ParameterKnob::mouseDown(const juce::MouseEvent& event)
+{
+    FilmStripKnob::mouseDown(event);
+    reportGestureStart();
+}
+
+void ParameterKnob::mouseUp(const juce::MouseEvent& event)
+{
+    FilmStripKnob::mouseUp(event);
+    reportGestureEnd();
+}
+
 void ParameterKnob::setParameterInfo(const ParameterWidgetInfo* info)
 {
     if (info == nullptr)

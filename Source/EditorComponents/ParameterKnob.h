@@ -18,6 +18,9 @@ public:
 
     double getDefaultValue() const { return defaultValue; }
 
+    void mouseDown(const juce::MouseEvent& event) override;
+    void mouseUp(const juce::MouseEvent& event) override;
+
     // Drag distances for a range of `steps` steps: a fine drag moves one step
     // a pixel when the range has 1000 steps or more.
     static void dragDistancesFor(double minimum, double maximum, double step, int& dragPixels,

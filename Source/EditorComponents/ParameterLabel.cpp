@@ -106,6 +106,15 @@ void ParameterLabel::mouseDown(const juce::MouseEvent& event)
 {
     dragStartValue = value;
     juce::Label::mouseDown(event);
+    if (dragEnabled)
+        reportGestureStart();
+}
+
+void ParameterLabel::mouseUp(const juce::MouseEvent& event)
+{
+    juce::Label::mouseUp(event);
+    if (dragEnabled)
+        reportGestureEnd();
 }
 
 void ParameterLabel::mouseDrag(const juce::MouseEvent& event)

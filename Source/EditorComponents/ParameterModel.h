@@ -34,7 +34,7 @@ namespace Velorix
 // - a change the service refuses because it is busy is kept (the latest per
 //   id) and sent once the service is Ready again; if the unit leaves or the
 //   service fails instead, it is dropped and the unit's value shown.
-class ParameterModel : private VelorixEditorService::Listener, private juce::AsyncUpdater
+class ParameterModel : public VelorixEditorService::Listener, private juce::AsyncUpdater
 {
 public:
     // Called with the value to show and whether the parameter's description
@@ -113,6 +113,7 @@ public:
     // and benchmarks).
     void flushUpdates() { handleUpdateNowIfNeeded(); }
     int getUpdatePassCount() const { return updatePassCount; }
+    size_t getSubscriberCount() const { return subscribers.size(); }
 
 private:
     struct Subscriber

@@ -31,8 +31,7 @@ struct PendingUpdates
     // Every row and every flag: the whole page is redrawn.
     void markAll(int presetCount, int cabinetCount);
     // Moves the lists, flags and pending preset change into the result and
-    // resets them here; progress, wasRefreshing and selectedBlock are copied
-    // and kept.
+    // resets them here; progress and selectedBlock are copied and kept.
     PendingUpdates takeOver();
 };
 } // namespace Velorix

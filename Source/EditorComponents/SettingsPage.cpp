@@ -1,22 +1,20 @@
 #include "SettingsPage.h"
 
-#include "EditComponent.h"
 #include "EditPageStyle.h"
 #include "ImageRegistry.h"
 
 namespace Velorix
 {
-SettingsPage::SettingsPage(EditComponent& page, VelorixEditorService& editorService)
-    : editPage(page), service(editorService)
+SettingsPage::SettingsPage(ParameterModel& parameterModel) : model(parameterModel)
 {
     setSize(1052, 677);
 }
 
 SettingsPage::~SettingsPage()
 {
-    // The edit page must not update a widget that is about to go.
-    for (auto* widget : registered)
-        editPage.unregisterParameterWidget(*widget);
+    // No value may reach a control that is about to go.
+    subscriptions.clear();
+    attachments.clear();
 }
 
 SimpleLabel& SettingsPage::makeCaption(const juce::String& text, juce::Rectangle<int> bounds, int horizontal,
@@ -38,16 +36,29 @@ SimpleImageButton& SettingsPage::makeImageButton(juce::Rectangle<int> bounds, in
     return button;
 }
 
-void SettingsPage::registerWidget(iParameterWidget& widget, int32_t id)
+std::vector<iParameterWidget*> SettingsPage::widgetsFor(int32_t id) const
 {
-    registered.push_back(&widget);
-    editPage.registerParameterWidget(widget, id);
+    std::vector<iParameterWidget*> widgets;
+    for (const auto& attachment : attachments)
+        if (attachment->getParameterId() == id)
+            widgets.push_back(&attachment->getWidget());
+    return widgets;
+}
+
+void SettingsPage::attach(iParameterWidget& widget, int32_t id)
+{
+    attachments.push_back(std::make_unique<ParameterAttachment>(model, widget, id));
+}
+
+void SettingsPage::follow(int32_t id, std::function<void(double)> show)
+{
+    subscriptions.push_back(model.subscribe(id, [show = std::move(show)](double value, bool) { show(value); }));
 }
 
 void SettingsPage::bind(iParameterWidget& widget, int32_t id, SettingsControl::Kind kind, const juce::String& caption)
 {
     widget.asComponent().setTitle(caption.replace("\n", " "));
-    registerWidget(widget, id);
+    attach(widget, id);
     controls.push_back({kind, id, caption, &widget.asComponent()});
 }
 } // namespace Velorix

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "ParameterAttachment.h"
+#include "ParameterModel.h"
 #include "SimpleImageButton.h"
 #include "SimpleLabel.h"
-#include "VelorixEditorService.h"
 #include "iMainComponent.h"
 #include "iParameterWidget.h"
 
@@ -16,20 +17,18 @@
 
 namespace Velorix
 {
-class EditComponent;
-
 // One control of a settings page: what it shows and how it is bound.
 struct SettingsControl
 {
     enum Kind
     {
-        Knob,        // knob with its value label, through the edit page's registry
-        Menu,        // choice menu, through the registry
-        IntMenu,     // integer menu, through the registry
-        NumberField, // editable value label, through the registry
-        Toggle,      // on/off button kept in step by the page
-        Radio,       // one choice of a radio group, kept in step by the page
-        AssignCell   // one cell of the footswitch grid, kept in step by the page
+        Knob,        // knob with its value label, bound by an attachment
+        Menu,        // choice menu, bound by an attachment
+        IntMenu,     // integer menu, bound by an attachment
+        NumberField, // editable value label, bound by an attachment
+        Toggle,      // on/off button following its parameter's subscription
+        Radio,       // one choice of a radio group, following its subscription
+        AssignCell   // one cell of the footswitch grid, following its subscription
     };
 
     Kind kind;
@@ -39,16 +38,16 @@ struct SettingsControl
     double value = 0.0; // the value a radio choice stands for; a grid cell's switch code
 };
 
-// The common part of the global, footswitch and MIDI CC pages: the edit page
-// and the service they work through, the children they own, the widgets they
-// registered (unregistered again before the children go) and the list of
-// their controls. The pages have fixed positions on the 1052 x 677 design.
+// The common part of the global, footswitch and MIDI CC pages: the
+// parameter model they work through, the children they own, the bindings of
+// their controls (which end before the children go) and the list of their
+// controls. The pages have fixed positions on the 1052 x 677 design.
 // Message thread only.
 class SettingsPage : public iMainComponent
 {
 public:
-    // The edit page and the service must outlive the page.
-    SettingsPage(EditComponent& editPage, VelorixEditorService& service);
+    // The model must outlive the page.
+    explicit SettingsPage(ParameterModel& model);
     ~SettingsPage() override;
 
     SettingsPage(const SettingsPage&) = delete;
@@ -56,6 +55,10 @@ public:
 
     // Every control, in the order the page made them.
     const std::vector<SettingsControl>& getControls() const { return controls; }
+    // The widgets bound to `id` by attachments.
+    std::vector<iParameterWidget*> widgetsFor(int32_t id) const;
+    // How many attachments and subscriptions the page holds.
+    size_t getBindingCount() const { return attachments.size() + subscriptions.size(); }
 
 protected:
     // Makes a child at `bounds`, shows it and keeps it.
@@ -76,18 +79,22 @@ protected:
     // A button drawn with two images of the pack, calling `action` on a click.
     SimpleImageButton& makeImageButton(juce::Rectangle<int> bounds, int offImage, int onImage,
                                        std::function<void()> action);
-    // Registers the widget with the edit page under `id`.
-    void registerWidget(iParameterWidget& widget, int32_t id);
-    // Registers the widget and lists it as a control.
+    // Binds the widget to `id` for the page's lifetime.
+    void attach(iParameterWidget& widget, int32_t id);
+    // Binds the widget and lists it as a control.
     void bind(iParameterWidget& widget, int32_t id, SettingsControl::Kind kind, const juce::String& caption);
+    // Calls `show` with the value of `id` now and whenever it changes, for
+    // the page's lifetime.
+    void follow(int32_t id, std::function<void(double)> show);
     void addControl(const SettingsControl& control) { controls.push_back(control); }
 
-    EditComponent& editPage;
-    VelorixEditorService& service;
+    ParameterModel& model;
 
 private:
     std::vector<std::unique_ptr<juce::Component>> children;
-    std::vector<iParameterWidget*> registered;
+    // Declared after the children: they end first.
+    std::vector<std::unique_ptr<ParameterAttachment>> attachments;
+    std::vector<ParameterModel::Subscription> subscriptions;
     std::vector<SettingsControl> controls;
 };
 } // namespace Velorix

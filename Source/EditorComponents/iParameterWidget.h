@@ -9,10 +9,10 @@
 namespace Velorix
 {
 // A control that shows and changes one parameter of the unit. It knows
-// nothing of the service: the page that registered it feeds it the
-// parameter's description and value and installs `valueChanged`, which the
-// widget calls with every value the user picks. The widget keeps showing the
-// value it was last given; the page gives it the value the service confirms.
+// nothing of the service: its attachment feeds it the parameter's
+// description and value and installs `valueChanged`, which the widget calls
+// with every value the user picks, and the gesture hooks, which bracket a
+// drag. The widget keeps showing the value it was last given.
 // Message thread only.
 class iParameterWidget
 {
@@ -28,12 +28,25 @@ public:
     // Called on the message thread with each value the user picks; empty
     // until the page installs it.
     std::function<void(double)> valueChanged;
+    // Called when the user starts and ends a continuous change (a drag).
+    std::function<void()> gestureStarted;
+    std::function<void()> gestureEnded;
 
 protected:
     void reportValue(double value)
     {
         if (valueChanged)
             valueChanged(value);
+    }
+    void reportGestureStart()
+    {
+        if (gestureStarted)
+            gestureStarted();
+    }
+    void reportGestureEnd()
+    {
+        if (gestureEnded)
+            gestureEnded();
     }
 };
 } // namespace Velorix

@@ -61,7 +61,8 @@ struct EditPageFixture : ::testing::Test
 
     void makePage()
     {
-        page = std::make_unique<EditComponent>(rig.service, nullptr, bar, overlay);
+        model = std::make_unique<ParameterModel>(rig.service);
+        page = std::make_unique<EditComponent>(*model, nullptr, bar, overlay);
         page->setBounds(0, 0, 1052, 677);
         page->flushUpdates();
     }
@@ -89,7 +90,11 @@ struct EditPageFixture : ::testing::Test
     ServiceTestRig rig;
     RecordingDisplay bar;
     RecordingDisplay overlay;
+    std::unique_ptr<ParameterModel> model;
     std::unique_ptr<EditComponent> page;
+
+    // The model as the service sees it, to hand it notices directly.
+    VelorixEditorService::Listener& notices() { return *model; }
 };
 
 std::vector<juce::AlertWindow*> openAlertWindows()
@@ -119,9 +124,9 @@ TEST_F(EditPageFixture, ManyNoticesFromAnotherThreadMakeOnePass)
     std::thread worker([this] {
         for (int i = 0; i < 500; ++i)
         {
-            page->parameterChanged(3, {});
-            page->presetEntryChanged(i % presetCount);
-            page->stateChanged(State::Ready);
+            notices().parameterChanged(3, {});
+            notices().presetEntryChanged(i % presetCount);
+            notices().stateChanged(State::Ready);
         }
     });
     worker.join();
@@ -135,7 +140,7 @@ TEST_F(EditPageFixture, WidgetShowsTheValueTheServiceConfirms)
     ASSERT_TRUE(rig.attachAndRefresh());
     makePage();
     FakeWidget gain;
-    page->registerParameterWidget(gain, 3);
+    auto attachment = std::make_unique<ParameterAttachment>(*model, gain, 3);
     ASSERT_TRUE(gain.hasInfo);
     EXPECT_EQ(gain.info.minimum, 0.0);
     EXPECT_EQ(gain.info.maximum, 10.0);
@@ -144,15 +149,19 @@ TEST_F(EditPageFixture, WidgetShowsTheValueTheServiceConfirms)
     EXPECT_EQ(gain.value, before.value);
 
     gain.pick(7.5);
-    EXPECT_EQ(gain.value, before.value) << "a widget never shows its own guess";
+    EXPECT_EQ(gain.value, 7.5) << "the change on its way is shown";
     EXPECT_TRUE(unitReceived(3, 0.75f));
     settle();
     EXPECT_DOUBLE_EQ(gain.value, 7.5);
     EXPECT_TRUE(page->isPresetModifiedShown());
     EXPECT_TRUE(page->getPresetNameLine().getText().endsWith(" *"));
 
-    page->unregisterParameterWidget(gain);
-    EXPECT_FALSE(page->getRegistry().contains(gain));
+    attachment.reset();
+    EXPECT_FALSE(gain.valueChanged) << "an ended attachment leaves nothing behind";
+    const int shown = gain.values;
+    ASSERT_TRUE(rig.service.setParameterValue(3, {ParameterValue::Real, 2.0}, {}).ok);
+    settle();
+    EXPECT_EQ(gain.values, shown);
 }
 
 TEST_F(EditPageFixture, BothDisplaysFollowTheServiceState)
@@ -215,7 +224,7 @@ TEST_F(SlowRefreshFixture, ReadyAfterRefreshingSelectsTheCurrentRowOnce)
 
     // Ready again without a refresh in between leaves the selection alone.
     page->getPresetList().selectRow(-1);
-    page->stateChanged(State::Ready);
+    notices().stateChanged(State::Ready);
     page->flushUpdates();
     EXPECT_EQ(page->getPresetList().getSelectedRow(), -1);
 }
@@ -285,9 +294,7 @@ TEST_F(EditPageFixture, SelectingABlockRebuildsThePanel)
 {
     ASSERT_TRUE(rig.attachAndRefresh());
     makePage();
-    // The amplifier's knobs and value labels stay registered whatever the panel shows.
-    const size_t ampWidgets = size_t(2 * EditPageLayout::ampKnobCount);
-    EXPECT_GT(page->getRegistry().size(), ampWidgets) << "the amp block's panel at first";
+    EXPECT_GT(page->getPanelAttachmentCount(), 0u) << "the amp block's panel at first";
 
     page->blockSelected(CabinetBlock);
     page->flushUpdates();
@@ -298,7 +305,7 @@ TEST_F(EditPageFixture, SelectingABlockRebuildsThePanel)
     std::string cabinet;
     ASSERT_TRUE(rig.service.getCurrentCabinetName(cabinet).ok);
     EXPECT_EQ(page->getCabinetSelector()->getText(), juce::String(cabinet));
-    EXPECT_GT(page->getRegistry().size(), ampWidgets);
+    EXPECT_GT(page->getPanelAttachmentCount(), 0u);
 
     for (int32_t block : {0, 20, 21, 22})
     {
@@ -306,7 +313,7 @@ TEST_F(EditPageFixture, SelectingABlockRebuildsThePanel)
         page->flushUpdates();
         EXPECT_EQ(page->getBlockNameLabel().getText(), "(No block selected)") << block;
         EXPECT_TRUE(page->getPanel().getLines().empty()) << block;
-        EXPECT_EQ(page->getRegistry().size(), ampWidgets) << "the old panel's widgets are unregistered";
+        EXPECT_EQ(page->getPanelAttachmentCount(), 0u) << "the old panel's widgets are unbound";
         EXPECT_EQ(page->getCabinetSelector(), nullptr);
     }
 }
@@ -329,7 +336,8 @@ TEST_P(PitchNoteTest, ShowsOnlyForThePitchShifterOnSubtypeZero)
     ServiceTestRig rig(config);
     ASSERT_TRUE(rig.attachAndRefresh());
     RecordingDisplay bar, overlay;
-    EditComponent page(rig.service, nullptr, bar, overlay);
+    ParameterModel model(rig.service);
+    EditComponent page(model, nullptr, bar, overlay);
     page.flushUpdates();
     page.blockSelected(GetParam().block);
     page.flushUpdates();

@@ -1,5 +1,8 @@
+#include "ParameterAttachment.h"
+#include "ParameterKnob.h"
 #include "ParameterModel.h"
 #include "ServiceTestRig.h"
+#include "SyntheticMouse.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +135,29 @@ TEST_F(ParameterModelFixture, AConfirmationDuringADragDoesNotMoveTheControl)
     model->endGesture(gainId);
     EXPECT_EQ(gain.last(), unitGain()) << "the unit's value once the drag ends";
     EXPECT_NEAR(unitGain(), 9.0, 1e-4);
+}
+
+TEST_F(ParameterModelFixture, AKnobDragIsOneGestureThatNoConfirmationInterrupts)
+{
+    ParameterKnob knob;
+    knob.setSize(40, 40);
+    ParameterAttachment attachment(*model, knob, gainId);
+    SyntheticMouse mouse(knob);
+    const double before = knob.getValue();
+    mouse.press({20, 30});
+    mouse.moveTo({20, 10});
+    ASSERT_TRUE(model->isInGesture(gainId));
+    const double dragged = knob.getValue();
+    ASSERT_GT(dragged, before);
+
+    ASSERT_TRUE(rig.service.setParameterValue(gainId, {ParameterValue::Real, 9.0}, {}).ok);
+    settle();
+    EXPECT_EQ(knob.getValue(), dragged) << "the knob under the mouse stays put";
+
+    mouse.release({20, 10});
+    EXPECT_FALSE(model->isInGesture(gainId));
+    settle();
+    EXPECT_NEAR(knob.getValue(), 9.0, 1e-4) << "the unit's value once the drag is over";
 }
 
 TEST_F(ParameterModelFixture, QuickStepsAllCount)

@@ -34,12 +34,11 @@ struct SettingsPagesFixture : ::testing::Test
     void SetUp() override
     {
         ASSERT_TRUE(rig.attachAndRefresh());
-        editPage = std::make_unique<EditComponent>(rig.service, nullptr, display, display);
-        global = std::make_unique<GlobalComponent>(*editPage, rig.service);
-        footswitches = std::make_unique<FootswitchAssignComponent>(*editPage, rig.service);
-        midiCC = std::make_unique<CCAssignComponent>(*editPage, rig.service);
-        editPage->setGlobalPage(global.get());
-        editPage->setFootswitchPage(footswitches.get());
+        model = std::make_unique<ParameterModel>(rig.service);
+        editPage = std::make_unique<EditComponent>(*model, nullptr, display, display);
+        global = std::make_unique<GlobalComponent>(*model);
+        footswitches = std::make_unique<FootswitchAssignComponent>(*model);
+        midiCC = std::make_unique<CCAssignComponent>(*model);
         settle();
     }
 
@@ -49,14 +48,14 @@ struct SettingsPagesFixture : ::testing::Test
         footswitches.reset();
         global.reset();
         editPage.reset();
+        model.reset();
     }
 
     // Waits for the service's tasks, then runs the update passes.
     void settle()
     {
         ASSERT_TRUE(rig.waitIdle());
-        editPage->flushUpdates();
-        footswitches->flushGrid();
+        model->flushUpdates();
     }
 
     // Sets a global on the unit's side, as the unit's own controls would.
@@ -113,6 +112,7 @@ struct SettingsPagesFixture : ::testing::Test
 
     ServiceTestRig rig;
     NullDisplay display;
+    std::unique_ptr<ParameterModel> model;
     std::unique_ptr<EditComponent> editPage;
     std::unique_ptr<GlobalComponent> global;
     std::unique_ptr<FootswitchAssignComponent> footswitches;
@@ -252,7 +252,7 @@ std::vector<Expected> expectedMidiControls()
     };
 }
 
-bool boundThroughRegistry(Kind kind)
+bool boundByAttachment(Kind kind)
 {
     return kind == Kind::Knob || kind == Kind::Menu || kind == Kind::IntMenu || kind == Kind::NumberField;
 }
@@ -306,25 +306,28 @@ TEST_F(SettingsPagesFixture, EveryControlHasThePartsParameterAndKind)
                 EXPECT_TRUE(row->minimum == 0 && row->maximum == 127);
             }
 
-            const auto widgets = editPage->getRegistry().widgetsFor(want.id);
+            const auto widgets = page->widgetsFor(want.id);
             const bool registered = std::any_of(widgets.begin(), widgets.end(), [&](iParameterWidget* w) {
                 return &w->asComponent() == got.component;
             });
-            EXPECT_EQ(registered, boundThroughRegistry(want.kind));
+            EXPECT_EQ(registered, boundByAttachment(want.kind));
             EXPECT_TRUE(got.component->isVisible());
             EXPECT_TRUE(page->getLocalBounds().contains(got.component->getBounds()));
         }
     }
 }
 
-TEST_F(SettingsPagesFixture, PagesUnregisterTheirWidgetsWhenTheyGo)
+TEST_F(SettingsPagesFixture, PagesEndTheirBindingsWhenTheyGo)
 {
-    const size_t withPages = editPage->getRegistry().size();
+    const size_t withPages = model->getSubscriberCount();
+    const size_t bindings = midiCC->getBindingCount() + footswitches->getBindingCount() + global->getBindingCount();
+    // 38 MIDI CC menus, 36 footswitch menus, 9 knobs with their labels, 8 menus, 2 fields, and
+    // at least one subscription for the toggles, the radio groups and each grid row.
+    EXPECT_GT(bindings, size_t(38 + 36 + 9 * 2 + 8 + 2));
     midiCC.reset();
     footswitches.reset();
     global.reset();
-    // 38 MIDI CC menus, 36 footswitch menus, 9 knobs with their labels, 8 menus, 2 fields.
-    EXPECT_EQ(withPages - editPage->getRegistry().size(), size_t(38 + 36 + 9 * 2 + 8 + 2));
+    EXPECT_EQ(withPages - model->getSubscriberCount(), bindings);
 }
 
 TEST_F(SettingsPagesFixture, TogglesAndRadiosShowTheUnitAfterARefresh)
@@ -363,7 +366,7 @@ TEST_F(SettingsPagesFixture, ARadioChoiceShowsAtOnceAndTheGroupFollowsTheService
 
     mono.onClick();
     EXPECT_TRUE(mono.selected);
-    EXPECT_TRUE(stereo.selected) << "the others wait for the service";
+    EXPECT_FALSE(stereo.selected) << "the group shows the choice on its way";
     EXPECT_TRUE(unitReceived(139, 1.0f));
     settle();
     EXPECT_TRUE(mono.selected);
@@ -404,7 +407,7 @@ TEST_F(SettingsPagesFixture, ValueLabelsDragAStepPerThreePixels)
 {
     // The knob's value label and the number fields are all dragged.
     ParameterLabel* mainLevel = nullptr;
-    for (auto* widget : editPage->getRegistry().widgetsFor(136))
+    for (auto* widget : global->widgetsFor(136))
         if (auto* label = dynamic_cast<ParameterLabel*>(widget))
             mainLevel = label;
     ASSERT_NE(mainLevel, nullptr);
@@ -475,25 +478,17 @@ TEST_F(SettingsPagesFixture, AGridClickSetsTheBlocksSwitchAndTheGridFollows)
     EXPECT_EQ(footswitches->getCell(ampRow, column1).getState(), FootswitchAssignment::Assigned);
 
     footswitches->getCell(ampRow, upColumn).onClick();
-    EXPECT_TRUE(unitReceived(263, 22.0f));
-    EXPECT_EQ(footswitches->getCell(ampRow, upColumn).getState(), FootswitchAssignment::NotAssigned)
-        << "the cell waits for the service";
-    settle();
-    EXPECT_EQ(footswitches->getCell(ampRow, upColumn).getState(), FootswitchAssignment::Assigned);
+    EXPECT_EQ(footswitches->getCell(ampRow, upColumn).getState(), FootswitchAssignment::Assigned)
+        << "the change on its way is shown";
     EXPECT_EQ(footswitches->getCell(ampRow, column1).getState(), FootswitchAssignment::NotAssigned);
-
+    // A second click before the first is confirmed steps on from it.
     footswitches->getCell(ampRow, upColumn).onClick();
+    EXPECT_EQ(footswitches->getCell(ampRow, upColumn).getState(), FootswitchAssignment::Inverted);
+    EXPECT_TRUE(unitReceived(263, 22.0f));
     EXPECT_TRUE(unitReceived(263, 23.0f));
     settle();
     EXPECT_EQ(footswitches->getCell(ampRow, upColumn).getState(), FootswitchAssignment::Inverted);
-}
-
-TEST_F(SettingsPagesFixture, TheGridIsRedrawnOnlyForItsOwnParameters)
-{
-    EXPECT_TRUE(footswitches->showsParameter(263));
-    EXPECT_TRUE(footswitches->showsParameter(377));
-    EXPECT_FALSE(footswitches->showsParameter(127)) << "the menus go through the registry";
-    EXPECT_FALSE(footswitches->showsParameter(3));
+    EXPECT_EQ(footswitches->getCell(ampRow, column1).getState(), FootswitchAssignment::NotAssigned);
 }
 
 TEST_F(SettingsPagesFixture, MidiCCPlusAndMinusStepTheMenu)

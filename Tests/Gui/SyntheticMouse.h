@@ -28,6 +28,24 @@ public:
         clock() += 30;
     }
 
+    // A drag in three parts, so that a test can look in between.
+    void press(juce::Point<int> at)
+    {
+        send(at, {});
+        send(at, juce::ModifierKeys::leftButtonModifier);
+        clock() += 30;
+    }
+    void moveTo(juce::Point<int> at)
+    {
+        send(at, juce::ModifierKeys::leftButtonModifier);
+        clock() += 30;
+    }
+    void release(juce::Point<int> at)
+    {
+        send(at, {});
+        clock() += 30;
+    }
+
     void doubleClick(juce::Point<int> at)
     {
         click(at);
