@@ -9,11 +9,17 @@ double unitInterval(double p)
 {
     return p > 0.0 ? (p < 1.0 ? p : 1.0) : 0.0;
 }
+
+constexpr int pageSteps = 10;
 } // namespace
 
-FilmStripKnob::FilmStripKnob()
+FilmStripKnob::FilmStripKnob() : juce::Slider(juce::Slider::RotaryVerticalDrag, juce::Slider::NoTextBox)
 {
     setRepaintsOnMouseActivity(false);
+    setScrollWheelEnabled(false);
+    setPopupDisplayEnabled(false, false, nullptr);
+    setWantsKeyboardFocus(true);
+    juce::Slider::setRange(minimum, maximum, 0.0);
 }
 
 void FilmStripKnob::setImage(const juce::Image& newImage, int newColumns, int newRows, int newFrameCount)
@@ -24,7 +30,6 @@ void FilmStripKnob::setImage(const juce::Image& newImage, int newColumns, int ne
     frameWidth = image.getWidth() / columns;
     frameHeight = image.getHeight() / rows;
     frameCount = juce::jmax(1, newFrameCount == -1 ? columns * rows : newFrameCount);
-    setValue(value);
     repaint();
 }
 
@@ -32,24 +37,25 @@ void FilmStripKnob::setRange(double newMinimum, double newMaximum)
 {
     minimum = newMinimum;
     maximum = newMaximum;
-    setValue(value);
+    if (hasRange())
+        juce::Slider::setRange(minimum, maximum, 0.0);
+    repaint();
 }
 
 void FilmStripKnob::setValue(double newValue)
 {
-    value = newValue;
-    const int frame = frameForValue(value);
-    const juce::Rectangle<int> frameSource(frameWidth * (frame % columns), frameHeight * (frame / columns), frameWidth,
-                                           frameHeight);
-    if (frameSource != source)
-    {
-        source = frameSource;
-        repaint();
-    }
+    juce::Slider::setValue(newValue, juce::dontSendNotification);
+    repaint();
 }
 
-// A range whose maximum is not above its minimum shows the first frame
-// whatever the value, and a drag over it picks nothing.
+void FilmStripKnob::pick(double newValue)
+{
+    if (!hasRange())
+        return;
+    juce::Slider::setValue(newValue, juce::sendNotificationSync);
+    repaint();
+}
+
 double FilmStripKnob::proportionOf(double v) const
 {
     const double range = maximum - minimum;
@@ -61,6 +67,12 @@ double FilmStripKnob::proportionOf(double v) const
 int FilmStripKnob::frameForValue(double v) const
 {
     return int(double(frameCount - 1) * proportionOf(v) + 0.5);
+}
+
+juce::Rectangle<int> FilmStripKnob::getSourceRectangle() const
+{
+    const int frame = frameForValue(getValue());
+    return {frameWidth * (frame % columns), frameHeight * (frame / columns), frameWidth, frameHeight};
 }
 
 juce::Rectangle<float> FilmStripKnob::drawnRectangle() const
@@ -89,34 +101,77 @@ void FilmStripKnob::paint(juce::Graphics& g)
     if (!image.isValid() || target.isEmpty())
         return;
     g.setImageResamplingQuality(juce::Graphics::highResamplingQuality);
-    g.drawImage(image.getClippedImage(source), target, juce::RectanglePlacement::stretchToFit);
+    g.drawImage(image.getClippedImage(getSourceRectangle()), target, juce::RectanglePlacement::stretchToFit);
 }
 
-void FilmStripKnob::mouseDown(const juce::MouseEvent&)
+void FilmStripKnob::mouseDown(const juce::MouseEvent& event)
 {
-    dragStartProportion = proportionOf(value);
+    if (!isEnabled() || event.mods.isPopupMenu())
+        return;
+    if (getWantsKeyboardFocus())
+        grabKeyboardFocus();
+    dragging = true;
+    anchorProportion = proportionOf(getValue());
+    pressY = anchorY = lastY = juce::roundToInt(event.mouseDownPosition.y);
+    anchorFine = event.mods.isShiftDown();
+    if (onDragStart)
+        onDragStart();
 }
 
 void FilmStripKnob::mouseDrag(const juce::MouseEvent& event)
 {
-    if (!(maximum > minimum))
+    if (!dragging || !hasRange())
         return;
-    const double dragged =
-        valueForDrag(dragStartProportion, event.getDistanceFromDragStartY(), event.mods.isShiftDown());
-    setValue(dragged);
-    if (onDragValue)
-        onDragValue(dragged);
+    const int y = pressY + event.getDistanceFromDragStartY();
+    const bool fine = event.mods.isShiftDown();
+    if (fine != anchorFine)
+    {
+        // Carry on from where the knob is, at the new pace.
+        anchorProportion = proportionOf(getValue());
+        anchorY = lastY;
+        anchorFine = fine;
+    }
+    lastY = y;
+    pick(valueForDrag(anchorProportion, y - anchorY, fine));
+}
+
+void FilmStripKnob::mouseUp(const juce::MouseEvent&)
+{
+    if (!dragging)
+        return;
+    dragging = false;
+    if (onDragEnd)
+        onDragEnd();
 }
 
 void FilmStripKnob::mouseDoubleClick(const juce::MouseEvent&)
 {
-    if (onDoubleClick)
+    if (isEnabled() && onDoubleClick)
         onDoubleClick();
 }
 
-void FilmStripKnob::mouseWheelMove(const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
+bool FilmStripKnob::keyPressed(const juce::KeyPress& key)
 {
-    // Not ours: the component behind (the panel's viewport) scrolls.
-    juce::Component::mouseWheelMove(event, wheel);
+    if (!hasRange() || key.getModifiers().isAnyModifierKeyDown())
+        return false;
+    const double step = keyStep > 0.0 ? keyStep : (maximum - minimum) / 100.0;
+    const int code = key.getKeyCode();
+    double next = getValue();
+    if (code == juce::KeyPress::upKey || code == juce::KeyPress::rightKey)
+        next += step;
+    else if (code == juce::KeyPress::downKey || code == juce::KeyPress::leftKey)
+        next -= step;
+    else if (code == juce::KeyPress::pageUpKey)
+        next += step * pageSteps;
+    else if (code == juce::KeyPress::pageDownKey)
+        next -= step * pageSteps;
+    else if (code == juce::KeyPress::homeKey)
+        next = minimum;
+    else if (code == juce::KeyPress::endKey)
+        next = maximum;
+    else
+        return false;
+    pick(juce::jlimit(minimum, maximum, next));
+    return true;
 }
 } // namespace Velorix

@@ -1,29 +1,22 @@
 #include "ParameterKnob.h"
 
+#include "ParameterLabel.h"
+
 #include <limits>
 
 namespace Velorix
 {
 ParameterKnob::ParameterKnob()
 {
-    onDragValue = [this](double dragged) { reportValue(dragged); };
-    onDoubleClick = [this]
-    {
-        FilmStripKnob::setValue(defaultValue);
-        reportValue(defaultValue);
-    };
+    onValueChange = [this] { reportValue(getValue()); };
+    onDragStart = [this] { reportGestureStart(); };
+    onDragEnd = [this] { reportGestureEnd(); };
+    onDoubleClick = [this] { pick(defaultValue); };
 }
 
-void ParameterKnob::mouseDown(const juce::MouseEvent& event)
+juce::String ParameterKnob::getTextFromValue(double value)
 {
-    FilmStripKnob::mouseDown(event);
-    reportGestureStart();
-}
-
-void ParameterKnob::mouseUp(const juce::MouseEvent& event)
-{
-    FilmStripKnob::mouseUp(event);
-    reportGestureEnd();
+    return ParameterLabel::formatValue(value, decimals, unitText);
 }
 
 void ParameterKnob::setParameterInfo(const ParameterWidgetInfo* info)
@@ -32,6 +25,9 @@ void ParameterKnob::setParameterInfo(const ParameterWidgetInfo* info)
         return;
     dragDistancesFor(info->minimum, info->maximum, info->step, dragPixels, fineDragPixels);
     defaultValue = info->defaultValue;
+    keyStep = info->step;
+    decimals = info->decimals;
+    unitText = info->unitText;
     setRange(info->minimum, info->maximum);
 }
 

@@ -17,9 +17,8 @@ public:
     juce::Component& asComponent() override { return *this; }
 
     double getDefaultValue() const { return defaultValue; }
-
-    void mouseDown(const juce::MouseEvent& event) override;
-    void mouseUp(const juce::MouseEvent& event) override;
+    // The value as the value label shows it (the accessible value).
+    juce::String getTextFromValue(double value) override;
 
     // Drag distances for a range of `steps` steps: a fine drag moves one step
     // a pixel when the range has 1000 steps or more.
@@ -28,5 +27,7 @@ public:
 
 private:
     double defaultValue = 0.0;
+    int decimals = 0;
+    juce::String unitText;
 };
 } // namespace Velorix

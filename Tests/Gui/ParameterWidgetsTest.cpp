@@ -105,7 +105,7 @@ TEST(ParameterWidgetsTest, KnobFrameFollowsTheValueWithinTheRange)
     knob.setValue(3.0);
     EXPECT_EQ(knob.getSourceRectangle(), juce::Rectangle<int>(0, 0, 10, 10));
     int drags = 0;
-    knob.onDragValue = [&drags](double) { ++drags; };
+    knob.onValueChange = [&drags] { ++drags; };
     drag(knob, -50);
     EXPECT_EQ(drags, 0);
 }
@@ -200,6 +200,71 @@ TEST(ParameterWidgetsTest, KnobDragMovesFromThePressAndReportsEachStep)
     knob.setParameterInfo(nullptr);
     EXPECT_DOUBLE_EQ(knob.getMaximum(), 4000.0);
     EXPECT_DOUBLE_EQ(knob.getDefaultValue(), 1234.0);
+}
+
+TEST(ParameterWidgetsTest, KnobCarriesOnWithoutAJumpWhenShiftChangesMidDrag)
+{
+    ParameterKnob knob;
+    knob.setSize(73, 78);
+    const auto info = rangeInfo(0.0, 4000.0, 1.0); // 400 px for the range, 4000 px with Shift
+    knob.setParameterInfo(&info);
+    knob.setValue(2000.0);
+    const juce::ModifierKeys plain(juce::ModifierKeys::leftButtonModifier);
+    const juce::ModifierKeys fine(juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier);
+    const juce::Point<float> press(30.0f, 40.0f);
+    auto dragTo = [&](float y, juce::ModifierKeys mods) {
+        knob.mouseDrag(mouseAt(knob, press, {30.0f, y}, mods));
+        return knob.getValue();
+    };
+    knob.mouseDown(mouseAt(knob, press, press, plain));
+    EXPECT_DOUBLE_EQ(dragTo(-60.0f, plain), 3000.0);
+    EXPECT_DOUBLE_EQ(dragTo(-60.0f, fine), 3000.0) << "Shift pressed: no jump";
+    EXPECT_DOUBLE_EQ(dragTo(-160.0f, fine), 3100.0) << "then the fine pace";
+    EXPECT_DOUBLE_EQ(dragTo(-160.0f, plain), 3100.0) << "Shift released: no jump";
+    EXPECT_DOUBLE_EQ(dragTo(-210.0f, plain), 3600.0);
+    knob.mouseUp(mouseAt(knob, press, {30.0f, -210.0f}, plain));
+}
+
+TEST(ParameterWidgetsTest, KnobKeysStepPageAndGoToTheEnds)
+{
+    ParameterKnob knob;
+    auto info = rangeInfo(0.0, 10.0, 0.1);
+    info.decimals = 1;
+    info.unitText = "dB";
+    knob.setParameterInfo(&info);
+    knob.setValue(5.0);
+    Reports reports;
+    reports.attach(knob);
+    struct Case
+    {
+        int key;
+        double value;
+    };
+    for (const Case c : {Case{juce::KeyPress::upKey, 5.1},
+                         {juce::KeyPress::downKey, 5.0},
+                         {juce::KeyPress::pageUpKey, 6.0},
+                         {juce::KeyPress::pageDownKey, 5.0},
+                         {juce::KeyPress::endKey, 10.0},
+                         {juce::KeyPress::upKey, 10.0},
+                         {juce::KeyPress::homeKey, 0.0}})
+    {
+        EXPECT_TRUE(knob.keyPressed(juce::KeyPress(c.key))) << c.key;
+        EXPECT_NEAR(knob.getValue(), c.value, 1e-9) << c.key;
+    }
+    EXPECT_NEAR(reports.values.back(), 0.0, 1e-9);
+    EXPECT_EQ(reports.values.size(), 6u) << "a key at the end changes nothing";
+    EXPECT_FALSE(knob.keyPressed(juce::KeyPress('a')));
+
+    knob.setTitle("GAIN");
+    knob.setValue(7.5);
+    knob.addToDesktop(0); // accessibility needs a window
+    auto* handler = knob.getAccessibilityHandler();
+    ASSERT_NE(handler, nullptr);
+    EXPECT_EQ(handler->getRole(), juce::AccessibilityRole::slider);
+    EXPECT_EQ(handler->getTitle(), "GAIN");
+    ASSERT_NE(handler->getValueInterface(), nullptr);
+    EXPECT_EQ(handler->getValueInterface()->getCurrentValueAsString(), "7.5 dB");
+    knob.removeFromDesktop();
 }
 
 TEST(ParameterWidgetsTest, KnobLeavesTheWheelToTheComponentBehind)
