@@ -1,3 +1,6 @@
+// The channel is a Unix socket; on Windows the framework hands a second
+// start over itself and the channel does nothing.
+#ifndef _WIN32
 #include "InstanceChannel.h"
 
 #include <gtest/gtest.h>
@@ -178,3 +181,4 @@ TEST_F(InstanceChannelTest, TheSocketIsInThePrivateRuntimeFolderElseInTheFallbac
         ::unsetenv("XDG_RUNTIME_DIR");
 }
 } // namespace
+#endif
