@@ -110,8 +110,13 @@ else
     fail "lintian did not run"
 fi
 share="$work/root/usr/share"
-appstreamcli validate --no-net "$share/metainfo/org.velorix_editor.VelorixEditor.metainfo.xml" >"$work/appstream.txt" 2>&1 ||
-    { cat "$work/appstream.txt" >&2; fail "appstreamcli does not accept the metainfo"; }
+# validate-tree also finds the desktop entry the metainfo launches.
+for check in validate validate-tree; do
+    target="$share/metainfo/org.velorix_editor.VelorixEditor.metainfo.xml"
+    [ "$check" = validate-tree ] && target="$work/root"
+    appstreamcli "$check" --no-net "$target" >"$work/appstream.txt" 2>&1 ||
+        { cat "$work/appstream.txt" >&2; fail "appstreamcli $check does not accept the metainfo"; }
+done
 for entry in "$share"/applications/*.desktop; do
     desktop-file-validate "$entry" || fail "desktop-file-validate rejects $(basename "$entry")"
 done
