@@ -29,6 +29,9 @@ packages=(
     clang libclang-rt-dev
     # the Debian package: dpkg-shlibdeps and the file type check cpack uses
     dpkg-dev file
+    # what the package test holds the package to: lintian, the AppStream and
+    # desktop-entry validators, and man with col to read the manual pages
+    lintian appstream desktop-file-utils man-db bsdextrautils
     # JUCE's graphics and GUI modules, and fonts to draw with
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxrender-dev libxcomposite-dev
     libfreetype-dev libfontconfig-dev libpng-dev libjpeg-dev fonts-dejavu-core

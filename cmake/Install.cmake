@@ -1,6 +1,7 @@
 # `cmake --install`: the editor, the command-line tool, the virtual-unit
 # stand-in and its control tool, the udev rule that lets the user at the
-# seat open the unit, and the desktop entry with its icon.
+# seat open the unit, the desktop entries (the editor, and the demo with its
+# virtual unit) with their icon, the AppStream metadata and the manual pages.
 include(GNUInstallDirs)
 
 # udev reads rules from /usr/lib/udev/rules.d (packages) and /etc/udev/rules.d
@@ -19,7 +20,8 @@ install(CODE "
     endif()
     file(INSTALL DESTINATION \"\${velorix_udev_dir}\" TYPE FILE
         FILES \"${linux_resources}/70-velorix.rules\")")
-install(FILES ${linux_resources}/velorix-editor.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${linux_resources}/org.velorix_editor.VelorixEditor.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${linux_resources}/org.velorix_editor.VelorixEditor.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${linux_resources}/velorix-editor.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 if(TARGET VelorixEditor)
     install(TARGETS VelorixEditor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -37,4 +39,7 @@ if(TARGET VelorixEditor AND TARGET velorix-virtual-hid)
         ${CMAKE_INSTALL_FULL_LIBDIR}/velorix/${CMAKE_SHARED_LIBRARY_PREFIX}velorix-virtual-hid${CMAKE_SHARED_LIBRARY_SUFFIX})
     configure_file(${linux_resources}/velorix-editor-demo.in ${CMAKE_BINARY_DIR}/velorix-editor-demo @ONLY)
     install(PROGRAMS ${CMAKE_BINARY_DIR}/velorix-editor-demo DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(FILES ${linux_resources}/org.velorix_editor.VelorixEditor.Demo.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 endif()
+include(${CMAKE_CURRENT_LIST_DIR}/ManPages.cmake)

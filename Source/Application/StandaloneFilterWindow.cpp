@@ -1,6 +1,7 @@
 #include "StandaloneFilterWindow.h"
 
 #include "AppSettings.h"
+#include "NativeWindowRaiser.h"
 #include "WindowPlacement.h"
 
 namespace Velorix
@@ -62,6 +63,24 @@ void StandaloneFilterWindow::closeRequested()
 {
     if (content->askDiscardChanges())
         juce::JUCEApplicationBase::quit();
+}
+
+void StandaloneFilterWindow::bringToFront()
+{
+    if (isMinimised())
+        setMinimised(false);
+    setVisible(true);
+    toFront(true);
+    NativeWindowRaiser::mapAndRaise(*this);
+    // A dialog the window has open stays above it.
+    if (auto* modal = juce::Component::getCurrentlyModalComponent())
+    {
+        if (auto* dialog = modal->getTopLevelComponent(); dialog != nullptr && dialog != this)
+        {
+            dialog->toFront(true);
+            NativeWindowRaiser::mapAndRaise(*dialog);
+        }
+    }
 }
 
 void StandaloneFilterWindow::toggleMaximise(juce::Rectangle<int> usableArea)

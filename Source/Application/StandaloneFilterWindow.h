@@ -28,6 +28,9 @@ public:
     void closeRequested();
     // Maximises to the display's usable area, or restores the bounds from before.
     void toggleMaximise(juce::Rectangle<int> usableArea);
+    // Shows the window restored and on top of the others, with any dialog it
+    // has open above it (a second start of the program). Message thread.
+    void bringToFront();
 
     // A close request from the desktop (window manager, task bar) is the
     // close button's.

@@ -23,8 +23,15 @@ void VelorixApplication::logSink(void*, const char* text)
     juce::Logger::writeToLog(juce::String::fromUTF8(text));
 }
 
+std::string VelorixApplication::instanceSocketPath()
+{
+    return InstanceChannel::defaultSocketPath(
+        AppSettings::defaultFile().getParentDirectory().getFullPathName().toStdString());
+}
+
 void VelorixApplication::initialise(const juce::String&)
 {
+    initialised = true;
     lookAndFeel = std::make_unique<VelorixLookAndFeel>();
     juce::LookAndFeel::setDefaultLookAndFeel(lookAndFeel.get());
 
@@ -46,11 +53,21 @@ void VelorixApplication::initialise(const juce::String&)
     deviceManager = std::make_unique<USBDeviceManager>(attachment.get(), DeviceAttachment::unitIdentities());
     startTimer(pollIntervalMs);
     startUpdateCheck();
+    instanceChannel = std::make_unique<InstanceChannel>(instanceSocketPath(), [this] { anotherInstanceStarted({}); });
 }
 
 void VelorixApplication::shutdown()
 {
+    if (!initialised)
+    {
+        // The framework found the program running already and ends this
+        // start before initialise. It tells the running editor itself on
+        // Windows only; elsewhere the channel does.
+        InstanceChannel::notifyRunningInstance(instanceSocketPath());
+        return;
+    }
     stopTimer();
+    instanceChannel.reset();
     {
         std::lock_guard<std::mutex> guard(updateState->updateLock);
         updateState->target = nullptr;
@@ -67,6 +84,12 @@ void VelorixApplication::shutdown()
     juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
     juce::Logger::setCurrentLogger(nullptr);
     releaseImagePack();
+}
+
+void VelorixApplication::anotherInstanceStarted(const juce::String&)
+{
+    if (window != nullptr)
+        window->bringToFront();
 }
 
 void VelorixApplication::systemRequestedQuit()

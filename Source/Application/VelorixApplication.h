@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeviceAttachment.h"
+#include "InstanceChannel.h"
 #include "StandaloneFilterWindow.h"
 #include "USBDeviceManager.h"
 #include "VelorixEditorService.h"
@@ -27,7 +28,9 @@ public:
     const juce::String getApplicationName() override { return "Velorix"; }
     const juce::String getApplicationVersion() override { return "1.0.0"; }
     bool moreThanOneInstanceAllowed() override { return false; }
-    void anotherInstanceStarted(const juce::String&) override {}
+    // A second start brings the window to the front, restored if minimised;
+    // its command line is ignored.
+    void anotherInstanceStarted(const juce::String&) override;
 
     void initialise(const juce::String& commandLine) override;
     void shutdown() override;
@@ -41,6 +44,10 @@ private:
     void handleAsyncUpdate() override;
     void startUpdateCheck();
     static void logSink(void* context, const char* text);
+    static std::string instanceSocketPath();
+
+    // Set by initialise: a second start ends without it.
+    bool initialised = false;
 
     std::unique_ptr<VelorixLookAndFeel> lookAndFeel;
     std::unique_ptr<juce::FileLogger> fileLogger;
@@ -49,6 +56,7 @@ private:
     std::unique_ptr<VelorixEditorService> editorService;
     std::unique_ptr<DeviceAttachment> attachment;
     std::unique_ptr<USBDeviceManager> deviceManager;
+    std::unique_ptr<InstanceChannel> instanceChannel;
     // Shared with the detached update-check thread, which may outlive the
     // application; the application clears `target` at shutdown.
     struct UpdateState

@@ -2,7 +2,9 @@
 # Builds the Debian package from a build folder with cpack and reads it back
 # with dpkg-deb: its control fields, its files, its maintainer scripts, the
 # programs it unpacks, the demo launcher's path to the virtual unit's
-# stand-in and the bash completion.
+# stand-in and the bash completion; then holds it to what a distribution
+# checks: lintian, the AppStream metadata, the desktop entries, and a manual
+# page for every program, velorix-cli's naming everything its help does.
 #   package-test.sh BUILD_DIR VERSION WORK_DIR
 set -euo pipefail
 
@@ -33,7 +35,9 @@ expect_equal Package "$(dpkg-deb -f "$deb" Package)" velorix-editor
 expect_equal Version "$(dpkg-deb -f "$deb" Version)" "$version"
 expect_equal Architecture "$(dpkg-deb -f "$deb" Architecture)" "$(dpkg --print-architecture)"
 expect_equal Section "$(dpkg-deb -f "$deb" Section)" sound
-[ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "no Maintainer"
+maintainer="$(dpkg-deb -f "$deb" Maintainer)"
+[[ $maintainer =~ \<[^@]+@([^>]+)\>$ ]] || fail "Maintainer without an address: '$maintainer'"
+[[ ${BASH_REMATCH[1]:-} =~ ^(localhost|example\.|.*\.invalid$|.*\.local$) ]] && fail "Maintainer at a placeholder host: '$maintainer'"
 description="$(dpkg-deb -f "$deb" Description)"
 expect_equal "Description's first line" "${description%%$'\n'*}" "editor for the Velorix amp and effects modeller"
 [[ $description == *velorix-editor-demo* ]] || fail "the description does not name velorix-editor-demo"
@@ -50,10 +54,13 @@ for entry in \
     "-rwxr-xr-x ./usr/bin/velorix-editor-demo" \
     "-rwxr-xr-x ./usr/bin/velorix-virtual-unit" \
     "-rw-r--r-- ./usr/lib/udev/rules.d/70-velorix.rules" \
-    "-rw-r--r-- ./usr/share/applications/velorix-editor.desktop" \
+    "-rw-r--r-- ./usr/share/applications/org.velorix_editor.VelorixEditor.desktop" \
+    "-rw-r--r-- ./usr/share/applications/org.velorix_editor.VelorixEditor.Demo.desktop" \
+    "-rw-r--r-- ./usr/share/metainfo/org.velorix_editor.VelorixEditor.metainfo.xml" \
     "-rw-r--r-- ./usr/share/icons/hicolor/scalable/apps/velorix-editor.svg" \
     "-rw-r--r-- ./usr/share/bash-completion/completions/velorix-cli" \
-    "-rw-r--r-- ./usr/share/doc/velorix-editor/copyright"; do
+    "-rw-r--r-- ./usr/share/doc/velorix-editor/copyright" \
+    "-rw-r--r-- ./usr/share/doc/velorix-editor/changelog.gz"; do
     grep -qxF -- "$entry" "$work/files" || fail "missing: $entry"
 done
 grep -q ' \./usr/lib/.*velorix/libvelorix-virtual-hid\.so$' "$work/files" || fail "missing: the virtual unit's stand-in"
@@ -93,6 +100,50 @@ expect_equal "completion of 'se'" "$(completions velorix-cli se | sort | tr '\n'
 expect_equal "completion of 'batch --k'" "$(completions velorix-cli batch --k)" "--keep-going"
 names="$(completions velorix-cli set Am)"
 grep -qxF "Amp: Gain" <<<"$names" || fail "'set Am' does not complete to 'Amp: Gain'"
+
+# What a distribution checks. lintian prints one line per finding; errors
+# and warnings (E: and W:) must not be there.
+if lintian --fail-on none --tag-display-limit 0 "$deb" >"$work/lintian.txt" 2>"$work/lintian.err"; then
+    grep -E '^[EW]: ' "$work/lintian.txt" && fail "lintian reports errors or warnings"
+else
+    cat "$work/lintian.err" >&2
+    fail "lintian did not run"
+fi
+share="$work/root/usr/share"
+# validate-tree also finds the desktop entry the metainfo launches.
+for check in validate validate-tree; do
+    target="$share/metainfo/org.velorix_editor.VelorixEditor.metainfo.xml"
+    [ "$check" = validate-tree ] && target="$work/root"
+    appstreamcli "$check" --no-net "$target" >"$work/appstream.txt" 2>&1 ||
+        { cat "$work/appstream.txt" >&2; fail "appstreamcli $check does not accept the metainfo"; }
+done
+for entry in "$share"/applications/*.desktop; do
+    desktop-file-validate "$entry" || fail "desktop-file-validate rejects $(basename "$entry")"
+done
+metainfo="$share/metainfo/org.velorix_editor.VelorixEditor.metainfo.xml"
+grep -qF '<launchable type="desktop-id">org.velorix_editor.VelorixEditor.desktop</launchable>' "$metainfo" ||
+    fail "the metainfo does not launch the desktop entry"
+for identity in v04D8p003F v04D8p003C; do
+    grep -qF "<modalias>usb:$identity" "$metainfo" || fail "the metainfo does not provide the modalias usb:$identity"
+done
+grep -qF "<release version=\"$version\"" "$metainfo" || fail "the metainfo has no release $version"
+expect_equal "the changelog's latest version" "$(zcat "$share/doc/velorix-editor/changelog.gz" | sed -n '1s/^[^(]*(\([^)]*\)).*/\1/p')" "$version"
+expect_equal "the demo entry's name" "$(sed -n 's/^Name=//p' "$share/applications/org.velorix_editor.VelorixEditor.Demo.desktop")" \
+    "Velorix Editor (demo)"
+
+# A manual page for every program, and velorix-cli's names every command
+# and option that its help lists.
+for program in "$bin"/*; do
+    page="$share/man/man1/$(basename "$program").1.gz"
+    [ -f "$page" ] || fail "no manual page for $(basename "$program")"
+done
+cli_page="$(MANWIDTH=200 man -l "$share/man/man1/velorix-cli.1.gz" 2>/dev/null | col -b)"
+help_words="$("$bin/velorix-cli" --help | awk '/^  [a-z]/ { print $1 }'
+              "$bin/velorix-cli" --help | grep -oE -- '--[a-z][a-z-]*' | sort -u)"
+[ "$(wc -l <<<"$help_words")" -gt 10 ] || fail "velorix-cli --help lists no commands: $help_words"
+while read -r word; do
+    grep -qE -- "(^|[^a-z-])$word([^a-z-]|\$)" <<<"$cli_page" || fail "velorix-cli's manual page does not name '$word'"
+done <<<"$help_words"
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed; package kept in $work" >&2
