@@ -128,7 +128,7 @@ void MainComponent::selectPage(int index)
     for (auto& entry : pages)
     {
         entry.page->setVisible(entry.index == index);
-        entry.button->selected = entry.index == index;
+        entry.button->setSelected(entry.index == index);
         entry.button->repaint();
     }
     background = getImage(pages[size_t(index)].backgroundImage);

@@ -170,7 +170,7 @@ void CabinetsComponent::handleAsyncUpdate()
     {
         auto& label = *nameLabels[size_t(index)];
         label.setText(entries[size_t(index)].second);
-        label.selected = index == selectedIndex;
+        label.setSelected(index == selectedIndex);
         label.setVisible(index != renameIndex);
         label.repaint();
     }

@@ -18,7 +18,6 @@ constexpr int firstBlockRowY = 259;
 constexpr int cellX = 142;
 constexpr int cellOffsetY = 2;
 constexpr int legendX[] = {423, 535, 647};
-const char* const legends[] = {"Not Assigned", "Assigned", "Invert"};
 const char* const menuRowCaptions[] = {"MODE", "PRESET A", "PRESET B"};
 
 int columnX(int column)
@@ -43,7 +42,7 @@ FootswitchAssignComponent::FootswitchAssignComponent(ParameterModel& parameterMo
 void FootswitchAssignComponent::buildCaptions()
 {
     for (int i = 0; i < 3; ++i)
-        makeCaption(legends[i], {legendX[i], 100, 93, 16}, -1);
+        makeCaption(FootswitchCell::stateName(CellState(i)), {legendX[i], 100, 93, 16}, -1);
     makeCaption("FOOTSWITCH", {32, 149, 106, 21}, -1, true);
     for (int c = 0; c < columnCount; ++c)
         makeCaption(columns[c].caption, {columnX(c), 149, 74, 21}, 0, true);

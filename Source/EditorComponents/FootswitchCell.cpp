@@ -1,5 +1,7 @@
 #include "FootswitchCell.h"
 
+#include "ReadOnlyTextValue.h"
+
 #include "ImageIds.h"
 #include "ImageRegistry.h"
 
@@ -49,5 +51,31 @@ void FootswitchCell::mouseUp(const juce::MouseEvent& event)
 {
     if (onClick && contains(event.getPosition()))
         onClick();
+}
+
+juce::String FootswitchCell::stateName(FootswitchAssignment::CellState cellState)
+{
+    switch (cellState)
+    {
+    case FootswitchAssignment::Assigned:
+        return "Assigned";
+    case FootswitchAssignment::Inverted:
+        return "Invert";
+    default:
+        return "Not Assigned";
+    }
+}
+
+std::unique_ptr<juce::AccessibilityHandler> FootswitchCell::createAccessibilityHandler()
+{
+    juce::AccessibilityActions actions;
+    actions.addAction(juce::AccessibilityActionType::press, [this] {
+        if (onClick)
+            onClick();
+    });
+    return std::make_unique<juce::AccessibilityHandler>(
+        *this, juce::AccessibilityRole::button, std::move(actions),
+        juce::AccessibilityHandler::Interfaces{
+            std::make_unique<ReadOnlyTextValue>([this] { return stateName(getShownState()); })});
 }
 } // namespace Velorix

@@ -25,6 +25,10 @@ public:
 
     void paint(juce::Graphics& g) override;
     void mouseUp(const juce::MouseEvent& event) override;
+    // A button to accessibility clients, with the state it shows as its value.
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+    // The legend's name of a state.
+    static juce::String stateName(FootswitchAssignment::CellState state);
 
 private:
     FootswitchAssignment::CellState state = FootswitchAssignment::NotAssigned;

@@ -14,6 +14,8 @@ using namespace GlobalPageLayout;
 namespace
 {
 constexpr int knobFrames = 99;
+// Radio groups are numbered after their parameter.
+constexpr int radioGroupIdBase = 1000;
 } // namespace
 
 GlobalComponent::GlobalComponent(ParameterModel& parameterModel) : SettingsPage(parameterModel)
@@ -107,8 +109,7 @@ void GlobalComponent::buildToggle(const TogglePlace& place)
     button.onClick = [this, id] { toggleClicked(id); };
     makeCaption(place.caption, toggleCaptionBounds(place), place.captionBelow ? 0 : -1);
     follow(id, [&button](double value) {
-        button.selected = isOn(value);
-        button.repaint();
+        button.setSelected(isOn(value));
     });
     addControl({SettingsControl::Toggle, id, place.caption, &button});
 }
@@ -123,11 +124,11 @@ void GlobalComponent::buildRadioGroup(const RadioGroupPlace& group)
         auto& button = makeChild<SimpleImageButton>(radioBounds(group, k), getImage(ImageId::footswitchNotAssigned),
                                                     getImage(ImageId::footswitchAssigned));
         button.setTitle(juce::String(choice.caption).replace("\n", " "));
+        button.setRadioGroupId(radioGroupIdBase + int(id));
         button.onClick = [this, id, value] { model.setValue(id, double(value)); };
         makeCaption(choice.caption, radioCaptionBounds(group, k), -1);
         follow(id, [&button, value](double current) {
-            button.selected = selects(current, value);
-            button.repaint();
+            button.setSelected(selects(current, value));
         });
         addControl({SettingsControl::Radio, id, choice.caption, &button, double(value)});
     }

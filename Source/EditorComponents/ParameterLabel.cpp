@@ -1,5 +1,7 @@
 #include "ParameterLabel.h"
 
+#include "ReadOnlyTextValue.h"
+
 #include "SharedFonts.h"
 
 #include <cmath>
@@ -142,5 +144,13 @@ void ParameterLabel::textWasEdited()
     const double typed = parseTyped(getText());
     setText(formatValue(value, decimals, unitText), juce::dontSendNotification);
     reportValue(typed);
+}
+
+std::unique_ptr<juce::AccessibilityHandler> ParameterLabel::createAccessibilityHandler()
+{
+    const auto role = isEditable() ? juce::AccessibilityRole::editableText : juce::AccessibilityRole::label;
+    return std::make_unique<juce::AccessibilityHandler>(
+        *this, role, juce::AccessibilityActions{},
+        juce::AccessibilityHandler::Interfaces{std::make_unique<ReadOnlyTextValue>([this] { return getText(); })});
 }
 } // namespace Velorix

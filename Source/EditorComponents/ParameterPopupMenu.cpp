@@ -1,5 +1,7 @@
 #include "ParameterPopupMenu.h"
 
+#include "ReadOnlyTextValue.h"
+
 namespace Velorix
 {
 namespace
@@ -67,5 +69,17 @@ void ParameterPopupMenu::mouseDown(const juce::MouseEvent&)
 {
     if (onClick)
         onClick();
+}
+
+std::unique_ptr<juce::AccessibilityHandler> ParameterPopupMenu::createAccessibilityHandler()
+{
+    juce::AccessibilityActions actions;
+    actions.addAction(juce::AccessibilityActionType::press, [this] {
+        if (onClick)
+            onClick();
+    });
+    return std::make_unique<juce::AccessibilityHandler>(
+        *this, juce::AccessibilityRole::comboBox, std::move(actions),
+        juce::AccessibilityHandler::Interfaces{std::make_unique<ReadOnlyTextValue>([this] { return text; })});
 }
 } // namespace Velorix

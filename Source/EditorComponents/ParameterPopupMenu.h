@@ -28,6 +28,9 @@ public:
 
     void paint(juce::Graphics& g) override;
     void mouseDown(const juce::MouseEvent& event) override;
+    // A combo box to accessibility clients: its entry as the value, a press
+    // opens it.
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
 private:
     juce::Image image;

@@ -54,15 +54,14 @@ void RoutingRow::setSelectedOption(int index)
 {
     for (size_t k = 0; k < options.size(); ++k)
     {
-        options[k]->selected = int(k) == index;
-        options[k]->repaint();
+        options[k]->setSelected(int(k) == index);
     }
 }
 
 int RoutingRow::getSelectedOption() const
 {
     for (size_t k = 0; k < options.size(); ++k)
-        if (options[k]->selected)
+        if (options[k]->isSelected())
             return int(k);
     return -1;
 }

@@ -1,14 +1,20 @@
 #include "SimpleImageButton.h"
 
+#include <utility>
+
 namespace Velorix
 {
-SimpleImageButton::SimpleImageButton(juce::Image off, juce::Image on) : offImage(std::move(off)), onImage(std::move(on))
+SimpleImageButton::SimpleImageButton(juce::Image off, juce::Image on)
+    : juce::Button({}), offImage(std::move(off)), onImage(std::move(on))
 {
+    // Tab reaches the button, but a click leaves the keyboard where it was.
+    setMouseClickGrabsKeyboardFocus(false);
 }
 
 void SimpleImageButton::setText(const juce::String& newText)
 {
     text = newText;
+    setButtonText(newText);
     repaint();
 }
 
@@ -35,12 +41,12 @@ void SimpleImageButton::setTextPlacement(int horizontal, int vertical)
     repaint();
 }
 
-void SimpleImageButton::paint(juce::Graphics& g)
+void SimpleImageButton::paintButton(juce::Graphics& g, bool, bool down)
 {
     // A disabled button is drawn faded.
     const float alpha = isEnabled() ? 1.0f : 0.4f;
     g.setOpacity(alpha);
-    const bool showOn = selected || pressed;
+    const bool showOn = getToggleState() || down || pressed;
     const juce::Image& image = showOn ? onImage : offImage;
     if (image.isValid())
         g.drawImage(image, getLocalBounds().toFloat());
@@ -53,22 +59,25 @@ void SimpleImageButton::paint(juce::Graphics& g)
 
 void SimpleImageButton::enablementChanged()
 {
+    juce::Button::enablementChanged();
     repaint();
 }
 
-void SimpleImageButton::mouseDown(const juce::MouseEvent&)
+void SimpleImageButton::mouseDown(const juce::MouseEvent& event)
 {
     pressed = true;
-    repaint();
+    juce::Button::mouseDown(event);
 }
 
-void SimpleImageButton::mouseUp(const juce::MouseEvent&)
+void SimpleImageButton::mouseUp(const juce::MouseEvent& event)
 {
-    if (!pressed)
-        return;
-    pressed = false;
+    // The framework clicks only when the pointer is still over the button;
+    // this button clicks wherever it is released.
+    const bool clickedByFramework = isDown() && isOver();
+    const bool wasPressed = std::exchange(pressed, false);
+    juce::Button::mouseUp(event);
     repaint();
-    if (onClick)
+    if (wasPressed && !clickedByFramework && isEnabled() && onClick)
         onClick();
 }
 

@@ -4,10 +4,32 @@
 
 namespace Velorix
 {
-// A fixed caption: a SimpleTextButton of its own type, styled like one.
+// A fixed caption: a SimpleTextButton of its own type, styled like one. It
+// takes no keyboard focus and presents itself to accessibility clients as
+// text, not as a button.
 class SimpleLabel : public SimpleTextButton
 {
 public:
-    using SimpleTextButton::SimpleTextButton;
+    explicit SimpleLabel(const juce::String& caption) : SimpleTextButton(caption) { setWantsKeyboardFocus(false); }
+
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override
+    {
+        return std::make_unique<TextHandler>(*this);
+    }
+
+private:
+    // Names the caption by its title, else by its text.
+    struct TextHandler : juce::AccessibilityHandler
+    {
+        explicit TextHandler(SimpleLabel& owner)
+            : juce::AccessibilityHandler(owner, juce::AccessibilityRole::staticText), label(owner)
+        {
+        }
+        juce::String getTitle() const override
+        {
+            return label.getTitle().isNotEmpty() ? label.getTitle() : label.getText();
+        }
+        SimpleLabel& label;
+    };
 };
 } // namespace Velorix

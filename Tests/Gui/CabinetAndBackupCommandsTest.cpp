@@ -177,7 +177,7 @@ TEST(CabinetsComponentTest, InPlaceRenameOpensClosesAndRenames)
     EXPECT_EQ(page.getSelectedIndex(), 7);
     EXPECT_FALSE(page.getEditor().isVisible());
     EXPECT_TRUE(page.getNameLabel(3).isVisible());
-    EXPECT_TRUE(page.getNameLabel(7).selected);
+    EXPECT_TRUE(page.getNameLabel(7).isSelected());
     EXPECT_TRUE(handler.calls.isEmpty());
 
     // An entry update for the slot under rename closes the editor.

@@ -317,6 +317,50 @@ TEST_F(SettingsPagesFixture, EveryControlHasThePartsParameterAndKind)
     }
 }
 
+TEST_F(SettingsPagesFixture, EveryControlIsNamedAndValuedForAccessibility)
+{
+    using Role = juce::AccessibilityRole;
+    const std::map<Kind, std::vector<Role>> rolesOfKind = {
+        {Kind::Knob, {Role::slider}},
+        {Kind::Menu, {Role::comboBox}},
+        {Kind::IntMenu, {Role::comboBox}},
+        {Kind::NumberField, {Role::label, Role::editableText}},
+        {Kind::Toggle, {Role::button, Role::toggleButton}},
+        {Kind::Radio, {Role::radioButton}},
+        {Kind::AssignCell, {Role::button}},
+    };
+    for (SettingsPage* page : {static_cast<SettingsPage*>(global.get()), static_cast<SettingsPage*>(footswitches.get()),
+                               static_cast<SettingsPage*>(midiCC.get())})
+    {
+        page->addToDesktop(0); // accessibility needs a window
+        for (const auto& c : page->getControls())
+        {
+            const auto caption = c.caption.replace("\n", " ");
+            SCOPED_TRACE(caption.toStdString());
+            auto* handler = c.component->getAccessibilityHandler();
+            ASSERT_NE(handler, nullptr);
+            const auto& roles = rolesOfKind.at(c.kind);
+            EXPECT_NE(std::find(roles.begin(), roles.end(), handler->getRole()), roles.end());
+            EXPECT_TRUE(handler->getTitle().startsWith(caption)) << handler->getTitle();
+            if (c.kind == Kind::Radio)
+            {
+                EXPECT_EQ(handler->getCurrentState().isChecked(),
+                          dynamic_cast<SimpleImageButton&>(*c.component).isSelected());
+            }
+            if (c.kind == Kind::Toggle || c.kind == Kind::Radio)
+                continue;
+            ASSERT_NE(handler->getValueInterface(), nullptr);
+            EXPECT_TRUE(handler->getValueInterface()->getCurrentValueAsString().isNotEmpty());
+        }
+        page->removeFromDesktop();
+    }
+    auto& cell = footswitches->getCell(0, 0);
+    footswitches->addToDesktop(0);
+    EXPECT_EQ(cell.getAccessibilityHandler()->getValueInterface()->getCurrentValueAsString(),
+              FootswitchCell::stateName(cell.getShownState()));
+    footswitches->removeFromDesktop();
+}
+
 TEST_F(SettingsPagesFixture, PagesEndTheirBindingsWhenTheyGo)
 {
     const size_t withPages = model->getSubscriberCount();
@@ -337,22 +381,22 @@ TEST_F(SettingsPagesFixture, TogglesAndRadiosShowTheUnitAfterARefresh)
     setUnitGlobal(139, 1.0f);
     setUnitGlobal(14, 3.0f);
     refreshFromUnit();
-    EXPECT_FALSE(button(*global, Kind::Toggle, 147, "SILENT").selected);
-    EXPECT_TRUE(button(*global, Kind::Toggle, 12, "ENABLE").selected);
+    EXPECT_FALSE(button(*global, Kind::Toggle, 147, "SILENT").isSelected());
+    EXPECT_TRUE(button(*global, Kind::Toggle, 12, "ENABLE").isSelected());
     for (const auto& c : global->getControls())
     {
         if (c.kind != Kind::Radio || (c.parameterId != 139 && c.parameterId != 14))
             continue;
         const double unitValue = c.parameterId == 139 ? 1.0 : 3.0;
-        EXPECT_EQ(dynamic_cast<SimpleImageButton*>(c.component)->selected, c.value == unitValue) << c.caption;
+        EXPECT_EQ(dynamic_cast<SimpleImageButton*>(c.component)->isSelected(), c.value == unitValue) << c.caption;
     }
 
     setUnitGlobal(12, 0.0f);
     setUnitGlobal(14, 1.0f);
     refreshFromUnit();
-    EXPECT_FALSE(button(*global, Kind::Toggle, 12, "ENABLE").selected);
-    EXPECT_TRUE(button(*global, Kind::Radio, 14, "MAINS\nONLY").selected);
-    EXPECT_FALSE(button(*global, Kind::Radio, 14, "BOTH").selected);
+    EXPECT_FALSE(button(*global, Kind::Toggle, 12, "ENABLE").isSelected());
+    EXPECT_TRUE(button(*global, Kind::Radio, 14, "MAINS\nONLY").isSelected());
+    EXPECT_FALSE(button(*global, Kind::Radio, 14, "BOTH").isSelected());
 }
 
 TEST_F(SettingsPagesFixture, ARadioChoiceShowsAtOnceAndTheGroupFollowsTheService)
@@ -362,15 +406,15 @@ TEST_F(SettingsPagesFixture, ARadioChoiceShowsAtOnceAndTheGroupFollowsTheService
     ParameterValue before;
     ASSERT_TRUE(rig.service.getParameterValue(139, before).ok);
     ASSERT_EQ(before.value, 0.0);
-    ASSERT_TRUE(stereo.selected);
+    ASSERT_TRUE(stereo.isSelected());
 
     mono.onClick();
-    EXPECT_TRUE(mono.selected);
-    EXPECT_FALSE(stereo.selected) << "the group shows the choice on its way";
+    EXPECT_TRUE(mono.isSelected());
+    EXPECT_FALSE(stereo.isSelected()) << "the group shows the choice on its way";
     EXPECT_TRUE(unitReceived(139, 1.0f));
     settle();
-    EXPECT_TRUE(mono.selected);
-    EXPECT_FALSE(stereo.selected);
+    EXPECT_TRUE(mono.isSelected());
+    EXPECT_FALSE(stereo.isSelected());
 }
 
 TEST(GlobalPageRules, TogglesAndRadiosTruncateTheValue)
@@ -391,16 +435,16 @@ TEST_F(SettingsPagesFixture, AToggleShowsAtOnceAndSendsTheOtherState)
     setUnitGlobal(147, 0.0f);
     refreshFromUnit();
     auto& silent = button(*global, Kind::Toggle, 147, "SILENT");
-    ASSERT_FALSE(silent.selected);
+    ASSERT_FALSE(silent.isSelected());
     silent.onClick();
-    EXPECT_TRUE(silent.selected) << "shown at once";
+    EXPECT_TRUE(silent.isSelected()) << "shown at once";
     EXPECT_TRUE(unitReceived(147, 1.0f));
     settle();
-    EXPECT_TRUE(silent.selected);
+    EXPECT_TRUE(silent.isSelected());
     silent.onClick();
     EXPECT_TRUE(unitReceived(147, 0.0f));
     settle();
-    EXPECT_FALSE(silent.selected);
+    EXPECT_FALSE(silent.isSelected());
 }
 
 TEST_F(SettingsPagesFixture, ValueLabelsDragAStepPerThreePixels)

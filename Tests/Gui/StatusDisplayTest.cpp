@@ -5,6 +5,8 @@
 #include "StatusPresenter.h"
 #include "VelorixLookAndFeel.h"
 
+#include "SyntheticMouse.h"
+
 #include <gtest/gtest.h>
 
 using namespace Velorix;
@@ -125,17 +127,17 @@ TEST(StatusDisplayTest, ButtonClicksOnReleaseEvenOffTheButton)
     int clicks = 0;
     button.onClick = [&clicks] { ++clicks; };
 
-    auto source = juce::Desktop::getInstance().getMainMouseSource();
-    const auto event = [&](juce::Point<float> at) {
-        return juce::MouseEvent(source, at, juce::ModifierKeys(), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &button, &button,
-                                juce::Time::getCurrentTime(), {5.0f, 5.0f}, juce::Time::getCurrentTime(), 1, false);
-    };
-    button.mouseDown(event({5.0f, 5.0f}));
+    SyntheticMouse mouse(parent);
+    mouse.press({15, 15});
     EXPECT_TRUE(button.isPressed());
-    button.mouseUp(event({150.0f, 80.0f}));
+    mouse.moveTo({150, 80});
+    mouse.release({150, 80});
     EXPECT_EQ(clicks, 1);
-    button.mouseUp(event({5.0f, 5.0f}));
+    EXPECT_FALSE(button.isPressed());
+    mouse.release({15, 15});
     EXPECT_EQ(clicks, 1) << "a release without a press does nothing";
+    mouse.click({15, 15});
+    EXPECT_EQ(clicks, 2) << "and a click on it clicks once";
 }
 
 TEST(StatusDisplayTest, TextPlacementTableAndTransparentDefaults)
