@@ -1,6 +1,7 @@
 #include "MainComponent.h"
 
 #include "AboutDialog.h"
+#include "ImageIds.h"
 #include "ImageRegistry.h"
 #include "Logging.h"
 #include "WindowPlacement.h"
@@ -18,10 +19,16 @@ struct PageLayout
     const char* caption; // drawn when the artwork is missing
 };
 
+// clang-format off
 const PageLayout pageLayouts[MainComponent::pageCount] = {
-    {2, 11, 12, 1, "EDIT"},       {152, 13, 14, 2, "FOOTSWITCHES"}, {301, 15, 16, 3, "MIDI CC"},
-    {450, 17, 18, 4, "CABINETS"}, {599, 19, 20, 5, "GLOBAL"},       {748, 21, 22, 6, "BACKUP"},
+    {  2, ImageId::editTabOff,       ImageId::editTabOn,       ImageId::editBackground,       "EDIT"},
+    {152, ImageId::footswitchTabOff, ImageId::footswitchTabOn, ImageId::footswitchBackground, "FOOTSWITCHES"},
+    {301, ImageId::midiCCTabOff,     ImageId::midiCCTabOn,     ImageId::midiCCBackground,     "MIDI CC"},
+    {450, ImageId::cabinetsTabOff,   ImageId::cabinetsTabOn,   ImageId::cabinetsBackground,   "CABINETS"},
+    {599, ImageId::globalTabOff,     ImageId::globalTabOn,     ImageId::globalBackground,     "GLOBAL"},
+    {748, ImageId::backupTabOff,     ImageId::backupTabOn,     ImageId::backupBackground,     "BACKUP"},
 };
+// clang-format on
 
 constexpr int pageButtonY = 45;
 constexpr int pageButtonWidth = 153;
@@ -48,8 +55,10 @@ void giveCaptionWithoutArtwork(SimpleImageButton& button, int offImage, const ch
 } // namespace
 
 MainComponent::MainComponent(VelorixEditorService& editorService, juce::PropertiesFile* settings)
-    : service(editorService), model(editorService), closeButton(getImage(25), getImage(26)), minimiseButton(getImage(29), getImage(30)),
-      maximiseButton(getImage(27), getImage(28)), fileButton(getImage(23), getImage(24))
+    : service(editorService), model(editorService), closeButton(getImage(ImageId::closeOff), getImage(ImageId::closeOn)),
+      minimiseButton(getImage(ImageId::minimiseOff), getImage(ImageId::minimiseOn)),
+      maximiseButton(getImage(ImageId::maximiseOff), getImage(ImageId::maximiseOn)),
+      fileButton(getImage(ImageId::fileOff), getImage(ImageId::fileOn))
 {
     addAndMakeVisible(overlay);
     addAndMakeVisible(statusBar);
@@ -91,7 +100,7 @@ MainComponent::MainComponent(VelorixEditorService& editorService, juce::Properti
     };
     fileButton.onClick = [this] { showFileMenu(); };
     fileButton.setBounds(fileButtonBounds);
-    giveCaptionWithoutArtwork(fileButton, 23, "FILE");
+    giveCaptionWithoutArtwork(fileButton, ImageId::fileOff, "FILE");
 
     selectPage(0);
     setSize(WindowPlacement::designWidth, WindowPlacement::designHeight);

@@ -21,6 +21,16 @@ public:
     static const juce::Font& get(int key);
 };
 
+// The keys by what they give.
+namespace FontKey
+{
+constexpr int plain14 = 1;
+constexpr int italic14 = 2;
+constexpr int plain12 = 3;
+constexpr int plain9 = 4;
+constexpr int plain16 = 5;
+} // namespace FontKey
+
 inline const juce::Font& getFont(int key)
 {
     return SharedFonts::get(key);

@@ -13,8 +13,9 @@ namespace EditPageStyle
 const juce::Colour text{0xFFC9C0B2};      // legends and captions
 const juce::Colour dimText{0xFF8A8278};   // options not chosen, disabled texts
 const juce::Colour value{0xFFFFC868};     // values and chosen options
-constexpr int plainFont = 1; // 14 plain
-constexpr int smallFont = 3; // 12 plain
-constexpr int largeFont = 5; // 16 plain
+constexpr int plainFont = FontKey::plain14;
+constexpr int smallFont = FontKey::plain12;
+constexpr int tinyFont = FontKey::plain9;
+constexpr int largeFont = FontKey::plain16;
 } // namespace EditPageStyle
 } // namespace Velorix

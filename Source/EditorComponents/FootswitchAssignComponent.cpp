@@ -58,7 +58,7 @@ void FootswitchAssignComponent::buildMenuRow(int row, const char* caption)
         ParameterMenu& menu = row == 0 ? makeChild<ParameterMenu>({x, y, 54, 21})
                                        : makeChild<ParameterIntMenu>({x, y, 54, 21});
         // Mode names are long: the small font keeps them inside the well.
-        menu.setFont(getFont(row == 0 ? 4 : EditPageStyle::smallFont));
+        menu.setFont(getFont(row == 0 ? EditPageStyle::tinyFont : EditPageStyle::smallFont));
         menu.setTextColour(EditPageStyle::value);
         menu.setRightClearance(4);
         makeImageButton({x + 50, y + 4, 10, 13}, ImageId::readoutArrowLeftOff, ImageId::readoutArrowLeftOn,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "VelorixParamMap.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <cstdint>
@@ -95,10 +97,10 @@ constexpr BoxPlace menus[] = {
     {"IN:",                143,  68, 596, false,  30},
     {"OUT:",               144,  68, 632, false,  30},
     {"CLOCK:",             174, 306, 596, false,  46},
-    {"",                   146, 573, 522, false,   0},
+    {"",                   VelorixParamMap::presetIndexId, 573, 522, false, 0},
     {"MODE:",              142, 882, 505, true,   60},
     {"",                   148, 573, 619, false,   0},
-    {"",                   368, 850, 619, true,    0},
+    {"",                   VelorixParamMap::defaultPresetId, 850, 619, true, 0},
 };
 
 constexpr BoxPlace numberFields[] = {

@@ -39,7 +39,7 @@ ParameterLabel::ParameterLabel()
 {
     setEditable(false, true, true);
     setJustificationType(juce::Justification::centred);
-    setFont(Velorix::getFont(3)); // 12 plain
+    setFont(Velorix::getFont(FontKey::plain12));
     setColour(textColourId, juce::Colour(0xFFE5E5E5));
     setColour(backgroundColourId, juce::Colours::transparentBlack);
     setColour(outlineColourId, juce::Colours::transparentBlack);

@@ -2,6 +2,7 @@
 
 #include "ParameterAttachment.h"
 #include "ParameterModel.h"
+#include "SharedFonts.h"
 #include "SimpleImageButton.h"
 #include "SimpleLabel.h"
 #include "iMainComponent.h"
@@ -75,7 +76,7 @@ protected:
     // A fixed text that lets clicks through; `horizontal` -1, 0, 1 for left,
     // centred, right.
     SimpleLabel& makeCaption(const juce::String& text, juce::Rectangle<int> bounds, int horizontal, bool bold = false,
-                             int fontKey = 3);
+                             int fontKey = FontKey::plain12);
     // A button drawn with two images of the pack, calling `action` on a click.
     SimpleImageButton& makeImageButton(juce::Rectangle<int> bounds, int offImage, int onImage,
                                        std::function<void()> action);
