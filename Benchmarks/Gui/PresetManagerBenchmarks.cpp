@@ -2,8 +2,7 @@
 // after 1 ms, on the real clock: preset 0 dragged onto the last cell, so
 // every one of the 128 slots changes, then SAVE, timed until the reorder
 // has finished and the service is Ready again. Needs an X display:
-//   bash Tests/Gui/with-display.sh build/Benchmarks/velorix_gui_benchmarks \
-//       --benchmark_filter=PresetManager
+//   bash Tests/Gui/with-display.sh build/Benchmarks/velorix_gui_benchmarks --benchmark_filter=PresetManager
 // Counters: exchanges (request/reply exchanges per SAVE) and ms_per_exchange,
 // against the floor of one exchange per millisecond. One SAVE takes about a
 // minute.

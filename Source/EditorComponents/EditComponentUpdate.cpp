@@ -11,22 +11,6 @@
 
 namespace Velorix
 {
-namespace
-{
-int rowStateOf(VelorixEditorService::EntryState state)
-{
-    switch (state)
-    {
-    case VelorixEditorService::EntryState::Loading:
-        return PresetList::RefreshingRow;
-    case VelorixEditorService::EntryState::Valid:
-        return PresetList::ValidRow;
-    default:
-        return PresetList::EmptyRow;
-    }
-}
-} // namespace
-
 void EditComponent::modelUpdated(const PendingUpdates& taken)
 {
     ++updatePassCount;
@@ -71,7 +55,7 @@ void EditComponent::updatePresetRows(const std::vector<int32_t>& rows)
         if (!service.getPresetEntry(index, entry).ok)
             continue;
         presetList.setRow(index, juce::String(service.formatPresetNumber(index)), juce::String(entry.name),
-                          rowStateOf(entry.state));
+                          slotLookOf(entry.state));
     }
 }
 

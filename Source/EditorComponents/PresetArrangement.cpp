@@ -20,7 +20,7 @@ void PresetArrangement::setSize(int count)
     restartHistory();
 }
 
-void PresetArrangement::setEntry(int cell, const juce::String& number, const juce::String& name, int32_t display)
+void PresetArrangement::setEntry(int cell, const juce::String& number, const juce::String& name, SlotLook display)
 {
     if (cell < 0 || cell >= size())
         return;
@@ -33,9 +33,9 @@ void PresetArrangement::setEntry(int cell, const juce::String& number, const juc
 juce::String PresetArrangement::textFor(int cell) const
 {
     const auto& entry = entryAt(cell);
-    if (entry.display == displayNamed)
+    if (entry.display == SlotLook::Named)
         return entry.number + " - " + entry.name;
-    if (entry.display == displayLoading)
+    if (entry.display == SlotLook::Loading)
         return entry.number + " - (Refreshing...)";
     return entry.number + "- (Empty)";
 }

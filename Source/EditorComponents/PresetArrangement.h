@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SlotLook.h"
+
 #include <juce_core/juce_core.h>
 
 #include <optional>
@@ -14,8 +16,7 @@ struct ManagedPreset
     int index = 0;
     juce::String number;
     juce::String name;
-    // 0 empty, 1 being read, 2 named.
-    int32_t display = 0;
+    SlotLook display = SlotLook::Empty;
 };
 
 // What the preset manager's grid edits: the opening and the current
@@ -25,14 +26,10 @@ struct ManagedPreset
 class PresetArrangement
 {
 public:
-    static constexpr int displayEmpty = 0;
-    static constexpr int displayLoading = 1;
-    static constexpr int displayNamed = 2;
-
     // Sizes every list; all entries empty, entry k holding slot k.
     void setSize(int count);
     // Fills entry k of both arrangements; the history restarts from there.
-    void setEntry(int cell, const juce::String& number, const juce::String& name, int32_t display);
+    void setEntry(int cell, const juce::String& number, const juce::String& name, SlotLook display);
 
     int size() const { return int(current.size()); }
     const ManagedPreset& entryAt(int cell) const { return current[size_t(cell)]; }

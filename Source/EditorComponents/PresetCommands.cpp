@@ -15,19 +15,6 @@ namespace Velorix
 namespace
 {
 constexpr const char* presetPattern = "*.pre";
-
-int32_t displayFor(VelorixEditorService::EntryState state)
-{
-    switch (state)
-    {
-    case VelorixEditorService::EntryState::Loading:
-        return PresetArrangement::displayLoading;
-    case VelorixEditorService::EntryState::Valid:
-        return PresetArrangement::displayNamed;
-    default:
-        return PresetArrangement::displayEmpty;
-    }
-}
 } // namespace
 
 PresetCommands::PresetCommands(VelorixEditorService& editorService, FileSteps& fileSteps, Host& commandHost)
@@ -81,7 +68,7 @@ void PresetCommands::save()
 }
 
 bool PresetCommands::readPresetEntries(juce::StringArray& numbers, juce::StringArray& names,
-                                       std::vector<int32_t>* displays)
+                                       std::vector<SlotLook>* displays)
 {
     for (int slot = 0; slot < presetCount; ++slot)
     {
@@ -94,7 +81,7 @@ bool PresetCommands::readPresetEntries(juce::StringArray& numbers, juce::StringA
         numbers.add(juce::String(service.formatPresetNumber(slot)));
         names.add(juce::String(entry.name));
         if (displays != nullptr)
-            displays->push_back(displayFor(entry.state));
+            displays->push_back(slotLookOf(entry.state));
     }
     return true;
 }
@@ -211,7 +198,7 @@ void PresetCommands::openPresetManager()
 {
     juce::StringArray numbers;
     juce::StringArray names;
-    std::vector<int32_t> displays;
+    std::vector<SlotLook> displays;
     if (!readPresetEntries(numbers, names, &displays))
         return;
     PresetManagerDialog dialog(numbers, names, displays);

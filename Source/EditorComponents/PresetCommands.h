@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SlotLook.h"
 #include "CommandHost.h"
 #include "FileSteps.h"
 #include "VelorixEditorService.h"
@@ -64,7 +65,7 @@ public:
     bool holdsCopiedParameters() const;
 
 private:
-    bool readPresetEntries(juce::StringArray& numbers, juce::StringArray& names, std::vector<int32_t>* displays);
+    bool readPresetEntries(juce::StringArray& numbers, juce::StringArray& names, std::vector<SlotLook>* displays);
     void writeExport(const juce::File& file, const VelorixData::Preset& preset);
     void startReorder(const std::vector<int>& fromOrder, const std::vector<int>& toOrder);
 

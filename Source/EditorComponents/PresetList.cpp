@@ -71,7 +71,7 @@ void PresetList::setRowCount(int count)
     repaint();
 }
 
-void PresetList::setRow(int index, const juce::String& number, const juce::String& name, int state)
+void PresetList::setRow(int index, const juce::String& number, const juce::String& name, SlotLook state)
 {
     if (!juce::isPositiveAndBelow(index, int(rows.size())))
         return;
@@ -114,9 +114,9 @@ juce::String PresetList::cellText(int row, int column) const
         return {};
     switch (entry.state)
     {
-    case ValidRow:
+    case SlotLook::Named:
         return entry.name;
-    case RefreshingRow:
+    case SlotLook::Loading:
         return "(Refreshing...)";
     default:
         return "(Empty)";
@@ -126,7 +126,7 @@ juce::String PresetList::cellText(int row, int column) const
 bool PresetList::cellDimmed(int row, int column) const
 {
     return column == nameColumn && juce::isPositiveAndBelow(row, int(rows.size())) &&
-           rows[size_t(row)].state != ValidRow;
+           rows[size_t(row)].state != SlotLook::Named;
 }
 
 int PresetList::getNumRows()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SlotLook.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <vector>
@@ -28,18 +30,11 @@ public:
         virtual void presetRenameRequested(int row) = 0;
     };
 
-    enum RowState
-    {
-        EmptyRow = 0,
-        RefreshingRow = 1,
-        ValidRow = 2
-    };
-
     struct PresetRow
     {
         juce::String number;
         juce::String name;
-        int state = EmptyRow;
+        SlotLook state = SlotLook::Empty;
     };
 
     static constexpr int numberColumn = 1;
@@ -50,7 +45,7 @@ public:
     ~PresetList() override;
 
     void setRowCount(int count);
-    void setRow(int index, const juce::String& number, const juce::String& name, int state);
+    void setRow(int index, const juce::String& number, const juce::String& name, SlotLook state);
     void setCurrentRow(int index);
     // Selects one row (none for a negative index) without telling the handler.
     void selectRow(int index);

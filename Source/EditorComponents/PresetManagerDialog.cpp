@@ -5,12 +5,12 @@
 namespace Velorix
 {
 PresetManagerDialog::PresetManagerDialog(const juce::StringArray& numbers, const juce::StringArray& names,
-                                         const std::vector<int32_t>& displays)
+                                         const std::vector<SlotLook>& displays)
 {
     const int count = numbers.size();
     list.setSize(count);
     for (int k = 0; k < count; ++k)
-        list.setEntry(k, numbers[k], names[k], k < int(displays.size()) ? displays[size_t(k)] : 0);
+        list.setEntry(k, numbers[k], names[k], k < int(displays.size()) ? displays[size_t(k)] : SlotLook::Empty);
     addAndMakeVisible(list);
 
     addButton(saveButton);

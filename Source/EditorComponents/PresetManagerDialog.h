@@ -23,7 +23,7 @@ public:
     // One number, name and display value (0 empty, 1 being read, 2 named)
     // per slot.
     PresetManagerDialog(const juce::StringArray& numbers, const juce::StringArray& names,
-                        const std::vector<int32_t>& displays);
+                        const std::vector<SlotLook>& displays);
 
     std::vector<int> getFromOrder() const { return list.getArrangement().getFromOrder(); }
     std::vector<int> getToOrder() const { return list.getArrangement().getToOrder(); }

@@ -46,7 +46,7 @@ void PresetManagerList::setSize(int count)
     repaint();
 }
 
-void PresetManagerList::setEntry(int cell, const juce::String& number, const juce::String& name, int32_t display)
+void PresetManagerList::setEntry(int cell, const juce::String& number, const juce::String& name, SlotLook display)
 {
     arrangement.setEntry(cell, number, name, display);
     repaintRow(cell % rowsPerColumn);
@@ -109,7 +109,7 @@ void PresetManagerList::paintCell(juce::Graphics& g, int row, int columnId, int 
     g.setColour(gridLine);
     g.fillRect(width - 1, 0, 1, height);
 
-    const bool named = arrangement.entryAt(cell).display == PresetArrangement::displayNamed;
+    const bool named = arrangement.entryAt(cell).display == SlotLook::Named;
     g.setColour(chosen && !highlighted ? selectedText : named ? textColour : emptyTextColour);
     juce::Font font(textHeight, chosen ? juce::Font::bold : juce::Font::plain);
     g.setFont(font);

@@ -28,7 +28,7 @@ public:
     ~PresetManagerList() override;
 
     void setSize(int count);
-    void setEntry(int cell, const juce::String& number, const juce::String& name, int32_t display);
+    void setEntry(int cell, const juce::String& number, const juce::String& name, SlotLook display);
     void undo();
     void redo();
 

@@ -258,7 +258,7 @@ TEST_F(EditPageFixture, PresetRowsShowTheServiceEntries)
         ASSERT_TRUE(rig.service.getPresetEntry(index, entry).ok);
         EXPECT_EQ(rows[size_t(index)].number, juce::String(rig.service.formatPresetNumber(index)));
         EXPECT_EQ(rows[size_t(index)].name, juce::String(entry.name));
-        EXPECT_EQ(rows[size_t(index)].state, PresetList::ValidRow);
+        EXPECT_EQ(rows[size_t(index)].state, SlotLook::Named);
     }
     const int current = rig.service.getCurrentPresetIndex();
     EXPECT_EQ(page->getPresetList().getCurrentRow(), current);

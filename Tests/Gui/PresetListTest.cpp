@@ -42,7 +42,7 @@ protected:
         list.setRowCount(8);
         for (int row = 0; row < 8; ++row)
             list.setRow(row, juce::String(row + 1).paddedLeft('0', 3), "Preset " + juce::String(row + 1),
-                        PresetList::ValidRow);
+                        SlotLook::Named);
         pump();
     }
 
@@ -98,25 +98,24 @@ TEST_F(PresetListTest, RowsShowNumberAndNameByState)
 {
     struct Case
     {
-        int state;
+        SlotLook state;
         const char* name;
         bool dimmed;
     };
     // clang-format off
     const Case cases[] = {
-        {PresetList::EmptyRow, "(Empty)", true},
-        {PresetList::RefreshingRow, "(Refreshing...)", true},
-        {PresetList::ValidRow, "Clean", false},
-        {7, "(Empty)", true},
+        {SlotLook::Empty, "(Empty)", true},
+        {SlotLook::Loading, "(Refreshing...)", true},
+        {SlotLook::Named, "Clean", false},
     };
     // clang-format on
     for (const auto& c : cases)
     {
         list.setRow(2, "003", "Clean", c.state);
-        EXPECT_EQ(list.cellText(2, PresetList::numberColumn), "003") << c.state;
-        EXPECT_FALSE(list.cellDimmed(2, PresetList::numberColumn)) << c.state;
-        EXPECT_EQ(list.cellText(2, PresetList::nameColumn), c.name) << c.state;
-        EXPECT_EQ(list.cellDimmed(2, PresetList::nameColumn), c.dimmed) << c.state;
+        EXPECT_EQ(list.cellText(2, PresetList::numberColumn), "003") << c.name;
+        EXPECT_FALSE(list.cellDimmed(2, PresetList::numberColumn)) << c.name;
+        EXPECT_EQ(list.cellText(2, PresetList::nameColumn), c.name) << c.name;
+        EXPECT_EQ(list.cellDimmed(2, PresetList::nameColumn), c.dimmed) << c.name;
     }
     EXPECT_EQ(list.cellText(8, PresetList::nameColumn), "");
     EXPECT_EQ(list.cellText(-1, PresetList::numberColumn), "");
@@ -125,9 +124,9 @@ TEST_F(PresetListTest, RowsShowNumberAndNameByState)
 TEST_F(PresetListTest, CurrentRowIsBoldAndPlaceholdersDimmed)
 {
     // The same text in different rows: only the row's state and being current differ.
-    list.setRow(0, "001", "(Empty)", PresetList::ValidRow);
-    list.setRow(1, "002", "(Empty)", PresetList::EmptyRow);
-    list.setRow(2, "003", "(Empty)", PresetList::ValidRow);
+    list.setRow(0, "001", "(Empty)", SlotLook::Named);
+    list.setRow(1, "002", "(Empty)", SlotLook::Empty);
+    list.setRow(2, "003", "(Empty)", SlotLook::Named);
     list.setCurrentRow(2);
     const auto plain = inkOfCell(0, PresetList::nameColumn);
     const auto dimmed = inkOfCell(1, PresetList::nameColumn);
@@ -141,8 +140,8 @@ TEST_F(PresetListTest, CurrentRowIsBoldAndPlaceholdersDimmed)
 TEST_F(PresetListTest, RowsPastTheEndAreIgnored)
 {
     const auto before = list.getRows();
-    list.setRow(8, "009", "Beyond", PresetList::ValidRow);
-    list.setRow(-1, "000", "Before", PresetList::ValidRow);
+    list.setRow(8, "009", "Beyond", SlotLook::Named);
+    list.setRow(-1, "000", "Before", SlotLook::Named);
     pump();
     ASSERT_EQ(list.getRows().size(), before.size());
     for (size_t row = 0; row < before.size(); ++row)
@@ -223,7 +222,7 @@ TEST_F(PresetListTest, RenameInPlaceReportsOnlyAReturn)
         {"Escape", [&] { type("Lead"); press(juce::KeyPress::escapeKey); }, {}},
         {"focus elsewhere", [&] { list.grabKeyboardFocus(); }, {}},
         {"click another row", [&] { mouse.click(nameCell(3)); }, {"selected 3"}},
-        {"the page rewrites the row", [&] { list.setRow(1, "002", "Renamed elsewhere", PresetList::ValidRow); }, {}},
+        {"the page rewrites the row", [&] { list.setRow(1, "002", "Renamed elsewhere", SlotLook::Named); }, {}},
     };
     // clang-format on
     for (const auto& c : cases)

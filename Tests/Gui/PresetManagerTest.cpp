@@ -14,7 +14,7 @@ PresetArrangement namedArrangement(int count = 128)
     arrangement.setSize(count);
     for (int k = 0; k < count; ++k)
         arrangement.setEntry(k, juce::String(k).paddedLeft('0', 3), "P" + juce::String(k),
-                             PresetArrangement::displayNamed);
+                             SlotLook::Named);
     return arrangement;
 }
 
@@ -177,9 +177,9 @@ TEST(PresetManagerTest, CellTextsFollowTheDisplayState)
 {
     PresetArrangement arrangement;
     arrangement.setSize(3);
-    arrangement.setEntry(0, "000", "Clean", PresetArrangement::displayNamed);
-    arrangement.setEntry(1, "001", "Lead", PresetArrangement::displayLoading);
-    arrangement.setEntry(2, "002", "", PresetArrangement::displayEmpty);
+    arrangement.setEntry(0, "000", "Clean", SlotLook::Named);
+    arrangement.setEntry(1, "001", "Lead", SlotLook::Loading);
+    arrangement.setEntry(2, "002", "", SlotLook::Empty);
     EXPECT_EQ(arrangement.textFor(0), "000 - Clean");
     EXPECT_EQ(arrangement.textFor(1), "001 - (Refreshing...)");
     EXPECT_EQ(arrangement.textFor(2), "002- (Empty)");
@@ -193,7 +193,7 @@ TEST(PresetManagerTest, DialogLaysOutTheGridAndButtons)
         numbers.add(juce::String(k).paddedLeft('0', 3));
         names.add("P" + juce::String(k));
     }
-    PresetManagerDialog dialog(numbers, names, std::vector<int32_t>(128, 2));
+    PresetManagerDialog dialog(numbers, names, std::vector<SlotLook>(128, SlotLook::Named));
     EXPECT_EQ(dialog.getBounds(), juce::Rectangle<int>(0, 0, 622, 690));
     EXPECT_EQ(dialog.getList().getBounds(), juce::Rectangle<int>(10, 10, 602, 642));
     EXPECT_EQ(dialog.getUndoButton().getBounds(), juce::Rectangle<int>(10, 660, 80, 24));
