@@ -76,20 +76,13 @@ void EditComponent::buildChildren()
 
     addAndMakeVisible(signalChain);
 
-    pitchNote.setFont(getFont(EditPageStyle::smallFont));
-    pitchNote.normalTextColour = pitchNote.highlightTextColour = EditPageStyle::value;
-    pitchNote.setInterceptsMouseClicks(false, false);
+    pitchNote.style(getFont(EditPageStyle::smallFont), EditPageStyle::value);
     addChildComponent(pitchNote);
 
-    routingTitle.setFont(getFont(EditPageStyle::plainFont).boldened());
-    routingTitle.setTextPlacement(-1, 0);
-    routingTitle.normalTextColour = routingTitle.highlightTextColour = EditPageStyle::text;
-    routingTitle.setInterceptsMouseClicks(false, false);
+    routingTitle.style(getFont(EditPageStyle::plainFont).boldened(), EditPageStyle::text, -1);
     addAndMakeVisible(routingTitle);
 
-    blockNameLabel.setFont(getFont(EditPageStyle::plainFont).boldened());
-    blockNameLabel.normalTextColour = blockNameLabel.highlightTextColour = EditPageStyle::text;
-    blockNameLabel.setInterceptsMouseClicks(false, false);
+    blockNameLabel.style(getFont(EditPageStyle::plainFont).boldened(), EditPageStyle::text);
     addAndMakeVisible(blockNameLabel);
 
     panelViewport.setViewedComponent(&panel, false);
@@ -115,9 +108,7 @@ void EditComponent::buildAmpKnobs()
         AmpKnob amp;
         amp.parameterId = EditPageLayout::ampKnobs[i].parameterId;
         amp.name = std::make_unique<SimpleLabel>(EditPageLayout::ampKnobs[i].name);
-        amp.name->setFont(getFont(EditPageStyle::smallFont).boldened());
-        amp.name->normalTextColour = amp.name->highlightTextColour = EditPageStyle::text;
-        amp.name->setInterceptsMouseClicks(false, false);
+        amp.name->style(getFont(EditPageStyle::smallFont).boldened(), EditPageStyle::text);
         amp.knob = std::make_unique<ParameterKnob>();
         amp.knob->setImage(getImage(ImageId::mainDialFilm), 1, 99, 99);
         amp.knob->setTitle(EditPageLayout::ampKnobs[i].name);

@@ -10,10 +10,7 @@ RoutingRow::RoutingRow(const RoutingRowDescription& description, int row)
     : positionParameter(description.positionParameter), rowIndex(row), inset(description.inset),
       shift(description.shift), caption(description.caption)
 {
-    caption.setFont(getFont(EditPageStyle::smallFont));
-    caption.setTextPlacement(-1, 0);
-    caption.normalTextColour = caption.highlightTextColour = EditPageStyle::text;
-    caption.setInterceptsMouseClicks(false, false);
+    caption.style(getFont(EditPageStyle::smallFont), EditPageStyle::text, -1);
     addAndMakeVisible(caption);
 
     for (size_t k = 0; k < description.options.size(); ++k)

@@ -21,10 +21,7 @@ SimpleLabel& SettingsPage::makeCaption(const juce::String& text, juce::Rectangle
                                        bool bold, int fontKey)
 {
     auto& label = makeChild<SimpleLabel>(bounds, text);
-    label.setFont(bold ? getFont(fontKey).boldened() : getFont(fontKey));
-    label.setTextPlacement(horizontal, 0);
-    label.normalTextColour = label.highlightTextColour = EditPageStyle::text;
-    label.setInterceptsMouseClicks(false, false);
+    label.style(bold ? getFont(fontKey).boldened() : getFont(fontKey), EditPageStyle::text, horizontal);
     return label;
 }
 

@@ -12,6 +12,17 @@ class SimpleLabel : public SimpleTextButton
 public:
     explicit SimpleLabel(const juce::String& caption) : SimpleTextButton(caption) { setWantsKeyboardFocus(false); }
 
+    // Gives the caption its font, its colour and its place across (-1, 0, 1:
+    // left, centre, right; always centred down); a caption lets clicks
+    // through to what lies behind it.
+    void style(const juce::Font& newFont, juce::Colour colour, int horizontal = 0)
+    {
+        setFont(newFont);
+        normalTextColour = highlightTextColour = colour;
+        setTextPlacement(horizontal, 0);
+        setInterceptsMouseClicks(false, false);
+    }
+
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override
     {
         return std::make_unique<TextHandler>(*this);
