@@ -6,7 +6,27 @@ namespace Velorix
 {
 ParameterMenu::ParameterMenu()
 {
-    onClick = [this] { showList(); };
+    setWantsKeyboardFocus(true);
+    onClick = [this] {
+        grabKeyboardFocus();
+        showList();
+    };
+}
+
+bool ParameterMenu::keyPressed(const juce::KeyPress& key)
+{
+    if (key.getModifiers().isAnyModifierKeyDown())
+        return false;
+    const int code = key.getKeyCode();
+    if (code == juce::KeyPress::spaceKey || code == juce::KeyPress::returnKey)
+        showList();
+    else if (code == juce::KeyPress::upKey || code == juce::KeyPress::leftKey)
+        pickPrevious();
+    else if (code == juce::KeyPress::downKey || code == juce::KeyPress::rightKey)
+        pickNext();
+    else
+        return false;
+    return true;
 }
 
 void ParameterMenu::setParameterInfo(const ParameterWidgetInfo* info)

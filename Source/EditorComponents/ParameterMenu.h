@@ -38,6 +38,10 @@ public:
     // The first of the entries nearest to `value`; -1 without entries.
     static int nearestItem(const std::vector<Item>& items, double value);
 
+    // As a combo box does: Space or Return opens the list, the arrow keys
+    // pick the previous (up, left) or next (down, right) entry.
+    bool keyPressed(const juce::KeyPress& key) override;
+
 protected:
     void setItems(std::vector<Item> newItems);
     // Opens the pop-up list attached to the widget (asynchronously).

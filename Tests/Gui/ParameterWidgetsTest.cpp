@@ -433,16 +433,23 @@ TEST(ParameterWidgetsTest, MenuArrowsStopAtTheEnds)
         {NAN, true, {10.0}},   {NAN, false, {10.0}}, {10.0, false, {}},     {10.0, true, {20.0}},
         {20.0, false, {10.0}}, {30.0, true, {}},     {30.0, false, {20.0}},
     };
-    for (const auto& c : cases)
-    {
-        menu.setParameterInfo(&info); // no current entry
-        if (!std::isnan(c.shown))
-            menu.setValue(c.shown);
-        reports.values.clear();
-        c.next ? menu.pickNext() : menu.pickPrevious();
-        EXPECT_EQ(reports.values, c.sent) << c.shown << (c.next ? " next" : " previous");
-        EXPECT_EQ(menu.getText(), std::isnan(c.shown) ? juce::String() : labelOf(c.shown)) << "picking only reports";
-    }
+    // The arrow buttons and the arrow keys alike.
+    for (const bool keys : {false, true})
+        for (const auto& c : cases)
+        {
+            menu.setParameterInfo(&info); // no current entry
+            if (!std::isnan(c.shown))
+                menu.setValue(c.shown);
+            reports.values.clear();
+            if (keys)
+                EXPECT_TRUE(menu.keyPressed(juce::KeyPress(c.next ? juce::KeyPress::downKey : juce::KeyPress::upKey)));
+            else
+                c.next ? menu.pickNext() : menu.pickPrevious();
+            EXPECT_EQ(reports.values, c.sent) << c.shown << (c.next ? " next" : " previous") << (keys ? " key" : "");
+            EXPECT_EQ(menu.getText(), std::isnan(c.shown) ? juce::String() : labelOf(c.shown))
+                << "picking only reports";
+        }
+    EXPECT_FALSE(menu.keyPressed(juce::KeyPress('x')));
 
     ParameterMenu empty;
     reports.attach(empty);
