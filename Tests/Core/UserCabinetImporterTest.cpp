@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -107,8 +108,11 @@ class TempFolder
 public:
     TempFolder()
     {
-        char pattern[] = "/tmp/velorix-impulses-XXXXXX";
-        path = mkdtemp(pattern);
+        std::random_device random;
+        const auto base = std::filesystem::temp_directory_path();
+        do
+            path = (base / ("velorix-impulses-" + std::to_string(random()))).string();
+        while (!std::filesystem::create_directory(path));
     }
     ~TempFolder() { std::filesystem::remove_all(path); }
 
