@@ -172,8 +172,9 @@ SOURCES
     $sudo apt-get update -q
 }
 
-# Cross-builds the Windows program into build-windows/ (the artwork comes
-# from the normal build, the third-party libraries from a cache folder).
+# Cross-builds the Windows program and its installer into build-windows/
+# (the artwork comes from the normal build, the third-party libraries from a
+# cache folder).
 build_windows() {
     ensure_debian_sources
     source "$root/Tools/Windows/wine.sh"
@@ -190,22 +191,11 @@ build_windows() {
     cmake --build "$windows_build" --parallel "$jobs" "$@"
 }
 
-make_windows_installer() {
-    local version
-    version="$(sed -n 's/^project(VelorixEditor VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")"
-    mkdir -p "$windows_build/package"
-    makensis -V2 -DVERSION="$version" -DBUILD="$windows_build" -DSOURCE="$root" \
-        -DOUTFILE="$windows_build/package/VelorixEditor-$version-win64-setup.exe" \
-        "$root/Tools/Windows/installer.nsi"
-    echo "Installer: $windows_build/package/VelorixEditor-$version-win64-setup.exe"
-}
-
 # The GUI-free test binaries (link, service, files, archives, CLI) and the
 # editor end to end, all under Wine.
 run_windows_tests() {
     echo "== Windows build, tests under Wine"
     build_windows
-    make_windows_installer
     run_ctest "$windows_build"
 }
 
@@ -250,7 +240,7 @@ case "${1:-}" in
     windows)
         install_missing
         build_windows
-        make_windows_installer
+        echo "Installer: $(ls "$windows_build"/package/*-setup.exe)"
         ;;
     run-windows)
         install_missing

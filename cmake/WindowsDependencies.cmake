@@ -19,7 +19,7 @@ find_package(JUCE CONFIG REQUIRED NO_CMAKE_FIND_ROOT_PATH
 
 # Every program and DLL carries its own C and C++ runtime, so it needs only
 # Windows' own DLLs.
-add_link_options(-static -static-libgcc -static-libstdc++)
+add_link_options(-static -static-libgcc -static-libstdc++ $<$<CONFIG:Release>:-s>)
 
 # hidapi.dll: the program links it as a DLL, so that the virtual unit's
 # stand-in, a hidapi.dll with the same exports, can take its place.

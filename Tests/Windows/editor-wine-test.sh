@@ -1,19 +1,17 @@
 #!/usr/bin/env bash
-# The Windows editor end to end under Wine, with real input: the editor of
-# the build's virtual-unit folder (where the virtual unit's stand-in
-# hidapi.dll takes the real one's place) on a private X server and a fresh
-# Wine prefix, driven with xdotool at the page's design coordinates. It
-# changes the preset and drags GAIN, checked through the Windows control
-# tool (the unit's own answers), and checks the Windows behaviours: the
-# artwork from the program's resource, the log and the settings in the
-# roaming application-data folder "Velorix", the log's CR LF line ends.
-#   editor-wine-test.sh VIRTUAL_UNIT_FOLDER OUT
+# The Windows program end to end under Wine, with real input: the installer
+# run silently in a fresh Wine prefix, then its "Velorix Editor (demo)"
+# program, which starts the installed editor with the virtual unit, on a
+# private X server. The editor is driven with xdotool at the page's design
+# coordinates: it changes the preset and drags GAIN, checked through the
+# installed control tool (the unit's own answers). Then the Windows places:
+# the log and settings in the roaming application-data folder "Velorix", the
+# log's CR LF line ends; last the uninstaller removes the program.
+#   editor-wine-test.sh SETUP_EXE OUT
 set -euo pipefail
 
-folder="$(readlink -f "$1")" out="$2"
-editor="$folder/VelorixEditor.exe"
-control_exe="$folder/velorix-virtual-unit.exe"
-standin="" # the stand-in is the hidapi.dll beside the editor
+setup="$(readlink -f "$1")" out="$2"
+standin="" editor="" # the installed demo brings both
 source "$(dirname "${BASH_SOURCE[0]}")/../Gui/editor-session.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../../Tools/Windows/wine.sh"
 
@@ -23,29 +21,44 @@ end_wine_session() {
 }
 trap end_wine_session EXIT
 
+seconds_since() { awk -v s="$1" -v e="$(date +%s.%N)" 'BEGIN { printf "%.1f", e - s }'; }
+
 start_xvfb 1920x1080 || fail "Xvfb did not start"
 started="$(date +%s.%N)"
 prepare_wine_prefix "$out/wine"
-echo "Wine prefix ready in $(awk -v s="$started" -v e="$(date +%s.%N)" 'BEGIN { printf "%.1f", e - s }') s"
+echo "Wine prefix made in $(seconds_since "$started") s"
+
+echo "-- the installer puts the program, the demo and the Start-menu entries in place"
+program="$WINEPREFIX/drive_c/Program Files/Velorix Editor"
+menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Velorix Editor"
+wine "$setup" /S || fail "the installer failed"
+for file in VelorixEditor.exe velorix-cli.exe hidapi.dll resample.dll VelorixEditorDemo.exe Uninstall.exe \
+    virtual-unit/VelorixEditor.exe virtual-unit/hidapi.dll virtual-unit/velorix-virtual-unit.exe; do
+    [ -f "$program/$file" ] || fail "the installer did not install $file"
+done
+for entry in "Velorix Editor" "Velorix Editor (demo)" "Uninstall Velorix Editor"; do
+    [ -f "$menu/$entry.lnk" ] || fail "no Start-menu entry '$entry'"
+done
+wine "$program/velorix-cli.exe" catalogue --json | grep -q '"GAIN"' || fail "the installed velorix-cli does not run"
 
 appdata="$(wine_appdata)"
 log="$appdata/Velorix/Velorix Log.txt"
 unit_windows="$(wine_path "$unit")"
 mkdir -p "$unit"
-# The Windows control tool, run under Wine, on the unit the editor serves.
-wine_control() { shift; wine "$control_exe" "$unit_windows" "$@" | tr -d '\r'; }
+# The installed control tool, run under Wine, on the unit the demo serves.
+wine_control() { shift; wine "$program/virtual-unit/velorix-virtual-unit.exe" "$unit_windows" "$@" | tr -d '\r'; }
 control=wine_control
 
 unit_program() { "$control" "$unit" state | sed -n 's/.* program=\([0-9-]*\).*/\1/p'; }
 program_is() { [ "$(unit_program)" = "$1" ]; }
 row_y() { echo $(( 74 + 24 * $1 + 12 )); }
 
-echo "-- the editor starts under Wine and reads the unit"
+echo "-- the demo starts the editor, which reads the virtual unit"
 started="$(date +%s.%N)"
-(cd "$folder" && VELORIX_VIRTUAL_UNIT="$unit_windows" exec wine "$editor") >>"$out/editor.out" 2>&1 &
-editor_pid=$!
+VELORIX_VIRTUAL_UNIT="$unit_windows" wine "$program/VelorixEditorDemo.exe" >>"$out/editor.out" 2>&1 ||
+    fail "the demo did not start the editor"
 wait_for 90 refreshed 1 || fail "the editor's log never said 'Refreshing complete'"
-echo "started and refreshed in $(awk -v s="$started" -v e="$(date +%s.%N)" 'BEGIN { printf "%.1f", e - s }') s"
+echo "started and refreshed in $(seconds_since "$started") s"
 window="$(xdotool search --onlyvisible --name '^Velorix$' | head -n 1)"
 [ -n "$window" ] || fail "no window named Velorix"
 read -r wx wy < <(xwininfo -id "$window" |
@@ -54,6 +67,8 @@ read -r width height < <(xwininfo -id "$window" | awk '/Width:/{w=$NF} /Height:/
 [ "$width" = 1052 ] && [ "$height" = 677 ] || fail "window is ${width}x${height}, not 1052x677"
 sleep 1
 
+# The artwork comes from the program's resource; a window that repaints
+# only once (no repaint timer under Wine) would stay blank.
 import -window "$window" "$out/editor.png"
 deviation="$(convert "$out/editor.png" -format '%[fx:standard_deviation]' info:)"
 colours="$(convert "$out/editor.png" -format '%k' info:)"
@@ -71,21 +86,29 @@ gain_before="$(unit_param 3)"
 expected="$(awk -v v="$gain_before" 'BEGIN { p = v + 0.2; if (p > 1) p = 1; printf "%.4f", p }')"
 drag_at 332 337 -40
 wait_for 30 param_is 3 "$expected" || fail "gain is $(unit_param 3) after the drag, not $expected (was $gain_before)"
+sleep 0.5
 import -window "$window" "$out/edited.png"
+# The preset list now marks the edited preset: the page repainted.
+cmp -s <(convert "$out/editor.png" rgb:-) <(convert "$out/edited.png" rgb:-) && fail "the window did not repaint"
 
 echo "-- the close button asks to discard the edit and ends the program"
 xdotool mousemove --sync $(( wx + 1017 + 9 )) $(( wy + 15 + 9 )) click 1
 wait_for 10 sh -c "xdotool search --name 'Discard changes' >/dev/null" || fail "no 'Discard changes?' box"
 xdotool windowfocus --sync "$(xdotool search --name 'Discard changes' | head -n 1)" 2>/dev/null || true
 xdotool key Return
-wait_for 30 sh -c "! kill -0 $editor_pid 2>/dev/null" || fail "the editor did not end"
-wait "$editor_pid" || fail "the editor exited with an error"
-editor_pid=""
+wait_for 30 sh -c "! xdotool search --name '^Velorix$' >/dev/null" || fail "the editor's window did not close"
+timeout 30 wineserver -w || fail "the editor did not end"
 
 echo "-- settings and log in the roaming application-data folder, CR LF line ends"
 [ -f "$appdata/Velorix/Velorix.settings" ] || fail "no Velorix.settings in $appdata/Velorix"
 grep -q 'name="windowX"' "$appdata/Velorix/Velorix.settings" || fail "the window position was not stored"
-lines="$(wc -l < "$log")"
+lines="$(wc -l <"$log")"
 crlf="$(grep -c $'\r$' "$log")" || true
 [ "$lines" -gt 5 ] && [ "$crlf" = "$lines" ] || fail "$crlf of the log's $lines lines end in CR LF"
-echo "Windows editor test passed"
+
+echo "-- the uninstaller removes the program and its entries, not the settings"
+wine "$program/Uninstall.exe" /S
+wait_for 30 sh -c "[ ! -e \"$program/VelorixEditor.exe\" ] && [ ! -e \"$menu\" ]" ||
+    fail "the uninstaller left the program or its Start-menu entries"
+[ -f "$appdata/Velorix/Velorix.settings" ] || fail "the uninstaller removed the settings"
+echo "Windows program test passed"

@@ -1,5 +1,5 @@
-; The Windows installer of Velorix Editor, made with NSIS (makensis) by
-; Tools/dev.sh windows:
+; The Windows installer of Velorix Editor, made with NSIS (makensis) by the
+; Windows build (cmake/WindowsInstaller.cmake) as:
 ;   makensis -DVERSION=1.0.0 -DBUILD=build-windows -DSOURCE=. -DOUTFILE=setup.exe installer.nsi
 ; It installs the editor, its DLLs and the command-line tool into Program
 ; Files, the demo (the editor with a virtual unit) beside them, Start-menu
@@ -44,16 +44,19 @@ VIAddVersionKey "LegalCopyright" "GPL-3.0-or-later"
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
 
+; Installed for every user of the machine: Start-menu entries too.
 Function .onInit
     ${IfNot} ${RunningX64}
         MessageBox MB_ICONSTOP "${PRODUCT} needs 64-bit Windows."
         Abort
     ${EndIf}
     SetRegView 64
+    SetShellVarContext all
 FunctionEnd
 
 Function un.onInit
     SetRegView 64
+    SetShellVarContext all
 FunctionEnd
 
 Section "${PRODUCT}" Main
