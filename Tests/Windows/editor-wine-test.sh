@@ -39,7 +39,8 @@ done
 for entry in "Velorix Editor" "Velorix Editor (demo)" "Uninstall Velorix Editor"; do
     [ -f "$menu/$entry.lnk" ] || fail "no Start-menu entry '$entry'"
 done
-wine "$program/velorix-cli.exe" catalogue --json | grep -q '"GAIN"' || fail "the installed velorix-cli does not run"
+catalogue="$(wine "$program/velorix-cli.exe" catalogue --json)" || fail "the installed velorix-cli failed"
+grep -q '"name": "Gain"' <<<"$catalogue" || fail "the installed velorix-cli printed no catalogue"
 
 appdata="$(wine_appdata)"
 log="$appdata/Velorix/Velorix Log.txt"

@@ -6,7 +6,8 @@
 ; entries and an uninstaller. Settings and the log in the user's roaming
 ; application-data folder are the user's and stay on uninstall.
 
-Unicode true
+; A 64-bit installer, for a 64-bit program (and Wine without its 32-bit half).
+Target amd64-unicode
 SetCompressor /SOLID lzma
 
 !include "MUI2.nsh"
