@@ -158,11 +158,13 @@ windows_deps="${VELORIX_WINDOWS_DEPS:-$HOME/.cache/velorix/windows-deps}"
 
 # apt-get source needs a deb-src entry for Debian's archive.
 ensure_debian_sources() {
-    grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/ && return 0
+    local entry=/etc/apt/sources.list.d/velorix-deb-src.sources
+    [ -f "$entry" ] && return 0
+    grep -qsE '^deb-src +[^ ]*debian\.org/debian/? +bookworm ' /etc/apt/sources.list && return 0
     local sudo=""
     [ "$(id -u)" -eq 0 ] || sudo="sudo"
     echo "Adding Debian's source packages to apt (for the Windows libraries)"
-    $sudo tee /etc/apt/sources.list.d/velorix-deb-src.sources >/dev/null <<'SOURCES'
+    $sudo tee "$entry" >/dev/null <<'SOURCES'
 Types: deb-src
 URIs: http://deb.debian.org/debian
 Suites: bookworm bookworm-updates

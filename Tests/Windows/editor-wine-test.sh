@@ -52,6 +52,7 @@ control=wine_control
 
 unit_program() { "$control" "$unit" state | sed -n 's/.* program=\([0-9-]*\).*/\1/p'; }
 program_is() { [ "$(unit_program)" = "$1" ]; }
+unit_in_bootloader() { [[ "$("$control" "$unit" state)" == *" mode=bootloader product=0x003C"* ]]; }
 row_y() { echo $(( 74 + 24 * $1 + 12 )); }
 
 echo "-- the demo starts the editor, which reads the virtual unit"
@@ -76,17 +77,21 @@ colours="$(convert "$out/editor.png" -format '%k' info:)"
 echo "screenshot: $out/editor.png (deviation $deviation, $colours colours)"
 awk -v d="$deviation" -v c="$colours" 'BEGIN { exit !(d > 0.02 && c > 16) }' || fail "the window looks blank"
 
+echo "-- the unit restarted into its bootloader (04d8:003c) and back is attached afresh"
+"$control" "$unit" bootloader >/dev/null
+wait_for 20 unit_in_bootloader || fail "the unit did not restart into its bootloader"
+sleep 1.5
+"$control" "$unit" normal >/dev/null
+wait_for 60 refreshed 2 || fail "no refresh after the bootloader round trip"
+sleep 1
+
 echo "-- a click on a preset row changes the unit's preset"
 click_at 80 "$(row_y 3)"
 wait_for 30 program_is 3 || fail "the unit plays preset $(unit_program), not 3"
 sleep 1
 
 echo "-- a vertical drag on GAIN changes parameter 3"
-# GAIN's range is 0 to 10 over 200 pixels: 40 pixels up add a fifth of it.
-gain_before="$(unit_param 3)"
-expected="$(awk -v v="$gain_before" 'BEGIN { p = v + 0.2; if (p > 1) p = 1; printf "%.4f", p }')"
-drag_at 332 337 -40
-wait_for 30 param_is 3 "$expected" || fail "gain is $(unit_param 3) after the drag, not $expected (was $gain_before)"
+gain_drag_reaches_the_unit
 sleep 0.5
 import -window "$window" "$out/edited.png"
 # The preset list now marks the edited preset: the page repainted.

@@ -36,6 +36,21 @@ const Socket noSocket = -1;
 void closeSocket(Socket socket) { ::close(socket); }
 #endif
 
+// A stream socket of the address's family connected to it, or none.
+template <typename Address>
+Socket connectTo(const Address& address)
+{
+    const Socket connection = ::socket(reinterpret_cast<const sockaddr&>(address).sa_family, SOCK_STREAM, 0);
+    if (connection == noSocket)
+        return noSocket;
+    if (::connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+    {
+        closeSocket(connection);
+        return noSocket;
+    }
+    return connection;
+}
+
 #ifndef _WIN32
 Socket connectUnixSocket(const std::string& path)
 {
@@ -45,15 +60,7 @@ Socket connectUnixSocket(const std::string& path)
     if (path.size() >= sizeof address.sun_path)
         return noSocket;
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    const Socket connection = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    if (connection == noSocket)
-        return noSocket;
-    if (::connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
-    {
-        closeSocket(connection);
-        return noSocket;
-    }
-    return connection;
+    return connectTo(address);
 }
 #endif
 
@@ -63,15 +70,7 @@ Socket connectLoopback(unsigned port)
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = htons(static_cast<unsigned short>(port));
-    const Socket connection = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    if (connection == noSocket)
-        return noSocket;
-    if (::connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
-    {
-        closeSocket(connection);
-        return noSocket;
-    }
-    return connection;
+    return connectTo(address);
 }
 
 bool sendAll(Socket connection, const std::string& text)
