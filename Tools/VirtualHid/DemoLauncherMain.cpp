@@ -7,7 +7,9 @@
 // VELORIX_VIRTUAL_UNIT, by default "Velorix\Virtual Unit" in the user's
 // local application-data folder, made with factory contents on first use.
 
-#define NOMINMAX
+#ifndef NOMINMAX
+ #define NOMINMAX
+#endif
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #include <shlobj.h>
