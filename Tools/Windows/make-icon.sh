@@ -7,6 +7,10 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+# The red arc (centre 128,136, radius 96, from 136 to 224 degrees) as a
+# polyline: ImageMagick's arcs and paths close themselves with a chord.
+arc="$(awk 'BEGIN { for (a = 136; a <= 224; a += 4) { r = a * 3.14159265 / 180
+    printf "%.1f,%.1f ", 128 + 96 * cos(r), 136 + 96 * sin(r) } }')"
 convert -size 240x240 gradient:'#34373d'-'#141517' "$work/panel.png"
 convert -size 256x256 xc:none \
     \( "$work/panel.png" -alpha set \
@@ -18,7 +22,7 @@ convert -size 256x256 xc:none \
        -compose DstIn -composite \) -geometry +56+64 -compose Over -composite \
     -fill none -stroke '#0c0d0f' -strokewidth 6 -draw "circle 128,136 128,64" \
     -stroke '#f2f2f2' -strokewidth 10 -draw "line 128,136 170,86" \
-    -stroke '#c83c3c' -strokewidth 8 -draw "ellipse 128,136 96,96 130,230" \
+    -stroke '#c83c3c' -strokewidth 8 -draw "stroke-linecap round stroke-linejoin round polyline $arc" \
     -stroke none -fill '#e5e5e5' -font DejaVu-Sans-Bold -pointsize 28 -kerning 4 \
     -gravity north -annotate +0+16 'VELORIX' \
     "$work/icon.png"
