@@ -10,6 +10,12 @@
 #                       attached (on a private Xvfb when there is no display)
 #   Tools/dev.sh package  the normal build, then the Debian package in
 #                       build/package/
+#   Tools/dev.sh windows  the Windows program, cross-built with MinGW-w64 into
+#                       build-windows/, and its installer in
+#                       build-windows/package/
+#   Tools/dev.sh run-windows  the Windows editor under Wine with a virtual
+#                       unit attached (on a private Xvfb when there is no
+#                       display)
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -37,6 +43,10 @@ packages=(
     libfreetype-dev libfontconfig-dev libpng-dev libjpeg-dev fonts-dejavu-core
     # the GUI tests and screenshots: a virtual X server and X tools
     xvfb xauth x11-utils xdotool imagemagick
+    # the Windows program: MinGW-w64, zlib for it, the tools that fetch and
+    # patch the sources of the other libraries, Wine to run it, NSIS
+    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev patch
+    wine wine64 nsis
 )
 
 install_missing() {
@@ -113,6 +123,8 @@ run_tests() {
     # longer time is the real search.
     echo "== fuzz targets (8 s each)"
     VELORIX_FUZZ_BUILD="$root/build-fuzz" bash "$root/Tools/fuzz.sh" 8
+
+    run_windows_tests
 }
 
 # Starts the editor against a virtual unit whose contents persist in
@@ -142,6 +154,77 @@ make_package() {
     cpack -G DEB --config "$root/build/CPackConfig.cmake" -B "$root/build/package"
 }
 
+# The Windows program ----------------------------------------------------
+
+windows_build="$root/build-windows"
+windows_deps="${VELORIX_WINDOWS_DEPS:-$HOME/.cache/velorix/windows-deps}"
+
+# apt-get source needs a deb-src entry for Debian's archive.
+ensure_debian_sources() {
+    local entry=/etc/apt/sources.list.d/velorix-deb-src.sources
+    [ -f "$entry" ] && return 0
+    grep -qsE '^deb-src +[^ ]*debian\.org/debian/? +bookworm ' /etc/apt/sources.list && return 0
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    echo "Adding Debian's source packages to apt (for the Windows libraries)"
+    $sudo tee "$entry" >/dev/null <<'SOURCES'
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm bookworm-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SOURCES
+    $sudo apt-get update -q
+}
+
+# Cross-builds the Windows program and its installer into build-windows/
+# (the artwork comes from the normal build, the third-party libraries from a
+# cache folder).
+build_windows() {
+    ensure_debian_sources
+    source "$root/Tools/Windows/wine.sh"
+    # The build runs the archive generator under Wine.
+    prepare_wine_prefix
+    build_targets "$root/build" VelorixImagePack
+    bash "$root/Tools/Windows/deps.sh" "$windows_deps"
+    # shellcheck disable=SC2046
+    cmake -S "$root" -B "$windows_build" -G Ninja -DCMAKE_BUILD_TYPE=Release $(ccache_options) \
+        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/Toolchain-mingw-w64.cmake" \
+        -DVELORIX_WINDOWS_DEPS="$windows_deps" \
+        -DVELORIX_ARTWORK_PACK="$root/build/Tools/Artwork/VelorixImages.pack" \
+        -DVELORIX_BUILD_BENCHMARKS=OFF >/dev/null
+    cmake --build "$windows_build" --parallel "$jobs" "$@"
+}
+
+# The GUI-free test binaries (link, service, files, archives, CLI) and the
+# editor end to end, all under Wine.
+run_windows_tests() {
+    echo "== Windows build, tests under Wine"
+    build_windows
+    run_ctest "$windows_build"
+}
+
+# The Windows editor under Wine against a virtual unit kept in
+# $VELORIX_VIRTUAL_UNIT (default ~/.local/share/velorix-virtual-unit-windows).
+run_windows_editor() {
+    build_windows --target velorix-virtual-unit-editor velorix-virtual-unit
+    local unit="${VELORIX_VIRTUAL_UNIT:-$HOME/.local/share/velorix-virtual-unit-windows}"
+    mkdir -p "$unit"
+    if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
+        source "$root/Tools/xvfb.sh"
+        start_xvfb 1920x1080
+        trap stop_xvfb EXIT
+        echo "No display found: the editor runs on a virtual X server (Xvfb) at $DISPLAY."
+        echo "  DISPLAY=$DISPLAY"
+        echo "  See it:  DISPLAY=$DISPLAY import -window root screenshot.png"
+    fi
+    local folder="$windows_build/virtual-unit"
+    echo "Virtual unit kept in $unit"
+    echo "  Control: wine $folder/velorix-virtual-unit.exe '$(wine_path "$unit")' state|unplug|plug|param 3|..."
+    echo "  Log:     $(wine_appdata)/Velorix/Velorix Log.txt"
+    (cd "$folder" && VELORIX_VIRTUAL_UNIT="$(wine_path "$unit")" wine VelorixEditor.exe)
+}
+
 case "${1:-}" in
     test)
         install_missing
@@ -159,8 +242,17 @@ case "${1:-}" in
         install_missing
         make_package
         ;;
+    windows)
+        install_missing
+        build_windows
+        echo "Installer: $(ls "$windows_build"/package/*-setup.exe)"
+        ;;
+    run-windows)
+        install_missing
+        run_windows_editor
+        ;;
     *)
-        echo "usage: $0 test|build|run|package" >&2
+        echo "usage: $0 test|build|run|package|windows|run-windows" >&2
         exit 2
         ;;
 esac

@@ -1,16 +1,29 @@
-find_package(JUCE CONFIG REQUIRED)
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(HIDAPI REQUIRED IMPORTED_TARGET hidapi-hidraw)
-pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
-find_package(GTest REQUIRED)
-find_package(Threads REQUIRED)
+if(WIN32)
+    include(${CMAKE_CURRENT_LIST_DIR}/WindowsDependencies.cmake)
+else()
+    find_package(JUCE CONFIG REQUIRED)
+    find_package(PkgConfig REQUIRED)
+    pkg_check_modules(HIDAPI REQUIRED IMPORTED_TARGET hidapi-hidraw)
+    set(VELORIX_HIDAPI_TARGET PkgConfig::HIDAPI)
+    pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+    find_package(GTest REQUIRED)
 
-find_path(RESAMPLE_INCLUDE_DIR libresample.h REQUIRED)
-find_library(RESAMPLE_LIBRARY resample REQUIRED)
-add_library(Resample::Resample UNKNOWN IMPORTED)
-set_target_properties(Resample::Resample PROPERTIES
-    IMPORTED_LOCATION "${RESAMPLE_LIBRARY}"
-    INTERFACE_INCLUDE_DIRECTORIES "${RESAMPLE_INCLUDE_DIR}")
+    find_path(RESAMPLE_INCLUDE_DIR libresample.h REQUIRED)
+    find_library(RESAMPLE_LIBRARY resample REQUIRED)
+    add_library(Resample::Resample UNKNOWN IMPORTED)
+    set_target_properties(Resample::Resample PROPERTIES
+        IMPORTED_LOCATION "${RESAMPLE_LIBRARY}"
+        INTERFACE_INCLUDE_DIRECTORIES "${RESAMPLE_INCLUDE_DIR}")
+    # Debian's JUCE fetches with libcurl and decodes images with the
+    # system's libpng and libjpeg.
+    set(VELORIX_JUCE_SYSTEM_LIBRARIES PkgConfig::CURL)
+    if(VELORIX_BUILD_GUI)
+        pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
+        pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
+        list(APPEND VELORIX_JUCE_SYSTEM_LIBRARIES PkgConfig::PNG PkgConfig::JPEG)
+    endif()
+endif()
+find_package(Threads REQUIRED)
 
 if(VELORIX_BUILD_BENCHMARKS AND VELORIX_SANITIZE STREQUAL "")
     find_package(benchmark REQUIRED)
@@ -21,17 +34,17 @@ endif()
 set(VELORIX_JUCE_MODULES juce::juce_core juce::juce_events juce::juce_data_structures)
 if(VELORIX_BUILD_GUI)
     list(APPEND VELORIX_JUCE_MODULES juce::juce_graphics juce::juce_gui_basics juce::juce_gui_extra)
-    # Debian's JUCE decodes images with the system's libpng and libjpeg.
-    pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
-    pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
 endif()
 
 add_library(VelorixJuce STATIC)
 target_link_libraries(VelorixJuce
     PRIVATE ${VELORIX_JUCE_MODULES}
-    PUBLIC juce::juce_recommended_config_flags PkgConfig::CURL Threads::Threads ${CMAKE_DL_LIBS})
-if(VELORIX_BUILD_GUI)
-    target_link_libraries(VelorixJuce PUBLIC PkgConfig::PNG PkgConfig::JPEG)
+    PUBLIC juce::juce_recommended_config_flags ${VELORIX_JUCE_SYSTEM_LIBRARIES} Threads::Threads ${CMAKE_DL_LIBS})
+if(WIN32)
+    # libjpeg-turbo leaves its 'boolean' to windows.h, outside the namespace
+    # JUCE's JPEG loader includes it in.
+    target_compile_options(VelorixJuce PRIVATE
+        $<$<COMPILE_LANGUAGE:CXX>:-include${PROJECT_SOURCE_DIR}/Tools/Windows/juce-jpeg-boolean.h>)
 endif()
 target_compile_definitions(VelorixJuce PUBLIC
     JUCE_DISPLAY_SPLASH_SCREEN=0

@@ -2,6 +2,16 @@
 
 #include "Result.h"
 
+// printf-style checking of a function's format and arguments. MinGW's own
+// "printf" checks Microsoft's formats; the program uses MinGW's C99 printf
+// (__USE_MINGW_ANSI_STDIO), which takes the GNU ones such as %zu.
+#if defined(__MINGW32__)
+ #define VELORIX_PRINTF_FORMAT(formatIndex, firstArgument) \
+     __attribute__((format(gnu_printf, formatIndex, firstArgument)))
+#else
+ #define VELORIX_PRINTF_FORMAT(formatIndex, firstArgument) __attribute__((format(printf, formatIndex, firstArgument)))
+#endif
+
 namespace Velorix
 {
 enum LogLevel : int
@@ -22,12 +32,12 @@ void setLogSink(LogSinkFunction function, void* context);
 constexpr int logLineCapacity = 516;
 
 // Writes "<LEVEL>: " + the formatted message to the sink. Any thread.
-void log(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void log(int level, const char* format, ...) VELORIX_PRINTF_FORMAT(2, 3);
 
 // Writes "Error at <file base name>:<line>: " + the formatted message to the
 // sink and returns a failed Result whose message is `format` itself.
 Result makeError(const char* sourceFile, int sourceLine, const char* format, ...)
-    __attribute__((format(printf, 3, 4)));
+    VELORIX_PRINTF_FORMAT(3, 4);
 
 // The base name of a source path: what follows the last '/' or '\'.
 const char* sourceBaseName(const char* path);

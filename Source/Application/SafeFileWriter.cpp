@@ -6,6 +6,14 @@ namespace Velorix
 {
 SafeFileWriter::Outcome SafeFileWriter::write(const juce::File& target, const Writer& writer)
 {
+    // A folder is never replaced: Linux refuses to move a file over one, but
+    // Windows' file replacement (as Wine implements it) takes the folder and
+    // everything in it.
+    if (target.isDirectory())
+    {
+        log(Error, "Cannot replace %s: it is a folder", target.getFullPathName().toRawUTF8());
+        return Outcome::cannotReplace;
+    }
     juce::TemporaryFile temporary(target, juce::TemporaryFile::useHiddenFile);
     {
         juce::FileOutputStream stream(temporary.getFile(), bufferSize);

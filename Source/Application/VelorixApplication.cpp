@@ -47,6 +47,7 @@ void VelorixApplication::initialise(const juce::String&)
     editorService = std::make_unique<VelorixEditorService>(minimumVersions);
     window = std::make_unique<StandaloneFilterWindow>(getApplicationName(), settings.get(), *editorService);
     window->setVisible(true);
+    wineRepaint = WineRepaintTimer::startIfNeeded();
 
     attachment = std::make_unique<DeviceAttachment>(*editorService, DeviceConnection::Settings{},
                                                     &DeviceAttachment::waitThenRefresh);
@@ -74,6 +75,7 @@ void VelorixApplication::shutdown()
     }
     if (editorService)
         editorService->disconnect();
+    wineRepaint.reset();
     window.reset();
     attachment.reset();
     deviceManager.reset();

@@ -6,6 +6,7 @@
 #include "USBDeviceManager.h"
 #include "VelorixEditorService.h"
 #include "VelorixLookAndFeel.h"
+#include "WineRepaintTimer.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -53,6 +54,7 @@ private:
     std::unique_ptr<juce::FileLogger> fileLogger;
     std::unique_ptr<juce::PropertiesFile> settings;
     std::unique_ptr<StandaloneFilterWindow> window;
+    std::unique_ptr<WineRepaintTimer> wineRepaint;
     std::unique_ptr<VelorixEditorService> editorService;
     std::unique_ptr<DeviceAttachment> attachment;
     std::unique_ptr<USBDeviceManager> deviceManager;

@@ -199,7 +199,7 @@ Result readSegment(LineReader& in, std::vector<uint8_t>& segment)
 }
 
 // Formats one line of at most 512 characters and writes it with its line feed.
-Result writeLine(IOutputStream& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+Result writeLine(IOutputStream& out, const char* format, ...) VELORIX_PRINTF_FORMAT(2, 3);
 Result writeLine(IOutputStream& out, const char* format, ...)
 {
     char text[514];

@@ -10,9 +10,11 @@
 
 #include <chrono>
 #include <csignal>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#ifndef _WIN32
+ #include <sys/resource.h>
+ #include <sys/wait.h>
+ #include <unistd.h>
+#endif
 
 using namespace Velorix;
 using VelorixTest::LogCapture;
@@ -189,7 +191,9 @@ TEST_F(BackupArchiveTest, FailedWriteLeavesThePreviousFileAlone)
     EXPECT_EQ(messageOf(writeArchiveFile(tooBig, file)), "Too many params");
     EXPECT_EQ(file.loadFileAsString(), "previous backup");
 
-    // The disk fills up half way: the old backup survives, no partial file stays.
+#ifndef _WIN32
+    // The disk fills up half way: the old backup survives, no partial file
+    // stays. (A file-size limit in a child process: POSIX only.)
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0)
@@ -207,6 +211,7 @@ TEST_F(BackupArchiveTest, FailedWriteLeavesThePreviousFileAlone)
     EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"),
               1);
     EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFiles, "*"), 1);
+#endif
 
     // A target that cannot be replaced.
     const auto blocked = folder.getChildFile("blocked.vbu");

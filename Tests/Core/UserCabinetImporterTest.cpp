@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -107,10 +108,21 @@ class TempFolder
 public:
     TempFolder()
     {
-        char pattern[] = "/tmp/velorix-impulses-XXXXXX";
-        path = mkdtemp(pattern);
+        std::random_device random;
+        const auto base = std::filesystem::temp_directory_path();
+        do
+            path = (base / ("velorix-impulses-" + std::to_string(random()))).string();
+        while (!std::filesystem::create_directory(path));
     }
-    ~TempFolder() { std::filesystem::remove_all(path); }
+    // Read-only files included: Windows removes none until it may write it.
+    ~TempFolder()
+    {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(path, error))
+            std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_write,
+                                         std::filesystem::perm_options::add, error);
+        std::filesystem::remove_all(path, error);
+    }
 
     std::string file(const std::string& name, const Bytes& contents) const
     {

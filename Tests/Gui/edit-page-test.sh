@@ -33,11 +33,7 @@ wait_for 20 program_is 3 || fail "the unit plays preset $(unit_program), not 3"
 sleep 1
 
 echo "-- a vertical drag on GAIN changes parameter 3"
-# GAIN's range is 0 to 10 over 200 pixels: 40 pixels up add a fifth of it.
-gain_before="$(unit_param 3)"
-expected="$(awk -v v="$gain_before" 'BEGIN { p = v + 0.2; if (p > 1) p = 1; printf "%.4f", p }')"
-drag_at 332 337 -40
-wait_for 20 param_is 3 "$expected" || fail "gain is $(unit_param 3) after the drag, not $expected (was $gain_before)"
+gain_drag_reaches_the_unit
 
 echo "-- a double-click on a chain block flips its enable parameter"
 # The gate has one place, the first of the chain: order 0 at x 172 + 21.

@@ -45,6 +45,17 @@ unit_param() { { "$control" "$unit" param "$@" || true; } | sed -n 's/^ok //p'; 
 param_is() { awk -v a="$(unit_param "$1" ${3:-})" -v b="$2" 'BEGIN { d = a - b; exit !(a != "" && d < 0.001 && d > -0.001) }'; }
 param_is_not() { ! param_is "$@"; }
 
+# Drags GAIN 40 pixels up and waits until the unit's parameter 3 follows;
+# sets expected to the value it must reach. GAIN's range is 0 to 10 over 200
+# pixels: 40 pixels up add a fifth of it.
+gain_drag_reaches_the_unit() {
+    local before
+    before="$(unit_param 3)"
+    expected="$(awk -v v="$before" 'BEGIN { p = v + 0.2; if (p > 1) p = 1; printf "%.4f", p }')"
+    drag_at 332 337 -40
+    wait_for 30 param_is 3 "$expected" || fail "gain is $(unit_param 3) after the drag, not $expected (was $before)"
+}
+
 # Pointer actions at page coordinates (the window's content is the page).
 move_to() { xdotool mousemove --sync $(( wx + $1 )) $(( wy + $2 )); }
 click_at() { move_to "$1" "$2"; xdotool click 1; }

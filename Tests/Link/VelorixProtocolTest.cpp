@@ -280,7 +280,9 @@ TEST(BsdChecksum, MatchesKnownValuesAndCoreutilsSum)
     EXPECT_EQ(bsdChecksum(abc, 3), 0x40AC);
     EXPECT_EQ(bsdChecksum(abc + 1, 2, bsdChecksum(abc, 1)), 0x40AC) << "checksums continue across chunks";
 
-    // `sum -r` (coreutils) prints the same 16-bit checksum in decimal.
+#ifndef _WIN32
+    // `sum -r` (coreutils, so not on Windows) prints the same 16-bit
+    // checksum in decimal.
     Bytes data(8192);
     uint32_t x = 12345;
     for (auto& b : data)
@@ -300,6 +302,7 @@ TEST(BsdChecksum, MatchesKnownValuesAndCoreutilsSum)
     pclose(pipe);
     std::remove(path);
     EXPECT_EQ(bsdChecksum(data.data(), data.size()), expected);
+#endif
 }
 
 TEST_F(ProtocolFixture, WriteOf64BytesSendsTwoChunksThenEndWithSizeInWords)

@@ -4,6 +4,7 @@
 #include "CliApplication.h"
 #include "DeviceCommands.h"
 #include "JsonWriter.h"
+#include "Logging.h"
 #include "ParameterCatalogue.h"
 #include "VelorixParamMap.h"
 
@@ -78,7 +79,7 @@ std::string rangeText(double minimum, double maximum, int32_t unit)
     return text;
 }
 
-void writeLine(std::ostream& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void writeLine(std::ostream& out, const char* format, ...) VELORIX_PRINTF_FORMAT(2, 3);
 
 void writeLine(std::ostream& out, const char* format, ...)
 {

@@ -43,6 +43,15 @@ void onInterrupt(int)
 class InterruptCatcher
 {
 public:
+#ifdef _WIN32
+    // Windows has no sigaction; its console delivers Ctrl-C as SIGINT.
+    InterruptCatcher()
+    {
+        interrupted = 0;
+        previous = std::signal(SIGINT, &onInterrupt);
+    }
+    ~InterruptCatcher() { std::signal(SIGINT, previous == SIG_ERR ? SIG_DFL : previous); }
+#else
     InterruptCatcher()
     {
         interrupted = 0;
@@ -52,12 +61,17 @@ public:
         sigaction(SIGINT, &action, &previous);
     }
     ~InterruptCatcher() { sigaction(SIGINT, &previous, nullptr); }
+#endif
 
     InterruptCatcher(const InterruptCatcher&) = delete;
     InterruptCatcher& operator=(const InterruptCatcher&) = delete;
 
 private:
+#ifdef _WIN32
+    void (*previous)(int) = SIG_DFL;
+#else
     struct sigaction previous = {};
+#endif
 };
 
 // The service's refusal, and what to do instead.

@@ -37,20 +37,20 @@ VirtualUnitControlServer::VirtualUnitControlServer(VirtualUnitHost& unitHost, st
         std::fprintf(stderr, "virtual unit: control socket path too long: %s\n", path.c_str());
         return;
     }
-    listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (listener < 0)
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
         return;
     ::unlink(path.c_str());
     const mode_t previousMask = ::umask(0077);
-    const bool bound = ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
     ::umask(previousMask);
-    if (!bound || ::listen(listener, 4) != 0)
+    if (!bound || ::listen(fd, 4) != 0)
     {
         std::fprintf(stderr, "virtual unit: cannot listen on %s: %s\n", path.c_str(), std::strerror(errno));
-        ::close(listener);
-        listener = -1;
+        ::close(fd);
         return;
     }
+    listener = fd;
     running = true;
     thread = std::thread([this] { serve(); });
 }
@@ -62,7 +62,7 @@ VirtualUnitControlServer::~VirtualUnitControlServer()
         thread.join();
     if (listener >= 0)
     {
-        ::close(listener);
+        ::close(static_cast<int>(listener));
         ::unlink(path.c_str());
     }
 }
@@ -71,10 +71,10 @@ void VirtualUnitControlServer::serve()
 {
     while (running)
     {
-        pollfd waiting{listener, POLLIN, 0};
+        pollfd waiting{static_cast<int>(listener), POLLIN, 0};
         if (::poll(&waiting, 1, 200) <= 0)
             continue;
-        const int connection = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        const int connection = ::accept4(static_cast<int>(listener), nullptr, nullptr, SOCK_CLOEXEC);
         if (connection < 0)
             continue;
         answer(connection);
@@ -82,8 +82,9 @@ void VirtualUnitControlServer::serve()
     }
 }
 
-void VirtualUnitControlServer::answer(int connection)
+void VirtualUnitControlServer::answer(std::intptr_t handle)
 {
+    const int connection = static_cast<int>(handle);
     std::string line;
     char byte = 0;
     // One line, read with a bound on time and length so a silent or

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <thread>
 
@@ -12,6 +13,10 @@ class VirtualUnitHost;
 // the unit's state folder) that takes one command line per connection and
 // answers with one line (see VirtualUnitHost::command). Only the owner of
 // the folder can reach it (the socket is created with mode 0600).
+// On Windows it is a TCP socket on the loopback address whose port and a
+// random key are written to "control.port" in the folder; a connection
+// sends that key on a line of its own before its command, and a connection
+// without the right key is closed unanswered.
 class VirtualUnitControlServer
 {
 public:
@@ -24,14 +29,17 @@ public:
     bool isListening() const { return listener >= 0; }
 
     static std::string socketPathIn(const std::string& stateFolder) { return stateFolder + "/control"; }
+    static std::string portFileIn(const std::string& stateFolder) { return stateFolder + "/control.port"; }
 
 private:
     void serve();
-    void answer(int connection);
+    void answer(std::intptr_t connection);
 
     VirtualUnitHost& host;
     const std::string path;
-    int listener = -1;
+    // The listening socket: a descriptor, or on Windows a Winsock SOCKET.
+    std::intptr_t listener = -1;
+    std::string key; // Windows: what a connection must send first
     std::atomic<bool> running{false};
     std::thread thread;
 };

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <thread>
 
-#include <sys/prctl.h>
+#ifdef __linux__
+ #include <sys/prctl.h>
+#endif
 
 namespace Velorix
 {
@@ -16,12 +18,14 @@ namespace
 // stretched by that.
 void requestPreciseWakeUps()
 {
+#ifdef __linux__
     thread_local bool done = false;
     if (!done)
     {
         prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
         done = true;
     }
+#endif
 }
 } // namespace
 
