@@ -7,12 +7,21 @@
 #include "EditPageLayout.h"
 #include "FootswitchAssignComponent.h"
 #include "GlobalComponent.h"
+#include "EqResponse.h"
 #include "Logging.h"
+#include "ParameterCatalogue.h"
+#include "ResponseTraces.h"
 
 namespace Velorix
 {
 namespace
 {
+bool isEqParameter(int32_t id)
+{
+    const auto* row = ParameterCatalogue::find(id);
+    return row != nullptr && EqResponse::isEqBlock(row->block);
+}
+
 int rowStateOf(VelorixEditorService::EntryState state)
 {
     switch (state)
@@ -91,9 +100,11 @@ void EditComponent::updateParameters(const PendingUpdates& taken)
         if (footswitchPage != nullptr)
             footswitchPage->refreshGrid();
         refreshCabinetName();
+        updateResponseCurve();
         return;
     }
     bool cabinetChanged = false;
+    bool eqChanged = false;
     for (const int32_t id : taken.changedParameters)
     {
         for (auto* widget : registry.widgetsFor(id))
@@ -103,9 +114,20 @@ void EditComponent::updateParameters(const PendingUpdates& taken)
         if (footswitchPage != nullptr && footswitchPage->showsParameter(id))
             footswitchPage->refreshGrid();
         cabinetChanged = cabinetChanged || id == VelorixParamMap::cabinetId;
+        eqChanged = eqChanged || isEqParameter(id);
     }
     if (cabinetChanged)
         refreshCabinetName();
+    if (eqChanged)
+        updateResponseCurve();
+}
+
+void EditComponent::updateResponseCurve()
+{
+    auto* curve = panel.getResponseCurve();
+    if (curve == nullptr)
+        return;
+    curve->setTraces(ResponseTraces::forEqBlock(getSelectedBlock(), service.getCurrentPreset().params));
 }
 
 void EditComponent::updateAllWidgets(bool withInfo)
@@ -160,11 +182,14 @@ void EditComponent::rebuildPanel(int32_t block)
             for (const auto& row : group)
                 addPanelRow(row);
         }
+    if (EqResponse::isEqBlock(block))
+        panel.addResponseCurve()->setRange(ResponseTraces::eqMinimumDecibels, ResponseTraces::eqMaximumDecibels);
     panel.layOut();
     panelViewport.setViewPosition(0, 0);
     panelViewport.resized();
     blockNameLabel.setText(EditPageLayout::blockDisplayName(block));
     signalChain.setSelectedBlock(block);
+    updateResponseCurve();
 }
 
 void EditComponent::addPanelRow(const LayoutRow& row)
