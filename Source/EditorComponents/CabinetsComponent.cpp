@@ -24,7 +24,7 @@ constexpr int nameX[] = {310, 659};
 
 // Right of the second column, under a header of its own.
 const juce::Rectangle<int> CabinetsComponent::responseHeaderBounds{856, headerY, 184, headerHeight};
-const juce::Rectangle<int> CabinetsComponent::responseCurveBounds{856, firstRowY, 184, 200};
+const juce::Rectangle<int> CabinetsComponent::responseCurveBounds{856, firstRowY, 184, 262};
 
 CabinetsComponent::CabinetsComponent(Handler& cabinetHandler)
     : handler(cabinetHandler), entries(size_t(slotCount))
@@ -36,6 +36,7 @@ CabinetsComponent::CabinetsComponent(Handler& cabinetHandler)
     addChildComponent(editor);
     responseCurve.setTitle("Cabinet response curve");
     responseCurve.setRange(ResponseTraces::cabinetMinimumDecibels, ResponseTraces::cabinetMaximumDecibels);
+    responseCurve.setLegendBelow(true);
     responseCurve.setPlaceholder(selectPrompt);
     responseCurve.setBounds(responseCurveBounds);
     addAndMakeVisible(responseCurve);

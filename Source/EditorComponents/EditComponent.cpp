@@ -272,7 +272,12 @@ void EditComponent::showError(const juce::String& message)
 // update pass, if the slot is still the one selected.
 void EditComponent::cabinetSelected(int index)
 {
-    const auto presetCabinet = service.getCurrentPreset().cabinet;
+    // The preset's own impulse, unless it plays none of its own.
+    auto presetCabinet = service.getCurrentPreset().cabinet;
+    std::string playing;
+    if (service.getCurrentCabinetName(playing).ok &&
+        (playing == "NONE" || playing == "FILTER ONLY" || playing == "MATCHED"))
+        presetCabinet.reset();
     const auto started = service.getUserCabinet(
         index,
         [this, index, presetCabinet](const VelorixData::Cabinet& cabinet)

@@ -14,6 +14,7 @@ ImpulsePreviewDialog::ImpulsePreviewDialog(const VelorixData::Cabinet& cabinet, 
     curve.setRange(ResponseTraces::cabinetMinimumDecibels, ResponseTraces::cabinetMaximumDecibels);
     curve.setTraces(ResponseTraces::forCabinets(cabinet, std::nullopt));
     curve.setTitle("Impulse response curve");
+    curve.setLegendBelow(true);
     addAndMakeVisible(curve);
     setSize(460, 290);
 }

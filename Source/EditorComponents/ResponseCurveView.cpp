@@ -18,6 +18,7 @@ constexpr float leftMargin = 26.0f;
 constexpr float rightMargin = 6.0f;
 constexpr float topMargin = 6.0f;
 constexpr float bottomMargin = 14.0f;
+constexpr float legendLineHeight = 13.0f;
 
 // Octave lines and which of them carry a label.
 struct FrequencyMark
@@ -57,6 +58,12 @@ void ResponseCurveView::setRange(double minimum, double maximum)
     repaint();
 }
 
+void ResponseCurveView::setLegendBelow(bool below)
+{
+    legendBelow = below;
+    repaint();
+}
+
 void ResponseCurveView::setPlaceholder(const juce::String& text)
 {
     traces.clear();
@@ -82,8 +89,11 @@ float ResponseCurveView::yForDecibels(double decibels, double minimum, double ma
 
 juce::Rectangle<float> ResponseCurveView::plotArea() const
 {
+    // Room for two legend lines under the plot, whatever is shown now, so
+    // that the plot keeps its size from one cabinet to the next.
+    const float legend = legendBelow ? 2.0f * legendLineHeight + 2.0f : 0.0f;
     return getLocalBounds().toFloat().withTrimmedLeft(leftMargin).withTrimmedRight(rightMargin)
-        .withTrimmedTop(topMargin).withTrimmedBottom(bottomMargin);
+        .withTrimmedTop(topMargin).withTrimmedBottom(bottomMargin + legend);
 }
 
 std::vector<double> ResponseCurveView::decibelGrid(double minimum, double maximum)
@@ -115,17 +125,22 @@ juce::Path ResponseCurveView::tracePath(const FrequencyResponse& response, juce:
 void ResponseCurveView::paintGrid(juce::Graphics& g, juce::Rectangle<float> plot) const
 {
     g.setFont(getFont(EditPageStyle::smallFont).withHeight(10.0f));
+    float labelsEnd = plot.getX() - 1.0f;
     for (const auto& mark : frequencyMarks)
     {
         const float x = xForFrequency(mark.frequency, plot);
         g.setColour(gridLine);
         g.drawVerticalLine(juce::roundToInt(x), plot.getY(), plot.getBottom());
-        if (mark.label != nullptr)
-        {
-            g.setColour(EditPageStyle::dimText);
-            g.drawText(mark.label, juce::Rectangle<float>(x - 16.0f, plot.getBottom() + 1.0f, 32.0f, 12.0f),
-                       juce::Justification::centred, false);
-        }
+        if (mark.label == nullptr)
+            continue;
+        // A label that would touch the one before it is left out.
+        const float width = g.getCurrentFont().getStringWidthFloat(mark.label) + 4.0f;
+        if (x - width / 2.0f < labelsEnd + 3.0f || x + width / 2.0f > plot.getRight() + 6.0f)
+            continue;
+        g.setColour(EditPageStyle::dimText);
+        g.drawText(mark.label, juce::Rectangle<float>(x - width / 2.0f, plot.getBottom() + 1.0f, width, 12.0f),
+                   juce::Justification::centred, false);
+        labelsEnd = x + width / 2.0f;
     }
     for (const double level : decibelGrid(minimumDecibels, maximumDecibels))
     {
@@ -142,27 +157,27 @@ void ResponseCurveView::paintGrid(juce::Graphics& g, juce::Rectangle<float> plot
 void ResponseCurveView::paintLegend(juce::Graphics& g, juce::Rectangle<float> plot) const
 {
     g.setFont(getFont(EditPageStyle::smallFont).withHeight(11.0f));
-    float y = plot.getY() + 3.0f;
+    float y = legendBelow ? plot.getBottom() + bottomMargin + 1.0f : plot.getY() + 3.0f;
     for (const auto& trace : traces)
     {
         if (trace.label.isEmpty())
             continue;
-        const float textWidth = g.getCurrentFont().getStringWidthFloat(trace.label);
-        const float x = plot.getRight() - textWidth - 20.0f;
+        const float maximumWidth = plot.getWidth() - 24.0f;
+        const float textWidth = juce::jmin(g.getCurrentFont().getStringWidthFloat(trace.label), maximumWidth);
+        const float x = legendBelow ? plot.getX() : plot.getRight() - textWidth - 20.0f;
         g.setColour(background.withAlpha(0.8f));
         g.fillRect(x - 3.0f, y - 1.0f, textWidth + 22.0f, 13.0f);
         g.setColour(trace.dimmed ? trace.colour.withAlpha(0.4f) : trace.colour);
         g.fillRect(x, y + 5.0f, 12.0f, 2.0f);
         g.setColour(trace.dimmed ? EditPageStyle::dimText : EditPageStyle::text);
         g.drawText(trace.label, juce::Rectangle<float>(x + 16.0f, y, textWidth + 2.0f, 12.0f),
-                   juce::Justification::centredLeft, false);
-        y += 13.0f;
+                   juce::Justification::centredLeft, true);
+        y += legendLineHeight;
     }
 }
 
 void ResponseCurveView::paint(juce::Graphics& g)
 {
-    const auto bounds = getLocalBounds().toFloat();
     g.fillAll(background);
     const auto plot = plotArea();
     paintGrid(g, plot);
@@ -189,6 +204,5 @@ void ResponseCurveView::paint(juce::Graphics& g)
         }
     }
     paintLegend(g, plot);
-    juce::ignoreUnused(bounds);
 }
 } // namespace Velorix

@@ -32,6 +32,9 @@ public:
     void setRange(double minimumDecibels, double maximumDecibels);
     double getMinimumDecibels() const { return minimumDecibels; }
     double getMaximumDecibels() const { return maximumDecibels; }
+    // The legend under the plot instead of in its top right corner (for
+    // curves that reach the top of their range).
+    void setLegendBelow(bool below);
     // A text shown instead of the plot's traces (nothing to show yet).
     void setPlaceholder(const juce::String& text);
 
@@ -62,5 +65,6 @@ private:
     double minimumDecibels = -18.0;
     double maximumDecibels = 18.0;
     juce::String placeholder;
+    bool legendBelow = false;
 };
 } // namespace Velorix
