@@ -12,7 +12,7 @@ ImpulsePreviewDialog::ImpulsePreviewDialog(const VelorixData::Cabinet& cabinet, 
     prompt.setColour(juce::Label::textColourId, juce::Colours::black);
     addAndMakeVisible(prompt);
     curve.setRange(ResponseTraces::cabinetMinimumDecibels, ResponseTraces::cabinetMaximumDecibels);
-    curve.setTraces(ResponseTraces::forCabinets(cabinet, std::nullopt));
+    curve.setTraces(ResponseTraces::forImpulse(cabinet));
     curve.setTitle("Impulse response curve");
     curve.setLegendBelow(true);
     addAndMakeVisible(curve);

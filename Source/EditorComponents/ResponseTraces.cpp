@@ -48,4 +48,10 @@ std::vector<ResponseCurveView::Trace> ResponseTraces::forCabinets(
                           cabinetLabel("Preset", *presetCabinet), false});
     return traces;
 }
+
+std::vector<ResponseCurveView::Trace> ResponseTraces::forImpulse(const VelorixData::Cabinet& impulse)
+{
+    return {{CabinetResponse::of(impulse, drawingFrequencies()), ResponseCurveView::cabinetColour,
+             cabinetLabel("Impulse", impulse), false}};
+}
 } // namespace Velorix

@@ -25,6 +25,9 @@ public:
     static std::vector<ResponseCurveView::Trace> forCabinets(const std::optional<VelorixData::Cabinet>& userCabinet,
                                                              const std::optional<VelorixData::Cabinet>& presetCabinet);
 
+    // An impulse about to be imported, under its name.
+    static std::vector<ResponseCurveView::Trace> forImpulse(const VelorixData::Cabinet& impulse);
+
     // The level ranges of the two kinds of curve.
     static constexpr double eqMinimumDecibels = -24.0;
     static constexpr double eqMaximumDecibels = 24.0;

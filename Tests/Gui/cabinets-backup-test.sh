@@ -152,6 +152,11 @@ click_in_window 60 46    # untick Presets
 click_in_window 60 94    # untick Globals
 xdotool key Return
 wait_for 60 cabinet_is 0 "$cabinet_0" || fail "slot 0 holds '$(cabinet_of 0)' after the restore, not '$cabinet_0'"
+# The unit was backed up first (the option is on by default): the box at the
+# end names the safety backup.
+wait_for 60 has_window "Restore Complete" || fail "no box ended the restore"
+open_window "Restore Complete"
+xdotool key Return
 wait_for 60 shows_ready || fail "the page did not come back to Ready after the restore"
 name_is 0 "Kept Name" || fail "the restore of cabinets only renamed preset 0 back to '$(unit_preset_name 0)'"
 

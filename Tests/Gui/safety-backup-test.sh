@@ -46,10 +46,10 @@ start_restore() {
 # The file to restore: the unit as it comes, backed up by the command-line tool.
 mkdir -p "$out"
 "$cli" backup "$out/factory.vbu" --virtual="$unit" >/dev/null || fail "velorix-cli could not back the unit up"
-factory_name="$(unit_preset_name 0)"
-[ -n "$factory_name" ] || fail "preset 0 has no name"
 
 start_editor_session
+factory_name="$(unit_preset_name 0)"
+[ -n "$factory_name" ] || fail "preset 0 has no name"
 
 echo "-- a restore with the option on leaves a whole safety backup of the unit as it was"
 rename_preset_0 "Before Restore"
