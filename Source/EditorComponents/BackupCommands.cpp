@@ -58,10 +58,13 @@ bool BackupCommands::updateResetsContents(const VelorixData::Archive& archive, c
     return (options.presets && !archive.presets.empty()) || (options.cabinets && !archive.cabinets.empty());
 }
 
-bool BackupCommands::chooseOptions(const std::vector<DialogOption>& choices, const juce::String& title,
+bool BackupCommands::chooseOptions(std::vector<DialogOption> choices, bool& safetyBackup, const juce::String& title,
                                    const juce::String& prompt)
 {
-    return choices.empty() || showOptionsDialog(title, prompt, choices);
+    if (choices.empty())
+        return true;
+    choices.push_back({safetyBackup, safetyBackupLabel});
+    return showOptionsDialog(title, prompt, choices);
 }
 
 VelorixEditorService::Progress BackupCommands::progressToHost()
@@ -101,10 +104,8 @@ void BackupCommands::startRestore()
     }
     Options options{true, true, true, true};
     bool safetyBackup = true;
-    auto choices = restoreChoices(archive, options);
-    if (!choices.empty())
-        choices.push_back({safetyBackup, safetyBackupLabel});
-    if (!chooseOptions(choices, "Restore Options", "Choose which components to restore"))
+    if (!chooseOptions(restoreChoices(archive, options), safetyBackup, "Restore Options",
+                       "Choose which components to restore"))
         return;
     if (!safetyBackup)
     {
@@ -210,10 +211,8 @@ void BackupCommands::startFirmwareUpdate(bool fromFile)
             archive.versions->dsp.text().c_str());
     Options options{true, true, true, true};
     bool safetyBackup = true;
-    auto choices = updateChoices(archive, options);
-    if (!choices.empty())
-        choices.push_back({safetyBackup, safetyBackupLabel});
-    if (!chooseOptions(choices, "Firmware Update Options", "Choose which components to restore to factory defaults"))
+    if (!chooseOptions(updateChoices(archive, options), safetyBackup, "Firmware Update Options",
+                       "Choose which components to restore to factory defaults"))
         return;
     // A backup only when the update replaces the unit's own presets or
     // cabinets.

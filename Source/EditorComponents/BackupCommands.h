@@ -61,9 +61,9 @@ private:
                  const juce::File& safetyBackup);
     void update(const VelorixData::Archive& archive, VelorixEditorService::RestoreOptions options,
                 const juce::File& safetyBackup);
-    // Runs the options dialog when there is anything to choose; false when
-    // the user cancelled.
-    static bool chooseOptions(const std::vector<DialogOption>& choices, const juce::String& title,
+    // Runs the options dialog when there is anything to choose, the safety
+    // backup offered after the choices; false when the user cancelled.
+    static bool chooseOptions(std::vector<DialogOption> choices, bool& safetyBackup, const juce::String& title,
                               const juce::String& prompt);
     VelorixEditorService::Progress progressToHost();
 
