@@ -4,8 +4,13 @@
 #include "ProgressBar.h"
 #include "SafetyBackup.h"
 
+#if defined(_WIN32)
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
+#include <cstdio>
 #include <istream>
 #include <memory>
 #include <mutex>
@@ -33,7 +38,11 @@ bool askToGoOn(std::istream& in, std::ostream& err)
 
 bool canAskOnTerminal()
 {
+#if defined(_WIN32)
+    return _isatty(_fileno(stdin)) != 0 && _isatty(_fileno(stderr)) != 0;
+#else
     return isatty(STDIN_FILENO) != 0 && isatty(STDERR_FILENO) != 0;
+#endif
 }
 
 std::optional<std::string> takeSafetyBackup(DeviceSession& session, std::istream& in, std::ostream& err,
