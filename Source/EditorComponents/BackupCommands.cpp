@@ -140,8 +140,11 @@ VelorixEditorService::Done BackupCommands::reportEnd(const juce::String& title, 
                          safetyBackup.getFullPathName();
     return [this, title, message]
     {
-        // On the service's worker; a failure is shown by the status displays.
-        if (service.getState() != VelorixEditorService::State::Error)
+        // On the service's worker. Success leaves the service reading the
+        // unit again (or Ready); a failure or a unit that left is shown by
+        // the status displays.
+        const auto state = service.getState();
+        if (state == VelorixEditorService::State::Refreshing || state == VelorixEditorService::State::Ready)
             host.runOnMessageThread([this, title, message] { host.showInfoAsync(title, message); });
     };
 }
