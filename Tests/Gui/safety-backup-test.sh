@@ -34,6 +34,7 @@ rename_preset_0() {
     wait_for 20 name_is 0 "$1" || fail "preset 0 was not renamed to '$1'"
 }
 start_restore() {
+    refreshes="$(log_count 'Refreshing complete')"
     click_at 823 58   # the backup page
     sleep 0.5
     click_at 390 323  # RESTORE
@@ -67,6 +68,8 @@ import -window "$(window_named "Restore Complete")" "$out/restore-complete.png" 
 xdotool key Return
 wait_for 10 sh -c "! xdotool search --onlyvisible --name '^Restore Complete\$' >/dev/null" ||
     fail "the box stayed open"
+# The restore ends by reading the unit again.
+wait_for 60 refreshed $(( refreshes + 1 )) || fail "the unit was not read again after the restore"
 wait_for 60 shows_ready || fail "the page did not come back to Ready after the restore"
 
 echo "-- a safety backup that fails asks before the restore goes on"
@@ -84,6 +87,7 @@ name_is 0 "Second Change" || fail "preset 0 changed before the answer"
 xdotool key Return   # Go On
 wait_for 60 name_is 0 "$factory_name" || fail "the restore did not go on: preset 0 is '$(unit_preset_name 0)'"
 [ "$(cat "$safety")" = "in the way" ] || fail "the file in the folder's place was touched"
+wait_for 60 refreshed $(( refreshes + 1 )) || fail "the unit was not read again after the restore"
 wait_for 60 shows_ready || fail "the page did not come back to Ready after the restore"
 
 close_editor
