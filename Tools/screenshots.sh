@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Writes screenshots of every page of the editor, attached to a virtual
-# unit, at the design size 1052 x 677 and at double size 2104 x 1354, and of
+# unit, at the design size 1052 x 677 and at double size 2104 x 1354 (the
+# cabinets page with its first slot selected), and of
 # the edit page with each block of the signal chain selected
 # (edit-block-NN.png by place in the chain, edit-block-loop.png) and of the
 # progress overlay during a backup (backup-progress.png):
@@ -43,6 +44,11 @@ shoot_pages() {
         awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}')
     for i in "${!pages[@]}"; do
         xdotool mousemove --sync $(( x + (buttons[i] + 76) * scale )) $(( y + 58 * scale )) click 1
+        # The cabinets page with slot 1 selected shows its response curve.
+        if [ "${pages[i]}" = cabinets ]; then
+            xdotool mousemove --sync $(( x + 396 * scale )) $(( y + 180 * scale )) click 1
+            sleep 1
+        fi
         xdotool mousemove --sync $(( x + 5 )) $(( y + 200 * scale ))
         sleep 0.5
         import -window "$window" "$out/${pages[i]}$suffix.png"
@@ -109,12 +115,56 @@ shoot_backup_progress() {
     sleep 1
 }
 
+# The EQ blocks with something to show, each block's curve over the whole
+# EQ chain's: eq-preeq.png, eq-peq1.png, eq-peq2.png (left off, so dimmed),
+# eq-peq3.png, eq-geq.png. At scale 1 the blocks are set first with their
+# menus' arrows and knobs: the pre-EQ a high shelf, PEQ 1 a peak, PEQ 2 a
+# notch (off), PEQ 3 a low shelf, the graphic EQ two bands.
+shoot_eq_blocks() {
+    local scale="$1" suffix="$2" x y place name steps enable
+    read -r x y < <(xwininfo -id "$window" |
+        awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}')
+    at() { xdotool mousemove --sync $(( x + $1 * scale )) $(( y + $2 * scale )); }
+    drag() {
+        local i
+        at "$1" "$2"
+        xdotool mousedown 1
+        for i in $(seq 8); do at "$1" $(( $2 + $3 * i / 8 )); sleep 0.02; done
+        xdotool mouseup 1
+    }
+    xdotool mousemove --sync $(( x + (buttons[0] + 76) * scale )) $(( y + 58 * scale )) click 1
+    # place in the chain, file name, steps of the Type menu, whether to enable
+    for entry in "3 preeq 8 1" "8 peq1 11 1" "9 peq2 10 0" "10 peq3 7 1" "11 geq 0 1"; do
+        read -r place name steps enable <<<"$entry"
+        at $(( 213 + 42 * place )) 216
+        xdotool click 1
+        sleep 0.5
+        if [ "$scale" = 1 ]; then
+            # The panel starts at (450, 417): Enable's right arrow, then Type's.
+            [ "$enable" = 1 ] && { at 713 433; xdotool click 1; sleep 0.2; }
+            if [ "$name" = geq ]; then
+                drag 577 491 -25   # 160 Hz up
+                drag 577 585 30    # 2.6 kHz down
+            else
+                for _ in $(seq "$steps"); do at 713 466; xdotool click 1; sleep 0.05; done
+                drag 526 541 -30   # Level
+            fi
+        fi
+        at 5 200
+        sleep 0.5
+        import -window "$window" "$out/eq-$name$suffix.png"
+    done
+    echo "$out/eq-*$suffix.png"
+}
+
 shoot_pages 1 ""
 shoot_blocks 1 ""
+shoot_eq_blocks 1 ""
 shoot_backup_progress 1 ""
 xdotool windowmove --sync "$window" 0 0
 xdotool windowsize --sync "$window" 2104 1354
 sleep 1
 shoot_pages 2 "@2x"
 shoot_blocks 2 "@2x"
+shoot_eq_blocks 2 "@2x"
 shoot_backup_progress 2 "@2x"

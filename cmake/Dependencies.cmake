@@ -32,6 +32,8 @@ endif()
 # JUCE's modules are compiled once into this static library; every other
 # target links it and gets the modules' include paths and definitions.
 set(VELORIX_JUCE_MODULES juce::juce_core juce::juce_events juce::juce_data_structures)
+# The response curves: filter designs and the FFT (no audio is processed).
+list(APPEND VELORIX_JUCE_MODULES juce::juce_audio_basics juce::juce_audio_formats juce::juce_dsp)
 if(VELORIX_BUILD_GUI)
     list(APPEND VELORIX_JUCE_MODULES juce::juce_graphics juce::juce_gui_basics juce::juce_gui_extra)
 endif()
@@ -56,6 +58,11 @@ target_compile_definitions(VelorixJuce PUBLIC
     JUCE_APPLICATION_NAME_STRING="VelorixEditor"
     JUCE_APPLICATION_VERSION_STRING="${PROJECT_VERSION}")
 target_compile_definitions(VelorixJuce INTERFACE $<TARGET_PROPERTY:VelorixJuce,COMPILE_DEFINITIONS>)
+# juce_dsp needs juce_audio_formats, but no audio is read through it: its
+# codecs (Debian's build would link the system's FLAC and Vorbis) stay out.
+# Set on the module's own source only, so every other object keeps its flags.
+set_source_files_properties(${JUCE_MODULES_DIR}/juce_audio_formats/juce_audio_formats.cpp
+    PROPERTIES COMPILE_DEFINITIONS "JUCE_USE_FLAC=0;JUCE_USE_OGGVORBIS=0;JUCE_USE_WINDOWS_MEDIA_FORMAT=0")
 target_include_directories(VelorixJuce INTERFACE $<TARGET_PROPERTY:VelorixJuce,INCLUDE_DIRECTORIES>)
 
 # Warnings for our own code.

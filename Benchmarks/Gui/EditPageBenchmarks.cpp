@@ -7,6 +7,10 @@
 // allDataChanged (128 rows, every widget, panel and chain) and after one
 // parameterChanged. BM_UpdatePassAllDataPainted adds drawing the whole page
 // into an image, the frame the pass leads to.
+// BM_UpdatePassEqParameter: the update pass after one parameterChanged of
+// the selected PEQ 1 block, its response curve recomputed and painted.
+// BM_EqCurveOwnCost: the curve alone during a drag: its traces computed
+// from the preset (counter compute_us) and painted (paint_us).
 #include "EditComponent.h"
 #include "FastServiceClock.h"
 #include "Logging.h"
@@ -16,6 +20,7 @@
 #include "VelorixProtocol.h"
 #include "VelorixUSBPacketIO.h"
 #include "VirtualUnit.h"
+#include "ResponseTraces.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -202,6 +207,63 @@ void BM_UpdatePassOneParameter(benchmark::State& state)
     }
 }
 BENCHMARK(BM_UpdatePassOneParameter)->Unit(benchmark::kMicrosecond)->UseRealTime();
+// PEQ 1 on, a peak at 1 kHz, as a drag of its Level would leave it.
+void selectPeakingEq(EditPageBench& bench)
+{
+    // In display units: the frequency in kHz.
+    const std::pair<int32_t, ParameterValue> values[] = {{109, {ParameterValue::Integer, 1.0}},
+                                                         {110, {ParameterValue::Integer, 11.0}},
+                                                         {112, {ParameterValue::Real, 6.0}},
+                                                         {113, {ParameterValue::Real, 1.0}},
+                                                         {114, {ParameterValue::Real, 2.0}}};
+    for (const auto& [id, value] : values)
+        runAndWait([&](auto done) { return bench.service.setParameterValue(id, value, done); });
+    bench.page->blockSelected(ParametricEQ1Block);
+    bench.page->flushUpdates();
+}
+
+void BM_UpdatePassEqParameter(benchmark::State& state)
+{
+    setLogSink(&discardLog, nullptr);
+    EditPageBench bench;
+    selectPeakingEq(bench);
+    auto* curve = bench.page->getPanel().getResponseCurve();
+    juce::Image frame(juce::Image::ARGB, curve->getWidth(), curve->getHeight(), true);
+    for (auto _ : state)
+    {
+        bench.notices().parameterChanged(112, {});
+        bench.page->flushUpdates();
+        juce::Graphics g(frame);
+        curve->paintEntireComponent(g, true);
+    }
+}
+BENCHMARK(BM_UpdatePassEqParameter)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_EqCurveOwnCost(benchmark::State& state)
+{
+    setLogSink(&discardLog, nullptr);
+    EditPageBench bench;
+    selectPeakingEq(bench);
+    auto* curve = bench.page->getPanel().getResponseCurve();
+    const auto params = bench.service.getCurrentPreset().params;
+    juce::Image frame(juce::Image::ARGB, curve->getWidth(), curve->getHeight(), true);
+    double computeUs = 0.0;
+    double paintUs = 0.0;
+    for (auto _ : state)
+    {
+        const auto start = Clock::now();
+        curve->setTraces(ResponseTraces::forEqBlock(ParametricEQ1Block, params));
+        const auto computed = Clock::now();
+        juce::Graphics g(frame);
+        curve->paintEntireComponent(g, true);
+        const auto painted = Clock::now();
+        computeUs += std::chrono::duration<double, std::micro>(computed - start).count();
+        paintUs += std::chrono::duration<double, std::micro>(painted - computed).count();
+    }
+    state.counters["compute_us"] = computeUs / double(state.iterations());
+    state.counters["paint_us"] = paintUs / double(state.iterations());
+}
+BENCHMARK(BM_EqCurveOwnCost)->Unit(benchmark::kMicrosecond)->UseRealTime();
 } // namespace
 
 BENCHMARK_MAIN();

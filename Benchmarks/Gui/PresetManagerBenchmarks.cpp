@@ -36,6 +36,18 @@ public:
     void changePresetWhenReady(int) override {}
     void redisplayAllPresets() override { finished = true; }
     int32_t getSelectedBlock() override { return 1; }
+    void runOnMessageThread(std::function<void()> call) override { juce::MessageManager::callAsync(std::move(call)); }
+    void askAsync(const juce::String&, const juce::String&, const juce::String&, const juce::String&,
+                  std::function<void(bool)> answer) override
+    {
+        answer(false);
+    }
+    void confirmImpulseAsync(const VelorixData::Cabinet&, const juce::String&,
+                             std::function<void(bool)> answer) override
+    {
+        answer(false);
+    }
+    void showInfoAsync(const juce::String&, const juce::String&) override {}
 
     std::atomic<bool> finished{false};
     std::atomic<bool> failed{false};

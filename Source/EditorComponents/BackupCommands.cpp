@@ -2,6 +2,7 @@
 
 #include "BackupArchive.h"
 #include "Logging.h"
+#include "SafetyBackup.h"
 
 namespace Velorix
 {
@@ -10,9 +11,15 @@ namespace
 using Options = VelorixEditorService::RestoreOptions;
 } // namespace
 
-BackupCommands::BackupCommands(VelorixEditorService& editorService, FileSteps& fileSteps, CommandHost& commandHost)
-    : service(editorService), files(fileSteps), host(commandHost)
+BackupCommands::BackupCommands(VelorixEditorService& editorService, FileSteps& fileSteps, CommandHost& commandHost,
+                               juce::File safetyBackupFolder)
+    : service(editorService), files(fileSteps), host(commandHost), safetyFolder(std::move(safetyBackupFolder))
 {
+}
+
+juce::File BackupCommands::defaultSafetyFolder()
+{
+    return SafetyBackup::defaultFolder();
 }
 
 juce::String BackupCommands::backupFileName(const juce::Time& time)
@@ -46,10 +53,18 @@ std::vector<DialogOption> BackupCommands::updateChoices(const VelorixData::Archi
     return choices;
 }
 
-bool BackupCommands::chooseOptions(const std::vector<DialogOption>& choices, const juce::String& title,
+bool BackupCommands::updateResetsContents(const VelorixData::Archive& archive, const Options& options)
+{
+    return (options.presets && !archive.presets.empty()) || (options.cabinets && !archive.cabinets.empty());
+}
+
+bool BackupCommands::chooseOptions(std::vector<DialogOption> choices, bool& safetyBackup, const juce::String& title,
                                    const juce::String& prompt)
 {
-    return choices.empty() || showOptionsDialog(title, prompt, choices);
+    if (choices.empty())
+        return true;
+    choices.push_back({safetyBackup, safetyBackupLabel});
+    return showOptionsDialog(title, prompt, choices);
 }
 
 VelorixEditorService::Progress BackupCommands::progressToHost()
@@ -88,10 +103,81 @@ void BackupCommands::startRestore()
         return;
     }
     Options options{true, true, true, true};
-    if (!chooseOptions(restoreChoices(archive, options), "Restore Options", "Choose which components to restore"))
+    bool safetyBackup = true;
+    if (!chooseOptions(restoreChoices(archive, options), safetyBackup, "Restore Options",
+                       "Choose which components to restore"))
         return;
-    if (!service.beginRestore(archive, options, progressToHost(), {}).ok)
+    if (!safetyBackup)
+    {
+        restore(archive, options, {});
+        return;
+    }
+    afterSafetyBackup("restore", [this, archive, options](const juce::File& file) { restore(archive, options, file); });
+}
+
+void BackupCommands::restore(const VelorixData::Archive& archive, Options options, const juce::File& safetyBackup)
+{
+    if (!service.beginRestore(archive, options, progressToHost(),
+                              reportEnd("Restore Complete", "The unit was restored.", safetyBackup))
+             .ok)
         host.showError("Failed to start restore");
+}
+
+void BackupCommands::update(const VelorixData::Archive& archive, Options options, const juce::File& safetyBackup)
+{
+    if (!service.beginFirmwareUpdate(archive, options, progressToHost(),
+                                     reportEnd("Firmware Update Complete", "The firmware was updated.", safetyBackup))
+             .ok)
+        host.showError("Failed to start firmware update");
+}
+
+VelorixEditorService::Done BackupCommands::reportEnd(const juce::String& title, const juce::String& done,
+                                                     const juce::File& safetyBackup)
+{
+    if (safetyBackup == juce::File())
+        return {};
+    const auto message = done + "\n\nA safety backup of what the unit held before is in:\n" +
+                         safetyBackup.getFullPathName();
+    return [this, title, message]
+    {
+        // On the service's worker. Success leaves the service reading the
+        // unit again (or Ready); a failure or a unit that left is shown by
+        // the status displays.
+        const auto state = service.getState();
+        if (state == VelorixEditorService::State::Refreshing || state == VelorixEditorService::State::Ready)
+            host.runOnMessageThread([this, title, message] { host.showInfoAsync(title, message); });
+    };
+}
+
+void BackupCommands::afterSafetyBackup(const juce::String& operation, Start start)
+{
+    auto onEnd = [this, operation, start](Result result, const juce::File& file)
+    {
+        // On the service's worker: what follows starts on the message thread.
+        host.runOnMessageThread(
+            [this, operation, start, ok = result.ok, file]
+            {
+                if (ok)
+                    start(file);
+                else
+                    askToGoOnWithout(operation, start);
+            });
+    };
+    if (!SafetyBackup(safetyFolder).begin(service, progressToHost(), std::move(onEnd)).ok)
+        askToGoOnWithout(operation, start);
+}
+
+void BackupCommands::askToGoOnWithout(const juce::String& operation, Start start)
+{
+    host.askAsync(safetyFailedTitle,
+                  "The unit could not be backed up before the " + operation +
+                      " (the log says why).\n\nGo on with the " + operation + " without a safety backup?",
+                  "Go On", "Cancel",
+                  [start](bool goOn)
+                  {
+                      if (goOn)
+                          start({});
+                  });
 }
 
 void BackupCommands::startFirmwareUpdate(bool fromFile)
@@ -127,10 +213,18 @@ void BackupCommands::startFirmwareUpdate(bool fromFile)
         log(Info, "Firmware update to system %s, DSP %s", archive.versions->system.text().c_str(),
             archive.versions->dsp.text().c_str());
     Options options{true, true, true, true};
-    if (!chooseOptions(updateChoices(archive, options), "Firmware Update Options",
+    bool safetyBackup = true;
+    if (!chooseOptions(updateChoices(archive, options), safetyBackup, "Firmware Update Options",
                        "Choose which components to restore to factory defaults"))
         return;
-    if (!service.beginFirmwareUpdate(archive, options, progressToHost(), {}).ok)
-        host.showError("Failed to start firmware update");
+    // A backup only when the update replaces the unit's own presets or
+    // cabinets.
+    if (!safetyBackup || !updateResetsContents(archive, options))
+    {
+        update(archive, options, {});
+        return;
+    }
+    afterSafetyBackup("firmware update",
+                      [this, archive, options](const juce::File& file) { update(archive, options, file); });
 }
 } // namespace Velorix

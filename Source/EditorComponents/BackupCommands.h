@@ -7,6 +7,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <vector>
 
 namespace Velorix
@@ -19,7 +20,11 @@ namespace Velorix
 class BackupCommands
 {
 public:
-    BackupCommands(VelorixEditorService& service, FileSteps& files, CommandHost& host);
+    // Safety backups go into `safetyFolder`.
+    BackupCommands(VelorixEditorService& service, FileSteps& files, CommandHost& host,
+                   juce::File safetyFolder = defaultSafetyFolder());
+
+    static juce::File defaultSafetyFolder();
 
     void startBackup();
     void startRestore();
@@ -33,16 +38,38 @@ public:
     // The factory options a firmware update with the archive offers.
     static std::vector<DialogOption> updateChoices(const VelorixData::Archive& archive,
                                                    VelorixEditorService::RestoreOptions& options);
+    // Whether an update with these options puts factory presets or cabinets
+    // over the unit's own, so that a safety backup is offered first.
+    static bool updateResetsContents(const VelorixData::Archive& archive,
+                                     const VelorixEditorService::RestoreOptions& options);
+
+    static constexpr const char* safetyBackupLabel = "Safety backup of the unit first";
+    static constexpr const char* safetyFailedTitle = "Safety Backup Failed";
 
 private:
-    // Runs the options dialog when there is anything to choose; false when
-    // the user cancelled.
-    static bool chooseOptions(const std::vector<DialogOption>& choices, const juce::String& title,
+    using Start = std::function<void(const juce::File& safetyBackup)>;
+    // Takes the safety backup, then runs `start` on the message thread with
+    // its file; when it fails, asks whether to go on without one (`start`
+    // then gets no file). `operation` names what follows ("restore").
+    void afterSafetyBackup(const juce::String& operation, Start start);
+    void askToGoOnWithout(const juce::String& operation, Start start);
+    // The service's completion of a restore or update: on success, the box
+    // that names the safety backup (worker thread).
+    VelorixEditorService::Done reportEnd(const juce::String& title, const juce::String& done,
+                                         const juce::File& safetyBackup);
+    void restore(const VelorixData::Archive& archive, VelorixEditorService::RestoreOptions options,
+                 const juce::File& safetyBackup);
+    void update(const VelorixData::Archive& archive, VelorixEditorService::RestoreOptions options,
+                const juce::File& safetyBackup);
+    // Runs the options dialog when there is anything to choose, the safety
+    // backup offered after the choices; false when the user cancelled.
+    static bool chooseOptions(std::vector<DialogOption> choices, bool& safetyBackup, const juce::String& title,
                               const juce::String& prompt);
     VelorixEditorService::Progress progressToHost();
 
     VelorixEditorService& service;
     FileSteps& files;
     CommandHost& host;
+    const juce::File safetyFolder;
 };
 } // namespace Velorix

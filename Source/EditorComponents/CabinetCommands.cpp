@@ -110,6 +110,23 @@ void CabinetCommands::importCabinet(int target)
         host.showError(failure);
         return;
     }
+    if (chosen->getFileExtension().equalsIgnoreCase(".cab"))
+    {
+        sendCabinet(target, cabinet);
+        return;
+    }
+    // An impulse shows its response before it goes to the unit.
+    const auto destination = target < 0 ? juce::String("the current preset") : "user cabinet " + juce::String(target + 1);
+    host.confirmImpulseAsync(cabinet, destination,
+                             [this, target, cabinet](bool load)
+                             {
+                                 if (load)
+                                     sendCabinet(target, cabinet);
+                             });
+}
+
+void CabinetCommands::sendCabinet(int target, const VelorixData::Cabinet& cabinet)
+{
     const auto started = target < 0 ? service.setCurrentCabinetData(cabinet) : service.setUserCabinet(target, cabinet, {});
     if (!started.ok)
         host.showError("Failed to set user cabinet data");

@@ -32,6 +32,8 @@ public:
     static VelorixData::Cabinet freshCabinet();
 
 private:
+    // A negative target is the current preset.
+    void sendCabinet(int target, const VelorixData::Cabinet& cabinet);
     void writeExport(const juce::File& file, const VelorixData::Cabinet& cabinet);
 
     VelorixEditorService& service;

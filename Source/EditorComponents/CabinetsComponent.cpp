@@ -3,6 +3,7 @@
 #include "EditPageStyle.h"
 #include "ImageIds.h"
 #include "ImageRegistry.h"
+#include "ResponseTraces.h"
 #include "SimpleLabel.h"
 
 namespace Velorix
@@ -21,6 +22,10 @@ constexpr int loadX[] = {218, 567};
 constexpr int nameX[] = {310, 659};
 } // namespace
 
+// Right of the second column, under a header of its own.
+const juce::Rectangle<int> CabinetsComponent::responseHeaderBounds{856, headerY, 184, headerHeight};
+const juce::Rectangle<int> CabinetsComponent::responseCurveBounds{856, firstRowY, 184, 262};
+
 CabinetsComponent::CabinetsComponent(Handler& cabinetHandler)
     : handler(cabinetHandler), entries(size_t(slotCount))
 {
@@ -29,6 +34,22 @@ CabinetsComponent::CabinetsComponent(Handler& cabinetHandler)
         buildSlot(index);
     editor.addListener(this);
     addChildComponent(editor);
+    responseCurve.setTitle("Cabinet response curve");
+    responseCurve.setRange(ResponseTraces::cabinetMinimumDecibels, ResponseTraces::cabinetMaximumDecibels);
+    responseCurve.setLegendBelow(true);
+    responseCurve.setPlaceholder(selectPrompt);
+    responseCurve.setBounds(responseCurveBounds);
+    addAndMakeVisible(responseCurve);
+}
+
+void CabinetsComponent::showResponses(std::vector<ResponseCurveView::Trace> traces)
+{
+    responseCurve.setTraces(std::move(traces));
+}
+
+void CabinetsComponent::showResponsePlaceholder(const juce::String& text)
+{
+    responseCurve.setPlaceholder(text);
 }
 
 CabinetsComponent::~CabinetsComponent()
@@ -50,23 +71,23 @@ juce::Rectangle<int> CabinetsComponent::nameBounds(int index)
 
 void CabinetsComponent::buildHeaders()
 {
+    std::vector<std::pair<const char*, juce::Rectangle<int>>> headers;
     for (int column = 0; column < 2; ++column)
     {
-        const std::pair<const char*, juce::Rectangle<int>> headers[] = {
-            {"LOAD", {loadX[column], headerY, loadWidth, headerHeight}},
-            {"NAME / DESCRIPTION", {nameX[column], headerY, nameWidth, headerHeight}},
-        };
-        for (const auto& [text, bounds] : headers)
-        {
-            auto header = std::make_unique<SimpleLabel>(text);
-            header->setFont(getFont(EditPageStyle::smallFont).boldened());
-            header->setTextPlacement(-1, 0);
-            header->normalTextColour = header->highlightTextColour = EditPageStyle::text;
-            header->setInterceptsMouseClicks(false, false);
-            header->setBounds(bounds);
-            addAndMakeVisible(*header);
-            owned.push_back(std::move(header));
-        }
+        headers.push_back({"LOAD", {loadX[column], headerY, loadWidth, headerHeight}});
+        headers.push_back({"NAME / DESCRIPTION", {nameX[column], headerY, nameWidth, headerHeight}});
+    }
+    headers.push_back({"RESPONSE", responseHeaderBounds});
+    for (const auto& [text, bounds] : headers)
+    {
+        auto header = std::make_unique<SimpleLabel>(text);
+        header->setFont(getFont(EditPageStyle::smallFont).boldened());
+        header->setTextPlacement(-1, 0);
+        header->normalTextColour = header->highlightTextColour = EditPageStyle::text;
+        header->setInterceptsMouseClicks(false, false);
+        header->setBounds(bounds);
+        addAndMakeVisible(*header);
+        owned.push_back(std::move(header));
     }
 }
 
@@ -113,9 +134,15 @@ void CabinetsComponent::setCabinetEntry(int index, const juce::String& number, c
 
 void CabinetsComponent::selectSlot(int index)
 {
+    const bool changed = index != selectedIndex;
     selectedIndex = index;
     renameIndex = -1;
     triggerAsyncUpdate();
+    if (changed && index >= 0 && index < slotCount)
+    {
+        showResponsePlaceholder("Reading the cabinet...");
+        handler.cabinetSelected(index);
+    }
 }
 
 void CabinetsComponent::beginRename(int index)

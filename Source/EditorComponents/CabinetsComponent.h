@@ -5,6 +5,8 @@
 #include "SimpleImageButton.h"
 #include "iMainComponent.h"
 
+#include "ResponseCurveView.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
@@ -33,6 +35,8 @@ public:
         virtual void exportCabinet(int index) = 0;
         virtual void renameCabinetByDialog(int index) = 0;
         virtual void copyCabinet(int index) = 0;
+        // A slot was selected: the handler may show its response curve.
+        virtual void cabinetSelected(int) {}
     };
 
     // The page's menu items.
@@ -71,6 +75,16 @@ public:
     // Runs a pending layout refresh now (tests).
     void flushRefresh() { handleUpdateNowIfNeeded(); }
 
+    // The response curve beside the slots, and the texts it shows before a
+    // cabinet is read.
+    ResponseCurveView& getResponseCurve() { return responseCurve; }
+    void showResponses(std::vector<ResponseCurveView::Trace> traces);
+    void showResponsePlaceholder(const juce::String& text);
+    static constexpr const char* selectPrompt = "Select a cabinet to see its response";
+
+    static const juce::Rectangle<int> responseHeaderBounds;
+    static const juce::Rectangle<int> responseCurveBounds;
+
     static juce::Rectangle<int> loadButtonBounds(int index);
     static juce::Rectangle<int> nameBounds(int index);
 
@@ -90,6 +104,7 @@ private:
     int renameIndex = -1;
     int selectedIndex = -1;
     CabinetNameEditor editor;
+    ResponseCurveView responseCurve;
     std::vector<std::unique_ptr<juce::Component>> owned;
 };
 } // namespace Velorix

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "SafeFileWriter.h"
+#include "VelorixData.h"
 
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
+#include <functional>
 
 namespace Velorix
 {
@@ -23,6 +25,20 @@ public:
     virtual void redisplayAllPresets() = 0;
     // The block whose panel is shown.
     virtual int32_t getSelectedBlock() = 0;
+    // Runs `call` on the message thread in the page's next update pass (any
+    // thread).
+    virtual void runOnMessageThread(std::function<void()> call) = 0;
+    // Asks a question without blocking (message thread); `answer` runs on
+    // the message thread, true for the `yes` button.
+    virtual void askAsync(const juce::String& title, const juce::String& question, const juce::String& yes,
+                          const juce::String& no, std::function<void(bool)> answer) = 0;
+    // Shows an imported impulse's response and asks whether it goes to
+    // `destination` ("user cabinet 4"), without blocking (message thread);
+    // `answer` runs on the message thread, true to load it.
+    virtual void confirmImpulseAsync(const VelorixData::Cabinet& cabinet, const juce::String& destination,
+                                     std::function<void(bool)> answer) = 0;
+    // Tells how an operation ended, without blocking (message thread).
+    virtual void showInfoAsync(const juce::String& title, const juce::String& message) = 0;
 
     // Reports a failed export: "Failed to overwrite file" when the file
     // could not be replaced, `writeFailedText` when writing it failed.

@@ -4,6 +4,8 @@
 #include "EditPageStyle.h"
 #include "ImageIds.h"
 #include "ImageRegistry.h"
+#include "ImpulsePreviewDialog.h"
+#include "ResponseTraces.h"
 #include "Logging.h"
 
 namespace Velorix
@@ -194,6 +196,59 @@ void EditComponent::showError(const juce::String& message)
             juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::WarningIcon, "Error", message, "OK");
         });
     });
+}
+
+// The slot's samples are read from the unit; the curve is drawn in the next
+// update pass, if the slot is still the one selected.
+void EditComponent::cabinetSelected(int index)
+{
+    // The preset's own impulse, unless it plays none of its own.
+    auto presetCabinet = service.getCurrentPreset().cabinet;
+    std::string playing;
+    if (service.getCurrentCabinetName(playing).ok &&
+        (playing == "NONE" || playing == "FILTER ONLY" || playing == "MATCHED"))
+        presetCabinet.reset();
+    const auto started = service.getUserCabinet(
+        index,
+        [this, index, presetCabinet](const VelorixData::Cabinet& cabinet)
+        {
+            runOnMessageThread(
+                [this, index, presetCabinet, cabinet]
+                {
+                    if (cabinetsPage != nullptr && cabinetsPage->getSelectedIndex() == index)
+                        cabinetsPage->showResponses(ResponseTraces::forCabinets(cabinet, presetCabinet));
+                });
+        });
+    if (!started.ok && cabinetsPage != nullptr)
+        cabinetsPage->showResponsePlaceholder("The unit is busy: select the cabinet again when it is ready");
+}
+
+void EditComponent::runOnMessageThread(std::function<void()> call)
+{
+    record([call = std::move(call)](PendingUpdates& updates) { updates.messages.push_back(call); });
+}
+
+void EditComponent::askAsync(const juce::String& title, const juce::String& question, const juce::String& yes,
+                             const juce::String& no, std::function<void(bool)> answer)
+{
+    const auto options = juce::MessageBoxOptions()
+                             .withIconType(juce::MessageBoxIconType::QuestionIcon)
+                             .withTitle(title)
+                             .withMessage(question)
+                             .withButton(yes)
+                             .withButton(no);
+    juce::AlertWindow::showAsync(options, [answer = std::move(answer)](int button) { answer(button == 1); });
+}
+
+void EditComponent::confirmImpulseAsync(const VelorixData::Cabinet& cabinet, const juce::String& destination,
+                                        std::function<void(bool)> answer)
+{
+    ImpulsePreviewDialog::launch(cabinet, destination, std::move(answer));
+}
+
+void EditComponent::showInfoAsync(const juce::String& title, const juce::String& message)
+{
+    juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::InfoIcon, title, message, "OK");
 }
 
 void EditComponent::setProgress(double progress)

@@ -99,6 +99,7 @@ public:
     void exportCabinet(int index) override { cabinetCommands.exportCabinet(index); }
     void renameCabinetByDialog(int index) override { cabinetCommands.renameCabinetByDialog(index); }
     void copyCabinet(int index) override { cabinetCommands.copyCabinet(index); }
+    void cabinetSelected(int index) override;
 
     // --- BackupComponent::Handler (message thread) ---
     void startBackup() override { backupCommands.startBackup(); }
@@ -160,6 +161,8 @@ private:
     void updatePresetRows(const std::vector<int32_t>& rows);
     void updateCabinetRows(const std::vector<int32_t>& rows);
     void refreshCabinetName();
+    // Redraws the EQ block's response curve from the current preset.
+    void updateResponseCurve();
     void updatePresetNameLine();
     void rebuildPanel(int32_t block);
     void addPanelRow(const LayoutRow& row);
@@ -176,6 +179,12 @@ private:
     void changePresetWhenReady(int slot) override;
     void redisplayAllPresets() override;
     int32_t getSelectedBlock() override;
+    void runOnMessageThread(std::function<void()> call) override;
+    void askAsync(const juce::String& title, const juce::String& question, const juce::String& yes,
+                  const juce::String& no, std::function<void(bool)> answer) override;
+    void showInfoAsync(const juce::String& title, const juce::String& message) override;
+    void confirmImpulseAsync(const VelorixData::Cabinet& cabinet, const juce::String& destination,
+                             std::function<void(bool)> answer) override;
     // The modal "Discard changes?" question; true for Discard.
     bool confirmDiscard();
 

@@ -5,20 +5,34 @@
 #include "BlockLayouts.h"
 #include "CabinetsComponent.h"
 #include "EditPageLayout.h"
+#include "EqResponse.h"
 #include "Logging.h"
+#include "ParameterCatalogue.h"
+#include "ResponseTraces.h"
 
 #include <algorithm>
 
 namespace Velorix
 {
+namespace
+{
+bool isEqParameter(int32_t id)
+{
+    const auto* row = ParameterCatalogue::find(id);
+    return row != nullptr && EqResponse::isEqBlock(row->block);
+}
+} // namespace
+
 void EditComponent::modelUpdated(const PendingUpdates& taken)
 {
     ++updatePassCount;
     updatePresetRows(taken.presetRows);
     updateCabinetRows(taken.cabinetRows);
-    if (taken.allParameters || std::find(taken.changedParameters.begin(), taken.changedParameters.end(),
-                                         VelorixParamMap::cabinetId) != taken.changedParameters.end())
+    const auto& changed = taken.changedParameters;
+    if (taken.allParameters || std::find(changed.begin(), changed.end(), VelorixParamMap::cabinetId) != changed.end())
         refreshCabinetName();
+    if (taken.allParameters || std::any_of(changed.begin(), changed.end(), isEqParameter))
+        updateResponseCurve();
     if (taken.currentIndexChanged)
         presetList.setCurrentRow(service.getCurrentPresetIndex());
     if (taken.presetStateChanged)
@@ -57,6 +71,14 @@ void EditComponent::updatePresetRows(const std::vector<int32_t>& rows)
         presetList.setRow(index, juce::String(service.formatPresetNumber(index)), juce::String(entry.name),
                           slotLookOf(entry.state));
     }
+}
+
+void EditComponent::updateResponseCurve()
+{
+    auto* curve = panel.getResponseCurve();
+    if (curve == nullptr)
+        return;
+    curve->setTraces(ResponseTraces::forEqBlock(getSelectedBlock(), service.getCurrentPreset().params));
 }
 
 void EditComponent::refreshCabinetName()
@@ -103,11 +125,14 @@ void EditComponent::rebuildPanel(int32_t block)
             for (const auto& row : group)
                 addPanelRow(row);
         }
+    if (EqResponse::isEqBlock(block))
+        panel.addResponseCurve()->setRange(ResponseTraces::eqMinimumDecibels, ResponseTraces::eqMaximumDecibels);
     panel.layOut();
     panelViewport.setViewPosition(0, 0);
     panelViewport.resized();
     blockNameLabel.setText(EditPageLayout::blockDisplayName(block));
     signalChain.setSelectedBlock(block);
+    updateResponseCurve();
 }
 
 void EditComponent::addPanelRow(const LayoutRow& row)

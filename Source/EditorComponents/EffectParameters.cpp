@@ -85,6 +85,39 @@ void EffectParameters::clear()
     children.clear();
     lines.clear();
     newLine = true;
+    curve = nullptr;
+}
+
+ResponseCurveView* EffectParameters::addResponseCurve()
+{
+    curve = makeChild<ResponseCurveView>();
+    curve->setTitle("Response curve");
+    return curve;
+}
+
+juce::Rectangle<int> EffectParameters::responseCurveBounds(const std::vector<LineExtent>& extents)
+{
+    if (extents.empty())
+        return {curveGap, firstLineTop, panelWidth - curveGap, curveHeightBelow};
+    const int top = extents.front().top;
+    const int bottom = extents.back().bottom;
+    int widest = 0;
+    for (const auto& line : extents)
+        widest = juce::jmax(widest, line.right);
+    const int besideAll = widest + curveGap;
+    if (panelWidth - besideAll >= curveMinimumWidth)
+        return {besideAll, top, panelWidth - besideAll, juce::jmax(bottom - top, curveMinimumHeight)};
+
+    // The last lines that leave room beside them.
+    size_t first = extents.size();
+    int right = 0;
+    while (first > 0 && panelWidth - juce::jmax(right, extents[first - 1].right) - curveGap >= curveMinimumWidth)
+        right = juce::jmax(right, extents[--first].right);
+    // The knobs of the line above reach a little into the first of them.
+    const int runTop = first < extents.size() ? extents[first].top + (first > 0 ? curveOverlapAbove : 0) : bottom;
+    if (first < extents.size() && bottom - runTop >= curveMinimumHeight)
+        return {right + curveGap, runTop, panelWidth - right - curveGap, bottom - runTop};
+    return {curveGap, bottom + 4, panelWidth - curveGap, curveHeightBelow};
 }
 
 template <typename Child, typename... Args> Child* EffectParameters::makeChild(Args&&... args)
@@ -199,11 +232,16 @@ void EffectParameters::addEmpty()
 void EffectParameters::layOut()
 {
     int top = firstLineTop;
+    std::vector<LineExtent> extents;
     for (const auto& line : lines)
     {
-        layOutLine(line, top);
-        top += hasKnobs(line) ? knobLineHeight : menuLineHeight;
+        const int right = layOutLine(line, top);
+        const int height = hasKnobs(line) ? knobLineHeight : menuLineHeight;
+        extents.push_back({top, top + height, right});
+        top += height;
     }
+    if (curve != nullptr)
+        curve->setBounds(responseCurveBounds(extents));
 
     int right = 1;
     int bottom = 1;
@@ -215,7 +253,7 @@ void EffectParameters::layOut()
     setSize(right, bottom);
 }
 
-void EffectParameters::layOutLine(const Line& line, int top)
+int EffectParameters::layOutLine(const Line& line, int top)
 {
     const int menuTop = hasKnobs(line) ? top + menuDropBesideKnobs : top;
     int knobs = 0; // places before this one of kind 0 or 1
@@ -256,5 +294,11 @@ void EffectParameters::layOutLine(const Line& line, int top)
         // Name labels and captions overlap the controls beside them.
         putBehind(p.caption);
     }
+    int right = 0;
+    for (const auto& p : line)
+        for (const auto* child : {p.nextButton, p.secondary, p.control, p.caption})
+            if (child != nullptr)
+                right = juce::jmax(right, child->getRight());
+    return right;
 }
 } // namespace Velorix

@@ -6,6 +6,7 @@
 #include "ParameterMenu.h"
 #include "ParameterPopupMenu.h"
 #include "SimpleImageButton.h"
+#include "ResponseCurveView.h"
 #include "SimpleLabel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -61,11 +62,32 @@ public:
     ParameterIntMenu* addIntMenu(const juce::String& caption, bool withArrows);
     ParameterPopupMenu* addCabinetSelector(const juce::String& caption);
     void addEmpty();
+    // The block's response curve, placed beside the controls by layOut;
+    // owned by the panel like every other child.
+    ResponseCurveView* addResponseCurve();
+    ResponseCurveView* getResponseCurve() const { return curve; }
 
     // Places every child and sizes the panel to hold them all (at least 1 x 1).
     void layOut();
 
     const std::vector<Line>& getLines() const { return lines; }
+
+    // Where a laid-out line lies: its top, bottom and rightmost child edge.
+    struct LineExtent
+    {
+        int top = 0;
+        int bottom = 0;
+        int right = 0;
+    };
+    // The curve's place: right of every line when there is room for it,
+    // else right of the last lines that leave room, else below them all.
+    static juce::Rectangle<int> responseCurveBounds(const std::vector<LineExtent>& lines);
+    static constexpr int panelWidth = 590;
+    static constexpr int curveGap = 14;
+    static constexpr int curveMinimumWidth = 200;
+    static constexpr int curveMinimumHeight = 90;
+    static constexpr int curveHeightBelow = 110;
+    static constexpr int curveOverlapAbove = 4;
 
     // First line's top, and the heights of the two kinds of line.
     static constexpr int firstLineTop = 2;
@@ -79,12 +101,14 @@ private:
     PanelPlace readoutPlace(ParameterPopupMenu& readout, const juce::String& caption, bool shortMenu);
     void addArrows(PanelPlace& place, ParameterMenu& menu);
     SimpleLabel* makeCaption(const juce::String& caption);
-    void layOutLine(const Line& line, int top);
+    // Places the line's children; returns the right edge of the rightmost.
+    int layOutLine(const Line& line, int top);
     // Makes a child, shows it and keeps it.
     template <typename Child, typename... Args> Child* makeChild(Args&&... args);
 
     std::vector<std::unique_ptr<juce::Component>> children;
     std::vector<Line> lines;
     bool newLine = true;
+    ResponseCurveView* curve = nullptr;
 };
 } // namespace Velorix

@@ -229,8 +229,9 @@ public:
 
     // --- Backup and restore ---
     // `progress` and `completion` run on the worker; `completion` only when
-    // the whole unit was read.
-    Result beginBackup(Progress progress, ArchiveCallback completion);
+    // the whole unit was read. `onDone` runs on the worker when the task
+    // has ended, however it ended.
+    Result beginBackup(Progress progress, ArchiveCallback completion, Done onDone = {});
     // Copies the archive; a successful restore queues a full refresh.
     Result beginRestore(const VelorixData::Archive& archive, RestoreOptions options, Progress progress,
                         Done onDone);

@@ -38,13 +38,13 @@ Result checkIndexes(const VelorixData::Archive& archive, const VelorixEditorServ
 // ---------------------------------------------------------------------------
 // Backup
 
-Result VelorixEditorService::beginBackup(Progress progress, ArchiveCallback completion)
+Result VelorixEditorService::beginBackup(Progress progress, ArchiveCallback completion, Done onDone)
 {
     log(Debug, "VelorixEditorService: beginBackup()");
     return startTask(State::BackingUp,
                      [this, progress = std::move(progress), completion = std::move(completion)](Task&)
                      { return backup(progress, completion); },
-                     {});
+                     std::move(onDone));
 }
 
 // Reads every slot whatever its entry state; the first failed read ends the

@@ -7,6 +7,7 @@
 #include "IOUtils.h"
 #include "ImpulseWav.h"
 #include "Logging.h"
+#include "SafetyBackup.h"
 #include "TransferCommands.h"
 #include "VelorixDataFile.h"
 #include "VirtualUnit.h"
@@ -135,7 +136,17 @@ TEST_F(TransferCommandsTest, RestoreGivesBackWhatTheBackupHeld)
         changed->setGlobals(changedGlobals);
     }
     ASSERT_EQ(run({"restore", path("unit.vbu")}), 0) << err.str();
-    EXPECT_EQ(out.str(), "Restored 128 presets, 32 user cabinets, the globals from " + path("unit.vbu") + "\n");
+    const auto safetyBackups = SafetyBackup().existingBackups();
+    ASSERT_EQ(safetyBackups.size(), 1u);
+    EXPECT_EQ(out.str(), "Restored 128 presets, 32 user cabinets, the globals from " + path("unit.vbu") +
+                             "\nSafety backup of the unit as it was: " +
+                             safetyBackups[0].getFullPathName().toStdString() + "\n");
+    // The safety backup holds the unit as it was before the restore.
+    VelorixData::Archive before;
+    ASSERT_TRUE(readArchiveFile(safetyBackups[0], before).ok);
+    EXPECT_EQ(before.presets[7].preset.name, "Changed");
+    EXPECT_EQ(before.cabinets[4].cabinet.name, "Other");
+    safetyBackups[0].deleteFile();
 
     ASSERT_EQ(run({"list", "--json"}), 0) << err.str();
     EXPECT_EQ(out.str(), listed);
@@ -233,9 +244,17 @@ TEST_F(TransferCommandsTest, FirmwareUpdateFromTheBuiltInArchiveAndAcrossTheBoot
 
     // Same system version: the DSP download and the chosen factory parts.
     ASSERT_EQ(run({"update-firmware", "--restore=presets"}), 0) << err.str();
-    EXPECT_EQ(out.str(), "Firmware updated: system 3.4.1, DSP 6.0.0\n");
+    // Factory presets replace the unit's own: they were backed up first.
+    const auto safetyBackups = SafetyBackup().existingBackups();
+    ASSERT_EQ(safetyBackups.size(), 1u);
+    EXPECT_EQ(out.str(), "Firmware updated: system 3.4.1, DSP 6.0.0\nSafety backup of the unit as it was: " +
+                             safetyBackups[0].getFullPathName().toStdString() + "\n");
     EXPECT_EQ(err.str().find("bootloader"), std::string::npos) << err.str();
     EXPECT_EQ(unit()->preset(0).name, builtIn.presets.front().preset.name);
+    VelorixData::Archive before;
+    ASSERT_TRUE(readArchiveFile(safetyBackups[0], before).ok);
+    EXPECT_EQ(before.presets[0].preset.name, "Mine");
+    safetyBackups[0].deleteFile();
 
     // Another system version: the virtual unit is restarted into its bootloader.
     auto other = builtIn;
@@ -246,6 +265,8 @@ TEST_F(TransferCommandsTest, FirmwareUpdateFromTheBuiltInArchiveAndAcrossTheBoot
     EXPECT_NE(err.str().find("Restarted the virtual unit into its bootloader."), std::string::npos) << err.str();
     EXPECT_EQ(out.str(), "Firmware updated: system 3.4.1, DSP 6.0.0\n");
     EXPECT_EQ(unit()->preset(0).name, "Mine");
+    // Nothing of the unit's own was replaced: no safety backup.
+    EXPECT_TRUE(SafetyBackup().existingBackups().empty());
 }
 
 TEST(FirmwareCommandHelpersTest, RestoreLists)
@@ -261,4 +282,34 @@ TEST(FirmwareCommandHelpersTest, RestoreLists)
     EXPECT_FALSE(parseRestoreList("amp-models,Presets", options, unknown));
     EXPECT_EQ(unknown, "Presets");
 }
+TEST_F(TransferCommandsTest, RestoreWithoutSafetyBackupOnlyRestores)
+{
+    ASSERT_EQ(run({"backup", path("unit.vbu")}), 0) << err.str();
+    ASSERT_EQ(run({"restore", path("unit.vbu"), "--no-safety-backup"}), 0) << err.str();
+    EXPECT_EQ(out.str(), "Restored 128 presets, 32 user cabinets, the globals from " + path("unit.vbu") + "\n");
+    EXPECT_TRUE(SafetyBackup().existingBackups().empty());
+}
+
+TEST_F(TransferCommandsTest, AFailedSafetyBackupStopsTheRestoreWithoutATerminal)
+{
+    ASSERT_EQ(run({"backup", path("unit.vbu")}), 0) << err.str();
+    {
+        auto changed = unit();
+        auto preset = changed->preset(2);
+        preset.name = "Mine";
+        changed->setPreset(2, preset);
+    }
+    // A file where the folder should be.
+    const auto blocked = SafetyBackup::defaultFolder();
+    ASSERT_TRUE(blocked.getParentDirectory().createDirectory().wasOk());
+    ASSERT_TRUE(blocked.replaceWithText("in the way"));
+    EXPECT_EQ(run({"restore", path("unit.vbu")}), 1);
+    blocked.deleteFile();
+    EXPECT_NE(err.str().find(std::string("the safety backup failed: ") + SafetyBackup::folderFailed),
+              std::string::npos)
+        << err.str();
+    EXPECT_NE(err.str().find("--no-safety-backup"), std::string::npos) << err.str();
+    EXPECT_EQ(unit()->preset(2).name, "Mine");
+}
+
 } // namespace Velorix

@@ -5,6 +5,7 @@
 #include "ImpulseWav.h"
 #include "IOUtils.h"
 #include "RecordingCommandHost.h"
+#include "SafetyBackup.h"
 #include "ScriptedFileSteps.h"
 #include "ServiceTestRig.h"
 #include "VelorixDataFile.h"
@@ -230,13 +231,80 @@ protected:
     }
     void TearDown() override { folder.deleteRecursively(); }
 
+    // A backup file that offers nothing to choose: no options dialog.
+    juce::File backupWithNothingToChoose()
+    {
+        const auto file = folder.getChildFile("readme-only.vbu");
+        juce::ZipFile::Builder builder;
+        builder.addEntry(new juce::MemoryInputStream("notes", 5, true), 0, "readme.txt",
+                         juce::Time::getCurrentTime());
+        juce::FileOutputStream out(file);
+        builder.writeToStream(out, nullptr);
+        return file;
+    }
+    // Runs what the commands queued for the message thread until the
+    // service has nothing left to do.
+    void settle()
+    {
+        for (int round = 0; round < 3; ++round)
+        {
+            rig.waitIdle(30000);
+            host.runQueued();
+        }
+    }
+
     Testing::ServiceTestRig rig;
     Testing::ScriptedFileSteps files{nullptr};
     Testing::RecordingCommandHost host;
-    BackupCommands commands{rig.service, files, host};
     juce::File folder = juce::File::createTempFile("backup-commands");
+    BackupCommands commands{rig.service, files, host, folder.getChildFile("Safety Backups")};
 };
 } // namespace
+
+TEST_F(BackupCommandsOnUnit, RestoreTakesASafetyBackupFirstAndNamesItWhenDone)
+{
+    files.chooserAnswer = backupWithNothingToChoose();
+    rig.listener.clear();
+    commands.startRestore();
+    settle();
+
+    const auto backups = SafetyBackup(folder.getChildFile("Safety Backups")).existingBackups();
+    ASSERT_EQ(backups.size(), 1u);
+    VelorixData::Archive archive;
+    ASSERT_TRUE(readArchiveFile(backups[0], archive).ok);
+    EXPECT_EQ(archive.presets.size() + archive.cabinets.size() + (archive.globals ? 1u : 0u), 161u);
+    const auto states = rig.listener.stateHistory();
+    const auto backingUp = std::find(states.begin(), states.end(), VelorixEditorService::State::BackingUp);
+    const auto restoring = std::find(states.begin(), states.end(), VelorixEditorService::State::Restoring);
+    EXPECT_LT(backingUp, restoring);
+    ASSERT_NE(restoring, states.end());
+    ASSERT_EQ(host.getInfos().size(), 1);
+    EXPECT_TRUE(host.getInfos()[0].startsWith("Restore Complete: "));
+    EXPECT_TRUE(host.getInfos()[0].contains(backups[0].getFullPathName()));
+    EXPECT_TRUE(host.getQuestions().isEmpty());
+    EXPECT_TRUE(host.getErrors().isEmpty());
+}
+
+TEST_F(BackupCommandsOnUnit, AFailedSafetyBackupAsksBeforeTheRestoreGoesOn)
+{
+    for (const bool goOn : {false, true})
+    {
+        SCOPED_TRACE(goOn ? "go on" : "cancel");
+        // A file where the folder should be.
+        ASSERT_TRUE(folder.getChildFile("Safety Backups").replaceWithText("in the way"));
+        files.chooserAnswer = backupWithNothingToChoose();
+        host.answer = goOn;
+        rig.listener.clear();
+        commands.startRestore();
+        settle();
+        EXPECT_EQ(host.getQuestions().size(), goOn ? 2 : 1);
+        const auto states = rig.listener.stateHistory();
+        EXPECT_EQ(std::count(states.begin(), states.end(), VelorixEditorService::State::Restoring), goOn ? 1 : 0);
+        // Nothing to name: no box at the end.
+        EXPECT_TRUE(host.getInfos().isEmpty());
+        EXPECT_EQ(folder.getChildFile("Safety Backups").loadFileAsString(), "in the way");
+    }
+}
 
 TEST_F(BackupCommandsOnUnit, BackupWritesTheWholeUnitWithProgressFromZeroToOne)
 {

@@ -408,3 +408,36 @@ TEST_F(EditPageFixture, ChildrenSitAtTheirDesignBounds)
     EXPECT_EQ(loop.getOption(4).getBounds() + loop.getPosition(), juce::Rectangle<int>(418, 655, 19, 18));
     EXPECT_EQ(page->getPanelViewport().getScrollBarThickness(), 16);
 }
+
+TEST_F(EditPageFixture, EqPanelCurveFollowsTheBlocksKnobsAsTheyChange)
+{
+    ASSERT_TRUE(rig.attachAndRefresh());
+    makePage();
+    page->blockSelected(ParametricEQ1Block);
+    page->flushUpdates();
+    auto* curve = page->getPanel().getResponseCurve();
+    ASSERT_NE(curve, nullptr);
+    ASSERT_EQ(curve->getTraces().size(), 2u);
+
+    // On, a peak, then its level moved as a drag moves it: each value the
+    // service confirms redraws the curve in the next pass.
+    const auto set = [&](int32_t id, ParameterValue value) {
+        ASSERT_TRUE(rig.service.setParameterValue(id, value, {}).ok);
+        settle();
+    };
+    set(109, {ParameterValue::Integer, 1.0});
+    set(110, {ParameterValue::Integer, 11.0});
+    for (const double level : {2.0, 4.5, 9.0})
+    {
+        set(112, {ParameterValue::Real, level});
+        const auto& traces = page->getPanel().getResponseCurve()->getTraces();
+        EXPECT_FALSE(traces[0].dimmed);
+        EXPECT_NEAR(traces[0].response.peakDecibels(), level, 0.2);
+        EXPECT_NEAR(traces[1].response.peakDecibels(), level, 0.2) << "the chain holds the block";
+    }
+
+    // A block without a curve drops it.
+    page->blockSelected(DelayBlock);
+    page->flushUpdates();
+    EXPECT_EQ(page->getPanel().getResponseCurve(), nullptr);
+}

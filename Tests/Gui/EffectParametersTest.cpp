@@ -209,3 +209,47 @@ TEST(EffectParametersTest, ArrowsStepTheirMenu)
     right->onClick();
     EXPECT_EQ(sent, (std::vector<double>{1.0, 3.0}));
 }
+
+TEST(EffectParametersTest, EqBlocksCurveSitsBesideTheControlsWithinTheViewport)
+{
+    // The edit page's viewport over the panel: 597 x 254.
+    const juce::Rectangle<int> viewport{0, 0, 597, 254};
+    for (const int32_t block : {15, 16, 17, 18, 19})
+    {
+        SCOPED_TRACE(block);
+        EffectParameters panel;
+        build(panel, block);
+        auto* curve = panel.addResponseCurve();
+        panel.layOut();
+        const auto bounds = curve->getBounds();
+        EXPECT_TRUE(viewport.contains(bounds)) << bounds.toString();
+        EXPECT_GE(bounds.getWidth(), EffectParameters::curveMinimumWidth);
+        EXPECT_GE(bounds.getHeight(), EffectParameters::curveMinimumHeight);
+        for (auto* child : panel.getChildren())
+        {
+            if (child != curve)
+            {
+                EXPECT_FALSE(child->getBounds().intersects(bounds)) << child->getBounds().toString();
+            }
+        }
+    }
+}
+
+TEST(EffectParametersTest, CurvePlaceFollowsTheLinesWidths)
+{
+    using Extent = EffectParameters::LineExtent;
+    struct Case
+    {
+        const char* name;
+        std::vector<Extent> lines;
+        juce::Rectangle<int> expected;
+    };
+    const Case cases[] = {
+        {"beside every line", {{2, 35, 268}, {35, 68, 268}, {68, 162, 287}}, {301, 2, 289, 160}},
+        {"beside the last lines only", {{2, 35, 268}, {35, 129, 548}, {129, 223, 287}}, {301, 133, 289, 90}},
+        {"below when no line leaves room", {{2, 96, 548}}, {14, 100, 576, 110}},
+        {"alone in an empty panel", {}, {14, 2, 576, 110}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EffectParameters::responseCurveBounds(c.lines), c.expected) << c.name;
+}

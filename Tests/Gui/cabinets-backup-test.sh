@@ -46,6 +46,13 @@ cabinet_menu() {
     esac
 }
 
+# An impulse shows its response curve before it is loaded: LOAD (Return).
+confirm_impulse() {
+    open_window "Load Impulse"
+    import -window "$(window_named "Load Impulse")" "$out/load-impulse.png" 2>/dev/null || true
+    xdotool key Return
+}
+
 impulse="$out/Room One.wav"
 mkdir -p "$out"
 sox -n -r 48000 -c 1 -b 16 "$impulse" synth 0.02 sine 1000 fade 0 0.02 0.015 2>/dev/null ||
@@ -58,6 +65,7 @@ echo "-- a WAV made by sox loads into user slot 3 under its file's name"
 others_before="$(cabinet_of 2)|$(cabinet_of 4)"
 load_slot 3
 choose_file "Import Cabinet" "$impulse"
+confirm_impulse
 wait_for 20 cabinet_named 3 "Room One" || fail "slot 3 holds '$(cabinet_of 3)'"
 [ "$(cabinet_of 2)|$(cabinet_of 4)" = "$others_before" ] || fail "the neighbouring slots changed"
 room_print="$(cabinet_print 3)"
@@ -103,6 +111,7 @@ sleep 0.5
 xdotool key Up       # the last item: FROM FILE...
 xdotool key Return
 choose_file "Import Cabinet" "$impulse"
+confirm_impulse
 wait_for 20 cabinet_is current "$room_print Room One" || fail "the current cabinet is '$(cabinet_of current)'"
 [ "$(for i in $(seq 0 31); do cabinet_of "$i"; done | md5sum)" = "$slots_before" ] ||
     fail "FROM FILE... changed a user slot"
@@ -143,6 +152,11 @@ click_in_window 60 46    # untick Presets
 click_in_window 60 94    # untick Globals
 xdotool key Return
 wait_for 60 cabinet_is 0 "$cabinet_0" || fail "slot 0 holds '$(cabinet_of 0)' after the restore, not '$cabinet_0'"
+# The unit was backed up first (the option is on by default): the box at the
+# end names the safety backup.
+wait_for 60 has_window "Restore Complete" || fail "no box ended the restore"
+open_window "Restore Complete"
+xdotool key Return
 wait_for 60 shows_ready || fail "the page did not come back to Ready after the restore"
 name_is 0 "Kept Name" || fail "the restore of cabinets only renamed preset 0 back to '$(unit_preset_name 0)'"
 

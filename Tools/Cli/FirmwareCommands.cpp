@@ -6,12 +6,14 @@
 #include "DeviceSession.h"
 #include "DeviceSessionLease.h"
 #include "ProgressBar.h"
+#include "SafetyBackupStep.h"
 
 #include <juce_core/juce_core.h>
 
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <iostream>
 #include <ostream>
 #include <sstream>
 #include <thread>
@@ -89,6 +91,13 @@ Result loadArchive(const CliArguments& arguments, VelorixData::Archive& archive)
     return readArchiveFile(juce::File::getCurrentWorkingDirectory().getChildFile(arguments.positionals[0]), archive);
 }
 
+// Whether the update puts factory presets or cabinets over the unit's own:
+// only then is the unit backed up first.
+bool resetsUnitContents(const VelorixData::Archive& archive, const Service::RestoreOptions& options)
+{
+    return (options.presets && !archive.presets.empty()) || (options.cabinets && !archive.cabinets.empty());
+}
+
 // Follows the update until its task has ended: tells the user (or, for a
 // virtual unit, does it) to restart the unit in its bootloader, and cancels
 // on Ctrl-C.
@@ -150,6 +159,15 @@ int runUpdateFirmware(const CliArguments& arguments, std::ostream& out, std::ost
     if (!result.ok)
         return firmwareRefused(err, result.message);
 
+    std::string safetyBackup;
+    if (resetsUnitContents(archive, options) && !arguments.has(noSafetyBackupOption))
+    {
+        const auto taken = takeSafetyBackup(session, std::cin, err, canAskOnTerminal());
+        if (!taken)
+            return exitFailure;
+        safetyBackup = *taken;
+    }
+
     InterruptCatcher catcher;
     std::atomic<bool> finished{false};
     // The update's own outcome, taken when its task ends and before the
@@ -181,6 +199,8 @@ int runUpdateFirmware(const CliArguments& arguments, std::ostream& out, std::ost
                                       result.message + ". Check it with 'velorix-cli info'.");
     const auto versions = session.service().getUnitVersions();
     out << "Firmware updated: system " << versions.system.text() << ", DSP " << versions.dsp.text() << "\n";
+    if (!safetyBackup.empty())
+        out << "Safety backup of the unit as it was: " << safetyBackup << "\n";
     return exitSuccess;
 }
 } // namespace
@@ -219,7 +239,9 @@ void registerFirmwareCommands(CliApplication& application)
         "bootloader you are told how; a --virtual unit is restarted there for you. Ctrl-C cancels.",
         {{"restore", "list",
           "factory parts to restore, a comma list of presets, cabinets, globals, amp-models, or all or none "
-          "(default: amp-models; presets, cabinets and globals replace the unit's own)"}},
+          "(default: amp-models; presets, cabinets and globals replace the unit's own)"},
+         {noSafetyBackupOption, "",
+          "do not back the unit up first (a backup is made when factory presets or cabinets are restored)"}},
         runUpdateFirmware);
     command.group = "Firmware";
     command.maxPositionals = 1;

@@ -6,11 +6,13 @@
 #include "DeviceSession.h"
 #include "FileCommands.h"
 #include "ProgressBar.h"
+#include "SafetyBackupStep.h"
 #include "VelorixDataFile.h"
 
 #include <juce_core/juce_core.h>
 
 #include <cstdlib>
+#include <iostream>
 #include <mutex>
 #include <optional>
 #include <ostream>
@@ -146,6 +148,14 @@ int runRestore(const CliArguments& arguments, std::ostream& out, std::ostream& e
     return withUnit(arguments, err, false,
                     [&](DeviceSession& session)
                     {
+                        std::string safetyBackup;
+                        if (!arguments.has(noSafetyBackupOption))
+                        {
+                            const auto taken = takeSafetyBackup(session, std::cin, err, canAskOnTerminal());
+                            if (!taken)
+                                return exitFailure;
+                            safetyBackup = *taken;
+                        }
                         ProgressBar bar(err, "Restoring");
                         // The restore ends by reading the unit again.
                         const auto result = session.run(
@@ -156,6 +166,8 @@ int runRestore(const CliArguments& arguments, std::ostream& out, std::ostream& e
                         if (!result.ok)
                             return commandFailed(err, result.message);
                         out << "Restored " << contents << " from " << path << "\n";
+                        if (!safetyBackup.empty())
+                            out << "Safety backup of the unit as it was: " << safetyBackup << "\n";
                         return exitSuccess;
                     });
 }
@@ -276,11 +288,14 @@ void registerTransferCommands(CliApplication& application)
         runBackup));
     application.addCommand(
         transferCommand("restore", "<in.vbu>", 1,
-                        "Restore parts of a backup archive; without options its presets, user cabinets and globals.",
+                        "Restore parts of a backup archive; without options its presets, user cabinets and globals. "
+                        "The unit is first backed up whole into the editor's \"Safety Backups\" folder (the last "
+                        "five are kept).",
                         {{"presets", "", "restore the archive's presets"},
                          {"cabinets", "", "restore the archive's user cabinets"},
                          {"globals", "", "restore the archive's globals"},
-                         {"amp-models", "", "restore the archive's amp models"}},
+                         {"amp-models", "", "restore the archive's amp models"},
+                         {noSafetyBackupOption, "", "do not back the unit up before restoring"}},
                         runRestore));
     application.addCommand(transferCommand("export-preset", "<index> <out.pre>", 2,
                                            "Write preset slot <index> (0 to 127) to a preset file.", {},

@@ -5,6 +5,7 @@
 #include "FileCommands.h"
 #include "FirmwareCommands.h"
 #include "Logging.h"
+#include "ResponseCommands.h"
 #include "TransferCommands.h"
 
 #include <cstdio>
@@ -28,6 +29,7 @@ int main(int argc, char* argv[])
     Velorix::CliApplication application("velorix-cli");
     Velorix::registerCatalogueCommands(application);
     Velorix::registerFileCommands(application);
+    Velorix::registerResponseCommands(application);
     Velorix::registerDeviceCommands(application);
     Velorix::registerTransferCommands(application);
     Velorix::registerFirmwareCommands(application);
