@@ -68,14 +68,11 @@ juce::String FootswitchCell::stateName(FootswitchAssignment::CellState cellState
 
 std::unique_ptr<juce::AccessibilityHandler> FootswitchCell::createAccessibilityHandler()
 {
-    juce::AccessibilityActions actions;
-    actions.addAction(juce::AccessibilityActionType::press, [this] {
-        if (onClick)
-            onClick();
-    });
-    return std::make_unique<juce::AccessibilityHandler>(
-        *this, juce::AccessibilityRole::button, std::move(actions),
-        juce::AccessibilityHandler::Interfaces{
-            std::make_unique<ReadOnlyTextValue>([this] { return stateName(getShownState()); })});
+    return ReadOnlyTextValue::handlerFor(
+        *this, juce::AccessibilityRole::button, [this] { return stateName(getShownState()); },
+        [this] {
+            if (onClick)
+                onClick();
+        });
 }
 } // namespace Velorix

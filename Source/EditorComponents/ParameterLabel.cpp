@@ -149,8 +149,6 @@ void ParameterLabel::textWasEdited()
 std::unique_ptr<juce::AccessibilityHandler> ParameterLabel::createAccessibilityHandler()
 {
     const auto role = isEditable() ? juce::AccessibilityRole::editableText : juce::AccessibilityRole::label;
-    return std::make_unique<juce::AccessibilityHandler>(
-        *this, role, juce::AccessibilityActions{},
-        juce::AccessibilityHandler::Interfaces{std::make_unique<ReadOnlyTextValue>([this] { return getText(); })});
+    return ReadOnlyTextValue::handlerFor(*this, role, [this] { return getText(); });
 }
 } // namespace Velorix

@@ -73,13 +73,9 @@ void ParameterPopupMenu::mouseDown(const juce::MouseEvent&)
 
 std::unique_ptr<juce::AccessibilityHandler> ParameterPopupMenu::createAccessibilityHandler()
 {
-    juce::AccessibilityActions actions;
-    actions.addAction(juce::AccessibilityActionType::press, [this] {
+    return ReadOnlyTextValue::handlerFor(*this, juce::AccessibilityRole::comboBox, [this] { return text; }, [this] {
         if (onClick)
             onClick();
     });
-    return std::make_unique<juce::AccessibilityHandler>(
-        *this, juce::AccessibilityRole::comboBox, std::move(actions),
-        juce::AccessibilityHandler::Interfaces{std::make_unique<ReadOnlyTextValue>([this] { return text; })});
 }
 } // namespace Velorix

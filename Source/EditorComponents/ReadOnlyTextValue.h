@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <memory>
 
 namespace Velorix
 {
@@ -16,6 +17,21 @@ public:
     bool isReadOnly() const override { return true; }
     juce::String getCurrentValueAsString() const override { return read(); }
     void setValueAsString(const juce::String&) override {}
+
+    // An accessibility handler for `component` in `role` whose value is the
+    // text `textToRead` gives, with a press action when `press` is set.
+    static std::unique_ptr<juce::AccessibilityHandler> handlerFor(juce::Component& component,
+                                                                  juce::AccessibilityRole role,
+                                                                  std::function<juce::String()> textToRead,
+                                                                  std::function<void()> press = {})
+    {
+        juce::AccessibilityActions actions;
+        if (press)
+            actions.addAction(juce::AccessibilityActionType::press, std::move(press));
+        return std::make_unique<juce::AccessibilityHandler>(
+            component, role, std::move(actions),
+            juce::AccessibilityHandler::Interfaces{std::make_unique<ReadOnlyTextValue>(std::move(textToRead))});
+    }
 
 private:
     std::function<juce::String()> read;
