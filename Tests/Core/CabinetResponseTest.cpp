@@ -64,6 +64,8 @@ TEST(CabinetResponseTest, SilentOrBrokenImpulsesStayAtTheFloor)
     EXPECT_DOUBLE_EQ(response.peakDecibels(), response.lowestDecibels());
 }
 
+// sox and a POSIX temporary folder: not in the Windows build.
+#ifndef _WIN32
 TEST(CabinetResponseTest, SoxLowPassedImpulseFallsAboveItsCorner)
 {
     if (std::system("command -v sox >/dev/null 2>&1") != 0)
@@ -92,4 +94,5 @@ TEST(CabinetResponseTest, SoxLowPassedImpulseFallsAboveItsCorner)
     EXPECT_LT(levelNear(response, 4000.0), -20.0);
     EXPECT_LT(levelNear(response, 8000.0), levelNear(response, 4000.0));
 }
+#endif
 } // namespace
