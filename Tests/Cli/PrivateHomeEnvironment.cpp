@@ -17,12 +17,22 @@ class PrivateHomeEnvironment : public testing::Environment
 public:
     void SetUp() override
     {
+#ifdef _WIN32
+        // Under Wine the tests run in a prefix of their own, whose
+        // application-data folder is theirs already.
+        ASSERT_NE(std::freopen("NUL", "r", stdin), nullptr);
+#else
         home = juce::File::createTempFile("cli-home");
         ASSERT_TRUE(home.createDirectory().wasOk());
         setenv("HOME", home.getFullPathName().toRawUTF8(), 1);
         ASSERT_NE(std::freopen("/dev/null", "r", stdin), nullptr);
+#endif
     }
-    void TearDown() override { home.deleteRecursively(); }
+    void TearDown() override
+    {
+        if (home != juce::File())
+            home.deleteRecursively();
+    }
 
 private:
     juce::File home;
