@@ -18,8 +18,8 @@ public:
     void SetUp() override
     {
 #ifdef _WIN32
-        // Under Wine the tests run in a prefix of their own, whose
-        // application-data folder is theirs already.
+        // Under Wine the tests run in the project's own prefix, whose
+        // application-data folder holds nothing of the user's.
         ASSERT_NE(std::freopen("NUL", "r", stdin), nullptr);
 #else
         home = juce::File::createTempFile("cli-home");
