@@ -145,6 +145,9 @@ void BM_KnobToWire(benchmark::State& state)
         latencies.clear();
         for (int drag = 0; drag < 1000; ++drag)
         {
+            // Each drag starts from the middle, so that it always changes the
+            // value: a drag that changes nothing sends nothing.
+            gain.setValue(5.0);
             gain.mouseDown(mouseAt(gain, centre, centre, false));
             const float distance = float(1 + drag % 80);
             const int writesBefore = bench.device->writes.load();
