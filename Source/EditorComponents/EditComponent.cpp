@@ -277,10 +277,7 @@ bool EditComponent::confirmDiscard()
 void EditComponent::blockSelected(int32_t blockType)
 {
     selectedBlock = blockType;
-    record([blockType](PendingUpdates& updates) {
-        updates.selectedBlock = blockType;
-        updates.selectedBlockChanged = true;
-    });
+    record([](PendingUpdates& updates) { updates.selectedBlockChanged = true; });
 }
 
 void EditComponent::blockEnableToggled(int32_t blockType)

@@ -27,7 +27,6 @@
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -219,7 +218,7 @@ private:
     bool presetModified = false;
     // A refresh was seen running; the current row is selected once Ready.
     bool refreshSeen = false;
-    std::atomic<int32_t> selectedBlock{1};
+    int32_t selectedBlock = 1;
     std::vector<std::unique_ptr<ParameterAttachment>> ampAttachments;
     std::vector<std::unique_ptr<ParameterAttachment>> panelAttachments;
     std::vector<ParameterModel::Subscription> chainSubscriptions;

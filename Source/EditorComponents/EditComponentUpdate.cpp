@@ -40,7 +40,7 @@ void EditComponent::modelUpdated(const PendingUpdates& taken)
     if (taken.currentIndexChanged || taken.presetStateChanged)
         updatePresetNameLine();
     if (taken.selectedBlockChanged)
-        rebuildPanel(taken.selectedBlock);
+        rebuildPanel(selectedBlock);
     if (taken.statusChanged)
         showState(taken);
     if (taken.pendingPresetChange != -1)

@@ -20,7 +20,6 @@ PendingUpdates PendingUpdates::takeOver()
     PendingUpdates& rest = *this;
     rest = PendingUpdates();
     rest.progress = taken.progress;
-    rest.selectedBlock = taken.selectedBlock;
     return taken;
 }
 } // namespace Velorix

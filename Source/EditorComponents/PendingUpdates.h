@@ -26,12 +26,11 @@ struct PendingUpdates
     double progress = -1.0;
     int32_t pendingPresetChange = -1;
     bool wasRefreshing = false;
-    int32_t selectedBlock = 1;
 
     // Every row and every flag: the whole page is redrawn.
     void markAll(int presetCount, int cabinetCount);
     // Moves the lists, flags and pending preset change into the result and
-    // resets them here; progress and selectedBlock are copied and kept.
+    // resets them here; progress is copied and kept.
     PendingUpdates takeOver();
 };
 } // namespace Velorix
