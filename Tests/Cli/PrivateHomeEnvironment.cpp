@@ -19,7 +19,12 @@ public:
     {
 #ifdef _WIN32
         // Under Wine the tests run in the project's own prefix, whose
-        // application-data folder holds nothing of the user's.
+        // application-data folder holds nothing of the user's; the safety
+        // backups of earlier runs are cleared, since the tests count them.
+        juce::File::getSpecialLocation(juce::File::userApplicationDataDirectory)
+            .getChildFile("Velorix")
+            .getChildFile("Safety Backups")
+            .deleteRecursively();
         ASSERT_NE(std::freopen("NUL", "r", stdin), nullptr);
 #else
         home = juce::File::createTempFile("cli-home");
