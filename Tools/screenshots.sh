@@ -99,12 +99,12 @@ shoot_backup_progress() {
     xdotool key ctrl+a
     xdotool type --delay 15 "$work/backup$suffix.vbu"
     local shown
-    shown="$(grep -c "Edit page shows: Backing up" "$log" 2>/dev/null)" || shown=0
+    shown="$(grep -c "Status shows: Backing up" "$log" 2>/dev/null)" || shown=0
     xdotool key Return
     sleep 0.3
     xdotool key Return
     for _ in $(seq 100); do
-        [ "$(grep -c "Edit page shows: Backing up" "$log" 2>/dev/null)" -gt "$shown" ] && break
+        [ "$(grep -c "Status shows: Backing up" "$log" 2>/dev/null)" -gt "$shown" ] && break
         sleep 0.05
     done
     sleep 0.3

@@ -12,6 +12,7 @@
 // BM_EqCurveOwnCost: the curve alone during a drag: its traces computed
 // from the preset (counter compute_us) and painted (paint_us).
 #include "EditComponent.h"
+#include "StatusHost.h"
 #include "FastServiceClock.h"
 #include "Logging.h"
 #include "RunAndWait.h"
@@ -87,7 +88,8 @@ struct EditPageBench
         runAndWait([this](auto done) { return service.beginWaitForReady(done); });
         runAndWait([this](auto done) { return service.beginRefreshAll(done); });
         model = std::make_unique<ParameterModel>(service);
-        page = std::make_unique<EditComponent>(*model, nullptr, bar, overlay);
+        statusHost = std::make_unique<StatusHost>(*model, bar, overlay);
+        page = std::make_unique<EditComponent>(*model, nullptr, *statusHost);
         page->setBounds(0, 0, 1052, 677);
         page->flushUpdates();
     }
@@ -111,6 +113,7 @@ struct EditPageBench
     NoDisplay bar;
     NoDisplay overlay;
     std::unique_ptr<ParameterModel> model;
+    std::unique_ptr<StatusHost> statusHost;
     std::unique_ptr<EditComponent> page;
 
     // The model as the service sees it, to hand it notices directly.

@@ -35,7 +35,6 @@ public:
     void setProgress(double) override {}
     void changePresetWhenReady(int) override {}
     void redisplayAllPresets() override { finished = true; }
-    int32_t getSelectedBlock() override { return 1; }
     void runOnMessageThread(std::function<void()> call) override { juce::MessageManager::callAsync(std::move(call)); }
     void askAsync(const juce::String&, const juce::String&, const juce::String&, const juce::String&,
                   std::function<void(bool)> answer) override
@@ -94,7 +93,7 @@ void BM_PresetManagerSaveToReady(benchmark::State& state)
     }
     FileSteps files(nullptr);
     BenchHost host;
-    PresetCommands commands(service, files, host);
+    PresetCommands commands(service, files, host, [] { return int32_t(1); });
     double exchanges = 0.0;
     double elapsedMs = 0.0;
     for (auto _ : state)

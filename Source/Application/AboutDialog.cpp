@@ -4,6 +4,30 @@
 
 namespace Velorix
 {
+namespace
+{
+// The notice with the support page's link under its text.
+class NewVersionNotice : public juce::AlertWindow
+{
+public:
+    NewVersionNotice()
+        : juce::AlertWindow("Update",
+                            "A new version of the Velorix Editor is available.\n"
+                            "Please visit the Quorra website for more information:",
+                            juce::MessageBoxIconType::NoIcon),
+          link(UpdateChecker::supportPage, juce::URL(UpdateChecker::supportPage))
+    {
+        link.setName({});
+        link.setSize(400, 28);
+        addCustomComponent(&link);
+        addButton("OK", 1, juce::KeyPress(juce::KeyPress::returnKey));
+    }
+
+private:
+    juce::HyperlinkButton link;
+};
+} // namespace
+
 AboutDialog::AboutDialog()
     : nameLabel({}, "Velorix Editor"), versionLabel({}, juce::String("VERSION:") + UpdateChecker::editorVersionText),
       supportLink(UpdateChecker::supportPage, juce::URL(UpdateChecker::supportPage))
@@ -30,20 +54,12 @@ void showAbout(juce::Component* parent)
     options.useNativeTitleBar = true;
     options.resizable = false;
     options.componentToCentreAround = parent;
-    options.runModal();
+    options.launchAsync();
 }
 
 void showNewVersionNotice()
 {
-    juce::AlertWindow notice("Update",
-                             "A new version of the Velorix Editor is available.\n"
-                             "Please visit the Quorra website for more information:",
-                             juce::MessageBoxIconType::NoIcon);
-    juce::HyperlinkButton link(UpdateChecker::supportPage, juce::URL(UpdateChecker::supportPage));
-    link.setName({});
-    link.setSize(400, 28);
-    notice.addCustomComponent(&link);
-    notice.addButton("OK", 1, juce::KeyPress(juce::KeyPress::returnKey));
-    notice.runModalLoop();
+    // Deletes itself when dismissed.
+    (new NewVersionNotice())->enterModalState(true, nullptr, true);
 }
 } // namespace Velorix

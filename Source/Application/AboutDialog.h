@@ -17,8 +17,8 @@ private:
     juce::HyperlinkButton supportLink;
 };
 
-// Shows the About box modally, centred over `parent`.
+// Opens the About box, centred over `parent`, without waiting.
 void showAbout(juce::Component* parent);
-// Tells the user a newer editor version exists; returns when dismissed.
+// Tells the user a newer editor version exists, without waiting.
 void showNewVersionNotice();
 } // namespace Velorix

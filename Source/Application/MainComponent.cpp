@@ -65,21 +65,16 @@ MainComponent::MainComponent(VelorixEditorService& editorService, juce::Properti
     statusBar.setBounds(12, 12, 350, 24);
     statusBar.setInterceptsMouseClicks(false, false);
 
-    auto edit = std::make_unique<EditComponent>(model, settings, statusBar, overlay);
+    auto edit = std::make_unique<EditComponent>(model, settings, statusHost);
     editPage = edit.get();
-    auto global = std::make_unique<GlobalComponent>(model);
-    auto footswitches = std::make_unique<FootswitchAssignComponent>(model);
-    auto midiCC = std::make_unique<CCAssignComponent>(model);
-    auto cabinets = std::make_unique<CabinetsComponent>(*editPage);
-    auto backup = std::make_unique<BackupComponent>(*editPage);
-    CabinetsComponent* cabinetsPage = cabinets.get();
+    auto backup = std::make_unique<BackupComponent>(service, settings, statusHost);
+    backupPage = backup.get();
     addPage(std::move(edit), 0);
-    addPage(std::move(footswitches), 1);
-    addPage(std::move(midiCC), 2);
-    addPage(std::move(cabinets), 3);
-    addPage(std::move(global), 4);
+    addPage(std::make_unique<FootswitchAssignComponent>(model), 1);
+    addPage(std::make_unique<CCAssignComponent>(model), 2);
+    addPage(std::make_unique<CabinetsComponent>(model, settings, statusHost), 3);
+    addPage(std::make_unique<GlobalComponent>(model), 4);
     addPage(std::move(backup), 5);
-    editPage->setCabinetsPage(cabinetsPage);
 
     addAndMakeVisible(dragBar);
     addAndMakeVisible(closeButton);
@@ -106,14 +101,7 @@ MainComponent::MainComponent(VelorixEditorService& editorService, juce::Properti
     setSize(WindowPlacement::designWidth, WindowPlacement::designHeight);
 }
 
-MainComponent::~MainComponent()
-{
-    // The pages go before the status displays the edit page drives, the
-    // edit page last: the cabinets and backup pages call it.
-    editPage->setCabinetsPage(nullptr);
-    while (!pages.empty())
-        pages.pop_back();
-}
+MainComponent::~MainComponent() = default;
 
 void MainComponent::addPage(std::unique_ptr<iMainComponent> page, int index)
 {
@@ -207,9 +195,9 @@ void MainComponent::resized()
     fileButton.toFront(false);
 }
 
-bool MainComponent::askDiscardChanges()
+void MainComponent::askDiscardChanges(std::function<void()> discard)
 {
-    return editPage->askDiscardChanges();
+    editPage->askDiscardChanges(std::move(discard));
 }
 
 void MainComponent::showFileMenu()
@@ -220,7 +208,13 @@ void MainComponent::showFileMenu()
     menu.addItem(updateFirmwareFromFileItem, "Update Firmware from File");
     menu.addItem(quitItem, "Quit");
     menu.addSeparator();
-    runMenuItem(pages[size_t(currentPage)].page->showFileMenu(fileButton, menu));
+    juce::Component::SafePointer<MainComponent> window(this);
+    pages[size_t(currentPage)].page->showFileMenu(&fileButton, menu,
+                                                  [window](int id)
+                                                  {
+                                                      if (window != nullptr)
+                                                          window->runMenuItem(id);
+                                                  });
 }
 
 void MainComponent::runMenuItem(int id)
@@ -231,10 +225,10 @@ void MainComponent::runMenuItem(int id)
         showAbout(this);
         break;
     case updateFirmwareItem:
-        editPage->startFirmwareUpdate(false);
+        backupPage->startFirmwareUpdate(false);
         break;
     case updateFirmwareFromFileItem:
-        editPage->startFirmwareUpdate(true);
+        backupPage->startFirmwareUpdate(true);
         break;
     case quitItem:
         if (onClose)

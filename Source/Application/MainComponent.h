@@ -1,6 +1,8 @@
 #pragma once
 
+#include "BackupComponent.h"
 #include "CCAssignComponent.h"
+#include "CabinetsComponent.h"
 #include "DragBar.h"
 #include "EditComponent.h"
 #include "FootswitchAssignComponent.h"
@@ -8,6 +10,7 @@
 #include "OverlayComponent.h"
 #include "SimpleImageButton.h"
 #include "StatusBar.h"
+#include "StatusHost.h"
 #include "VelorixEditorService.h"
 #include "iMainComponent.h"
 
@@ -47,9 +50,9 @@ public:
     StatusBar& getStatusBar() { return statusBar; }
     OverlayComponent& getOverlay() { return overlay; }
 
-    // Whether unsaved edits of the current preset may be dropped; the edit
-    // page asks the user when there are any.
-    bool askDiscardChanges();
+    // Runs `discard` once unsaved edits of the current preset may be
+    // dropped: at once when there are none, else when the user agrees.
+    void askDiscardChanges(std::function<void()> discard);
     // Runs a File-menu choice.
     void runMenuItem(int id);
 
@@ -74,10 +77,12 @@ private:
     void paintWithoutArtwork(juce::Graphics& g) const;
 
     VelorixEditorService& service;
-    // Declared before the pages, which it outlives.
+    // The model, the displays and the host the pages report to are declared
+    // before the pages, which they outlive.
     ParameterModel model;
     OverlayComponent overlay;
     StatusBar statusBar;
+    StatusHost statusHost{model, statusBar, overlay};
     std::vector<PageEntry> pages;
     int currentPage = 0;
     juce::Image background;
@@ -87,5 +92,6 @@ private:
     SimpleImageButton maximiseButton;
     SimpleImageButton fileButton;
     EditComponent* editPage = nullptr;
+    BackupComponent* backupPage = nullptr;
 };
 } // namespace Velorix

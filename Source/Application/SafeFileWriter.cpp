@@ -4,14 +4,40 @@
 
 namespace Velorix
 {
+namespace
+{
+thread_local juce::String failureReason;
+
+const char* const folderReason = "It is a folder";
+} // namespace
+
+juce::String SafeFileWriter::lastFailureReason()
+{
+    return failureReason;
+}
+
+juce::String SafeFileWriter::checkCanWrite(const juce::File& target)
+{
+    if (target.isDirectory())
+        return folderReason;
+    juce::TemporaryFile probe(target, juce::TemporaryFile::useHiddenFile);
+    juce::FileOutputStream stream(probe.getFile());
+    if (stream.failedToOpen())
+        return stream.getStatus().getErrorMessage().isNotEmpty() ? stream.getStatus().getErrorMessage()
+                                                                  : juce::String("It cannot be created");
+    return {};
+}
+
 SafeFileWriter::Outcome SafeFileWriter::write(const juce::File& target, const Writer& writer)
 {
+    failureReason.clear();
     // A folder is never replaced: Linux refuses to move a file over one, but
     // Windows' file replacement (as Wine implements it) takes the folder and
     // everything in it.
     if (target.isDirectory())
     {
         log(Error, "Cannot replace %s: it is a folder", target.getFullPathName().toRawUTF8());
+        failureReason = folderReason;
         return Outcome::cannotReplace;
     }
     juce::TemporaryFile temporary(target, juce::TemporaryFile::useHiddenFile);
@@ -21,6 +47,7 @@ SafeFileWriter::Outcome SafeFileWriter::write(const juce::File& target, const Wr
         {
             log(Error, "Cannot create %s: %s", temporary.getFile().getFullPathName().toRawUTF8(),
                 stream.getStatus().getErrorMessage().toRawUTF8());
+            failureReason = stream.getStatus().getErrorMessage();
             return Outcome::cannotReplace;
         }
         const auto result = writer(stream);
@@ -30,6 +57,7 @@ SafeFileWriter::Outcome SafeFileWriter::write(const juce::File& target, const Wr
             log(Error, "Writing %s failed: %s", target.getFullPathName().toRawUTF8(),
                 !result.ok && result.message != nullptr ? result.message
                                                    : stream.getStatus().getErrorMessage().toRawUTF8());
+            failureReason = stream.getStatus().getErrorMessage();
             return Outcome::writeFailed;
         }
     }

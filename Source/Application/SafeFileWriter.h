@@ -31,6 +31,13 @@ public:
     static constexpr int bufferSize = 16384;
 
     static Outcome write(const juce::File& target, const Writer& writer);
+    // The system's reason for the last failed write on this thread ("No
+    // space left on device"), empty when it gave none.
+    static juce::String lastFailureReason();
+    // Whether a file can be written at `target` now, by creating a hidden
+    // file beside it and removing it again: empty when it can, otherwise
+    // the system's reason.
+    static juce::String checkCanWrite(const juce::File& target);
     // The same, for the data-file writers.
     static Outcome writeData(const juce::File& target, const std::function<Result(IOutputStream&)>& writer);
 };

@@ -61,8 +61,7 @@ void StandaloneFilterWindow::placeInitially()
 
 void StandaloneFilterWindow::closeRequested()
 {
-    if (content->askDiscardChanges())
-        juce::JUCEApplicationBase::quit();
+    content->askDiscardChanges([] { juce::JUCEApplicationBase::quit(); });
 }
 
 void StandaloneFilterWindow::bringToFront()

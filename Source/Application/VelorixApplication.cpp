@@ -96,9 +96,12 @@ void VelorixApplication::anotherInstanceStarted(const juce::String&)
 
 void VelorixApplication::systemRequestedQuit()
 {
-    if (window != nullptr && !window->getMainComponent().askDiscardChanges())
+    if (window == nullptr)
+    {
+        quit();
         return;
-    quit();
+    }
+    window->getMainComponent().askDiscardChanges([] { quit(); });
 }
 
 void VelorixApplication::timerCallback()

@@ -2,9 +2,19 @@
 
 namespace Velorix
 {
-int iMainComponent::showFileMenu(juce::Component& anchor, const juce::PopupMenu& menu)
+void iMainComponent::showFileMenu(juce::Component* anchor, const juce::PopupMenu& menu, Chosen chosen)
 {
-    juce::PopupMenu shown(menu);
-    return shown.showMenu(juce::PopupMenu::Options().withTargetComponent(&anchor));
+    auto options = juce::PopupMenu::Options();
+    options = anchor != nullptr ? options.withTargetComponent(anchor) : options.withMousePosition();
+    juce::Component::SafePointer<iMainComponent> page(this);
+    buildMenu(menu).showMenuAsync(options,
+                                  [page, chosen = std::move(chosen)](int id)
+                                  {
+                                      if (page == nullptr)
+                                          return;
+                                      page->runMenuItem(id);
+                                      if (chosen)
+                                          chosen(id);
+                                  });
 }
 } // namespace Velorix

@@ -2,6 +2,7 @@
 
 #include "BackupArchive.h"
 #include "Logging.h"
+#include "SafeFileWriter.h"
 #include "SafetyBackup.h"
 
 namespace Velorix
@@ -58,13 +59,17 @@ bool BackupCommands::updateResetsContents(const VelorixData::Archive& archive, c
     return (options.presets && !archive.presets.empty()) || (options.cabinets && !archive.cabinets.empty());
 }
 
-bool BackupCommands::chooseOptions(std::vector<DialogOption> choices, bool& safetyBackup, const juce::String& title,
-                                   const juce::String& prompt)
+void BackupCommands::chooseOptions(const std::shared_ptr<Choice>& choice, std::vector<DialogOption> choices,
+                                   const juce::String& title, const juce::String& prompt, std::function<void()> chosen)
 {
     if (choices.empty())
-        return true;
-    choices.push_back({safetyBackup, safetyBackupLabel});
-    return showOptionsDialog(title, prompt, choices);
+    {
+        chosen();
+        return;
+    }
+    choices.push_back({choice->safetyBackup, safetyBackupLabel});
+    // The choice lives as long as the dialog that writes into it.
+    showOptionsDialog(title, prompt, choices, [choice, chosen = std::move(chosen)] { chosen(); });
 }
 
 VelorixEditorService::Progress BackupCommands::progressToHost()
@@ -75,16 +80,30 @@ VelorixEditorService::Progress BackupCommands::progressToHost()
 
 void BackupCommands::startBackup()
 {
-    const auto proposed = files.defaultFileFor(backupFileName(juce::Time::getCurrentTime()));
-    const auto chosen = files.chooseFileToSave("Save Backup", proposed, "*.vbu");
-    if (!chosen)
+    files.saveAs("Save Backup", backupFileName(juce::Time::getCurrentTime()), "*.vbu",
+                 [this](const juce::File& file) { backUpInto(file); });
+}
+
+juce::String BackupCommands::failureText(const juce::String& text, const juce::String& reason)
+{
+    return reason.isEmpty() ? text : text + ":\n" + reason;
+}
+
+void BackupCommands::backUpInto(const juce::File& file)
+{
+    // Reading the unit takes long: a file that cannot be written is named
+    // before it starts.
+    const auto reason = SafeFileWriter::checkCanWrite(file);
+    if (reason.isNotEmpty())
+    {
+        log(Error, "Cannot write the backup %s: %s", file.getFullPathName().toRawUTF8(), reason.toRawUTF8());
+        host.showError(failureText("Failed to save backup", reason));
         return;
-    files.setLastDirectory(*chosen);
-    const auto file = *chosen;
+    }
     const auto started = service.beginBackup(progressToHost(), [this, file](const VelorixData::Archive& archive) {
         // On the service's worker: the archive reaches the disk only whole.
         if (!writeArchiveFile(archive, file).ok)
-            host.showError("Failed to save backup");
+            host.showError(failureText("Failed to save backup", SafeFileWriter::lastFailureReason()));
     });
     if (!started.ok)
         host.showError("Failed to start backup");
@@ -92,27 +111,29 @@ void BackupCommands::startBackup()
 
 void BackupCommands::startRestore()
 {
-    const auto chosen = files.chooseFileToOpen("Load Backup", files.getLastDirectory().value_or(juce::File()), "*.vbu");
-    if (!chosen)
-        return;
-    files.setLastDirectory(*chosen);
-    VelorixData::Archive archive;
-    if (!readArchiveFile(*chosen, archive).ok)
+    files.openFrom("Load Backup", "*.vbu", [this](const juce::File& file) { restoreFrom(file); });
+}
+
+void BackupCommands::restoreFrom(const juce::File& file)
+{
+    auto choice = std::make_shared<Choice>();
+    if (!readArchiveFile(file, choice->archive).ok)
     {
         host.showError("Failed to load backup");
         return;
     }
-    Options options{true, true, true, true};
-    bool safetyBackup = true;
-    if (!chooseOptions(restoreChoices(archive, options), safetyBackup, "Restore Options",
-                       "Choose which components to restore"))
-        return;
-    if (!safetyBackup)
-    {
-        restore(archive, options, {});
-        return;
-    }
-    afterSafetyBackup("restore", [this, archive, options](const juce::File& file) { restore(archive, options, file); });
+    chooseOptions(choice, restoreChoices(choice->archive, choice->options), "Restore Options",
+                  "Choose which components to restore",
+                  [this, choice]
+                  {
+                      if (!choice->safetyBackup)
+                      {
+                          restore(choice->archive, choice->options, {});
+                          return;
+                      }
+                      afterSafetyBackup("restore", [this, choice](const juce::File& safety)
+                                        { restore(choice->archive, choice->options, safety); });
+                  });
 }
 
 void BackupCommands::restore(const VelorixData::Archive& archive, Options options, const juce::File& safetyBackup)
@@ -182,25 +203,31 @@ void BackupCommands::askToGoOnWithout(const juce::String& operation, Start start
 
 void BackupCommands::startFirmwareUpdate(bool fromFile)
 {
-    VelorixData::Archive archive;
     if (fromFile)
     {
-        const auto chosen =
-            files.chooseFileToOpen("Load Firmware", files.getLastDirectory().value_or(juce::File()), "*.vxu");
-        if (!chosen)
-            return;
-        files.setLastDirectory(*chosen);
-        if (!readArchiveFile(*chosen, archive).ok)
-        {
-            host.showError("Failed to load firmware archive");
-            return;
-        }
+        files.openFrom("Load Firmware", "*.vxu",
+                       [this](const juce::File& file)
+                       {
+                           auto choice = std::make_shared<Choice>();
+                           if (!readArchiveFile(file, choice->archive).ok)
+                               host.showError("Failed to load firmware archive");
+                           else
+                               updateWith(choice);
+                       });
+        return;
     }
-    else if (!readBuiltInArchive(archive).ok)
+    auto choice = std::make_shared<Choice>();
+    if (!readBuiltInArchive(choice->archive).ok)
     {
         host.showError("Failed to load firmware archive");
         return;
     }
+    updateWith(choice);
+}
+
+void BackupCommands::updateWith(const std::shared_ptr<Choice>& choice)
+{
+    const auto& archive = choice->archive;
     // The archive built for the virtual unit must never reach a real one:
     // say why before offering anything.
     const auto target = service.checkFirmwareTarget(archive);
@@ -212,19 +239,19 @@ void BackupCommands::startFirmwareUpdate(bool fromFile)
     if (archive.versions)
         log(Info, "Firmware update to system %s, DSP %s", archive.versions->system.text().c_str(),
             archive.versions->dsp.text().c_str());
-    Options options{true, true, true, true};
-    bool safetyBackup = true;
-    if (!chooseOptions(updateChoices(archive, options), safetyBackup, "Firmware Update Options",
-                       "Choose which components to restore to factory defaults"))
-        return;
-    // A backup only when the update replaces the unit's own presets or
-    // cabinets.
-    if (!safetyBackup || !updateResetsContents(archive, options))
-    {
-        update(archive, options, {});
-        return;
-    }
-    afterSafetyBackup("firmware update",
-                      [this, archive, options](const juce::File& file) { update(archive, options, file); });
+    chooseOptions(choice, updateChoices(choice->archive, choice->options), "Firmware Update Options",
+                  "Choose which components to restore to factory defaults",
+                  [this, choice]
+                  {
+                      // A backup only when the update replaces the unit's own
+                      // presets or cabinets.
+                      if (!choice->safetyBackup || !updateResetsContents(choice->archive, choice->options))
+                      {
+                          update(choice->archive, choice->options, {});
+                          return;
+                      }
+                      afterSafetyBackup("firmware update", [this, choice](const juce::File& safety)
+                                        { update(choice->archive, choice->options, safety); });
+                  });
 }
 } // namespace Velorix

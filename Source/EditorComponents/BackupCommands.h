@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BackupComponent.h"
 #include "CommandHost.h"
 #include "FileSteps.h"
 #include "OptionsDialog.h"
@@ -8,16 +9,18 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace Velorix
 {
-// The edit page's whole-unit commands: back the unit up into a file,
-// restore it from one, and update its firmware from the built-in archive or
-// a chosen file. Each runs on the message thread, asks for the file and the
-// options, starts the service's operation and reports a failure through the
-// host; progress reaches the host from the service's worker.
-class BackupCommands
+// The whole-unit commands of the backup page and the File menu: back the
+// unit up into a file, restore it from one, and update its firmware from the
+// built-in archive or a chosen file. Each runs on the message thread, asks
+// for the file and the options without waiting, starts the service's
+// operation and reports a failure through the host; progress reaches the
+// host from the service's worker.
+class BackupCommands : public BackupComponent::Handler
 {
 public:
     // Safety backups go into `safetyFolder`.
@@ -26,9 +29,9 @@ public:
 
     static juce::File defaultSafetyFolder();
 
-    void startBackup();
-    void startRestore();
-    void startFirmwareUpdate(bool fromFile);
+    void startBackup() override;
+    void startRestore() override;
+    void startFirmwareUpdate(bool fromFile) override;
 
     // "Velorix Backup 2024-03-05 14_07.vbu" for that local time.
     static juce::String backupFileName(const juce::Time& time);
@@ -47,6 +50,20 @@ public:
     static constexpr const char* safetyFailedTitle = "Safety Backup Failed";
 
 private:
+    // What a restore or update carries from one step to the next.
+    struct Choice
+    {
+        VelorixData::Archive archive;
+        VelorixEditorService::RestoreOptions options{true, true, true, true};
+        bool safetyBackup = true;
+    };
+
+    void backUpInto(const juce::File& file);
+    void restoreFrom(const juce::File& file);
+    void updateWith(const std::shared_ptr<Choice>& choice);
+    // "Failed to save backup:" with the system's reason on the next line.
+    static juce::String failureText(const juce::String& text, const juce::String& reason);
+
     using Start = std::function<void(const juce::File& safetyBackup)>;
     // Takes the safety backup, then runs `start` on the message thread with
     // its file; when it fails, asks whether to go on without one (`start`
@@ -61,10 +78,11 @@ private:
                  const juce::File& safetyBackup);
     void update(const VelorixData::Archive& archive, VelorixEditorService::RestoreOptions options,
                 const juce::File& safetyBackup);
-    // Runs the options dialog when there is anything to choose, the safety
-    // backup offered after the choices; false when the user cancelled.
-    static bool chooseOptions(std::vector<DialogOption> choices, bool& safetyBackup, const juce::String& title,
-                              const juce::String& prompt);
+    // Opens the options dialog when there is anything to choose, the safety
+    // backup offered after the choices; `chosen` runs unless the user
+    // cancelled.
+    static void chooseOptions(const std::shared_ptr<Choice>& choice, std::vector<DialogOption> choices,
+                              const juce::String& title, const juce::String& prompt, std::function<void()> chosen);
     VelorixEditorService::Progress progressToHost();
 
     VelorixEditorService& service;

@@ -1,5 +1,7 @@
 #include "BackupComponent.h"
 
+#include "BackupCommands.h"
+#include "FileSteps.h"
 #include "EditPageStyle.h"
 #include "ImageIds.h"
 #include "ImageRegistry.h"
@@ -18,7 +20,30 @@ constexpr int buttonWidth = 68;
 constexpr int captionY = 388;
 } // namespace
 
+struct BackupComponent::OwnCommands
+{
+    OwnCommands(VelorixEditorService& service, juce::PropertiesFile* settings, CommandHost& host)
+        : files(settings), commands(service, files, host)
+    {
+    }
+    FileSteps files;
+    BackupCommands commands;
+};
+
+BackupComponent::BackupComponent(VelorixEditorService& service, juce::PropertiesFile* settings, CommandHost& host)
+    : own(std::make_unique<OwnCommands>(service, settings, host)), handler(own->commands)
+{
+    build();
+}
+
 BackupComponent::BackupComponent(Handler& backupHandler) : handler(backupHandler)
+{
+    build();
+}
+
+BackupComponent::~BackupComponent() = default;
+
+void BackupComponent::build()
 {
     addText("RESTORE", {337, titleY, titleWidth, titleHeight}, true);
     addText("Load A Previously Saved", {308, captionY, 164, 16}, false);
@@ -35,9 +60,8 @@ BackupComponent::BackupComponent(Handler& backupHandler) : handler(backupHandler
 void BackupComponent::addText(const juce::String& text, juce::Rectangle<int> bounds, bool title)
 {
     auto label = std::make_unique<SimpleLabel>(text);
-    label->setFont(title ? getFont(EditPageStyle::largeFont).boldened() : getFont(EditPageStyle::smallFont));
-    label->normalTextColour = label->highlightTextColour = title ? EditPageStyle::value : EditPageStyle::text;
-    label->setInterceptsMouseClicks(false, false);
+    label->style(title ? getFont(EditPageStyle::largeFont).boldened() : getFont(EditPageStyle::smallFont),
+                 title ? EditPageStyle::value : EditPageStyle::text);
     label->setBounds(bounds);
     addAndMakeVisible(*label);
     owned.push_back(std::move(label));
@@ -55,13 +79,6 @@ std::unique_ptr<SimpleImageButton> BackupComponent::makeButton(int offImage, int
     button->setBounds(centreX - buttonWidth / 2, top, buttonWidth, height);
     addAndMakeVisible(*button);
     return button;
-}
-
-int BackupComponent::showFileMenu(juce::Component& anchor, const juce::PopupMenu& menu)
-{
-    const int chosen = iMainComponent::showFileMenu(anchor, buildMenu(menu));
-    runMenuItem(chosen);
-    return chosen;
 }
 
 juce::PopupMenu BackupComponent::buildMenu(const juce::PopupMenu& given) const

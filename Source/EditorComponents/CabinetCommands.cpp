@@ -4,7 +4,7 @@
 #include "Logging.h"
 #include "ModalDialog.h"
 #include "RenameDialog.h"
-#include "SafeFileWriter.h"
+#include "ResponseTraces.h"
 #include "SavePresetDialog.h"
 #include "UserCabinetImporter.h"
 #include "VelorixDataFile.h"
@@ -32,9 +32,8 @@ void CabinetCommands::renameCabinetByDialog(int index)
         host.showError("Failed to get preset info");
         return;
     }
-    juce::String name(entry.name);
-    if (showRenameDialog(name, "Rename User Cabinet", "New cabinet name:"))
-        renameCabinet(index, name);
+    showRenameDialog(juce::String(entry.name), "Rename User Cabinet", "New cabinet name:",
+                     [this, index](const juce::String& name) { renameCabinet(index, name); });
 }
 
 void CabinetCommands::copyCabinet(int index)
@@ -55,11 +54,14 @@ void CabinetCommands::copyCabinet(int index)
         if (slot == index)
             proposedName = juce::String(entry.name);
     }
-    SavePresetDialog dialog(lines, index, proposedName);
-    if (ModalDialog::run(dialog, "Copy User Cabinet To...") != 1)
-        return;
-    const int target = dialog.getSlot();
-    const auto newName = dialog.getName().toStdString();
+    ModalDialog::launch<SavePresetDialog>(std::make_unique<SavePresetDialog>(lines, index, proposedName),
+                                          "Copy User Cabinet To...",
+                                          [this, index](SavePresetDialog& chosen)
+                                          { copyTo(index, chosen.getSlot(), chosen.getName().toStdString()); });
+}
+
+void CabinetCommands::copyTo(int index, int target, const std::string& newName)
+{
     const auto started = service.getUserCabinet(index, [this, target, newName](const VelorixData::Cabinet& read) {
         auto copy = read;
         copy.name = newName;
@@ -97,20 +99,21 @@ juce::String CabinetCommands::readCabinetFrom(const juce::File& file, VelorixDat
 
 void CabinetCommands::importCabinet(int target)
 {
-    const auto chosen =
-        files.chooseFileToOpen("Import Cabinet", files.getLastDirectory().value_or(juce::File()), "*.wav;*.cab");
-    if (!chosen)
-        return;
-    files.setLastDirectory(*chosen);
+    files.openFrom("Import Cabinet", "*.wav;*.cab",
+                   [this, target](const juce::File& file) { importFrom(file, target); });
+}
+
+void CabinetCommands::importFrom(const juce::File& file, int target)
+{
     VelorixData::Cabinet cabinet;
-    const auto failure = readCabinetFrom(*chosen, cabinet);
+    const auto failure = readCabinetFrom(file, cabinet);
     if (failure.isNotEmpty())
     {
-        log(Error, "Cannot read the cabinet file %s", chosen->getFullPathName().toRawUTF8());
+        log(Error, "Cannot read the cabinet file %s", file.getFullPathName().toRawUTF8());
         host.showError(failure);
         return;
     }
-    if (chosen->getFileExtension().equalsIgnoreCase(".cab"))
+    if (file.getFileExtension().equalsIgnoreCase(".cab"))
     {
         sendCabinet(target, cabinet);
         return;
@@ -136,20 +139,36 @@ void CabinetCommands::exportCabinet(int index)
 {
     VelorixEditorService::SlotEntry entry;
     service.getUserCabinetEntry(index, entry);
-    const auto chosen =
-        files.chooseFileToSave("Export Cabinet", files.defaultFileFor(juce::String(entry.name) + ".cab"), "*.cab");
-    if (!chosen)
-        return;
-    files.setLastDirectory(*chosen);
-    const auto file = *chosen;
-    service.getUserCabinet(index, [this, file](const VelorixData::Cabinet& cabinet) { writeExport(file, cabinet); });
+    files.saveAs("Export Cabinet", juce::String(entry.name) + ".cab", "*.cab",
+                 [this, index](const juce::File& file)
+                 {
+                     service.getUserCabinet(index, [this, file](const VelorixData::Cabinet& cabinet)
+                                            { host.writeExport(file, cabinet, writeCabinetFile, "Failed to export cabinet"); });
+                 });
 }
 
-void CabinetCommands::writeExport(const juce::File& file, const VelorixData::Cabinet& cabinet)
+// The slot's samples are read from the unit; the traces reach the page on
+// the message thread.
+void CabinetCommands::cabinetSelected(int index)
 {
-    // Runs on the service's worker thread.
-    const auto outcome =
-        SafeFileWriter::writeData(file, [&cabinet](IOutputStream& out) { return writeCabinetFile(cabinet, out, 0); });
-    host.showExportError(outcome, "Failed to export cabinet");
+    // The preset's own impulse, unless it plays none of its own.
+    auto presetCabinet = service.getCurrentPreset().cabinet;
+    std::string playing;
+    if (service.getCurrentCabinetName(playing).ok &&
+        (playing == "NONE" || playing == "FILTER ONLY" || playing == "MATCHED"))
+        presetCabinet.reset();
+    const auto started = service.getUserCabinet(
+        index,
+        [this, index, presetCabinet](const VelorixData::Cabinet& cabinet)
+        {
+            host.runOnMessageThread(
+                [this, index, traces = ResponseTraces::forCabinets(cabinet, presetCabinet)]
+                {
+                    if (onResponses)
+                        onResponses(index, traces, false);
+                });
+        });
+    if (!started.ok && onResponses)
+        onResponses(index, {}, true);
 }
 } // namespace Velorix

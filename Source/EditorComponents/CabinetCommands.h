@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CabinetsComponent.h"
 #include "CommandHost.h"
 #include "FileSteps.h"
 #include "VelorixEditorService.h"
@@ -8,21 +9,28 @@
 
 namespace Velorix
 {
-// The edit page's user cabinet commands: rename (in place and by dialog),
-// copy to another slot, import from a cabinet or impulse file (into a slot,
-// or into the current preset), and export to a cabinet file. Each runs on
-// the message thread and reports a failure through the host.
-class CabinetCommands
+// The user cabinet commands of the cabinets page (and the edit page's
+// import into the current preset): rename (in place and by dialog), copy to
+// another slot, import from a cabinet or impulse file, export to a cabinet
+// file, and reading a selected slot's response. Each runs on the message
+// thread, asks without waiting and reports a failure through the host.
+class CabinetCommands : public CabinetsComponent::Handler
 {
 public:
     CabinetCommands(VelorixEditorService& service, FileSteps& files, CommandHost& host);
 
-    void renameCabinet(int index, const juce::String& name);
-    void renameCabinetByDialog(int index);
-    void copyCabinet(int index);
+    void renameCabinet(int index, const juce::String& name) override;
+    void renameCabinetByDialog(int index) override;
+    void copyCabinet(int index) override;
     // A negative target sends the cabinet to the current preset.
-    void importCabinet(int target);
-    void exportCabinet(int index);
+    void importCabinet(int target) override;
+    void exportCabinet(int index) override;
+    // Reads the slot's samples; `onResponses` gets its traces on the message
+    // thread, or none when the unit was busy.
+    void cabinetSelected(int index) override;
+
+    using Responses = std::function<void(int index, std::vector<ResponseCurveView::Trace> traces, bool busy)>;
+    Responses onResponses;
 
     // A cabinet from a file: a ".cab" file (any letter case) as written, any
     // other file as an impulse named after the file. The text of the
@@ -34,7 +42,8 @@ public:
 private:
     // A negative target is the current preset.
     void sendCabinet(int target, const VelorixData::Cabinet& cabinet);
-    void writeExport(const juce::File& file, const VelorixData::Cabinet& cabinet);
+    void copyTo(int index, int target, const std::string& name);
+    void importFrom(const juce::File& file, int target);
 
     VelorixEditorService& service;
     FileSteps& files;

@@ -1,5 +1,7 @@
 #include "CabinetsComponent.h"
 
+#include "CabinetCommands.h"
+#include "FileSteps.h"
 #include "EditPageStyle.h"
 #include "ImageIds.h"
 #include "ImageRegistry.h"
@@ -26,8 +28,37 @@ constexpr int nameX[] = {310, 659};
 const juce::Rectangle<int> CabinetsComponent::responseHeaderBounds{856, headerY, 184, headerHeight};
 const juce::Rectangle<int> CabinetsComponent::responseCurveBounds{856, firstRowY, 184, 262};
 
-CabinetsComponent::CabinetsComponent(Handler& cabinetHandler)
-    : handler(cabinetHandler), entries(size_t(slotCount))
+struct CabinetsComponent::OwnCommands
+{
+    OwnCommands(VelorixEditorService& service, juce::PropertiesFile* settings, CommandHost& host)
+        : files(settings), commands(service, files, host)
+    {
+    }
+    FileSteps files;
+    CabinetCommands commands;
+};
+
+CabinetsComponent::CabinetsComponent(ParameterModel& parameterModel, juce::PropertiesFile* settings,
+                                     CommandHost& host)
+    : model(&parameterModel), own(std::make_unique<OwnCommands>(parameterModel.getService(), settings, host)),
+      handler(own->commands), entries(size_t(slotCount))
+{
+    build();
+    own->commands.onResponses = [this](int index, std::vector<ResponseCurveView::Trace> traces, bool busy)
+    { showReadResponses(index, std::move(traces), busy); };
+    model->addListener(this);
+    model->record([](PendingUpdates& updates) {
+        for (int index = 0; index < userCabinetCount; ++index)
+            updates.cabinetRows.push_back(index);
+    });
+}
+
+CabinetsComponent::CabinetsComponent(Handler& cabinetHandler) : handler(cabinetHandler), entries(size_t(slotCount))
+{
+    build();
+}
+
+void CabinetsComponent::build()
 {
     buildHeaders();
     for (int index = 0; index < slotCount; ++index)
@@ -54,7 +85,28 @@ void CabinetsComponent::showResponsePlaceholder(const juce::String& text)
 
 CabinetsComponent::~CabinetsComponent()
 {
+    if (model != nullptr)
+        model->removeListener(this);
     editor.removeListener(this);
+}
+
+void CabinetsComponent::modelUpdated(const PendingUpdates& changes)
+{
+    auto& service = model->getService();
+    for (const int32_t index : changes.cabinetRows)
+    {
+        VelorixEditorService::SlotEntry entry;
+        if (service.getUserCabinetEntry(index, entry).ok)
+            setCabinetEntry(index, juce::String(index + 1), juce::String(entry.name));
+    }
+}
+
+void CabinetsComponent::showReadResponses(int index, std::vector<ResponseCurveView::Trace> traces, bool busy)
+{
+    if (busy)
+        showResponsePlaceholder("The unit is busy: select the cabinet again when it is ready");
+    else if (index == selectedIndex)
+        showResponses(std::move(traces));
 }
 
 juce::Rectangle<int> CabinetsComponent::loadButtonBounds(int index)
@@ -81,10 +133,7 @@ void CabinetsComponent::buildHeaders()
     for (const auto& [text, bounds] : headers)
     {
         auto header = std::make_unique<SimpleLabel>(text);
-        header->setFont(getFont(EditPageStyle::smallFont).boldened());
-        header->setTextPlacement(-1, 0);
-        header->normalTextColour = header->highlightTextColour = EditPageStyle::text;
-        header->setInterceptsMouseClicks(false, false);
+        header->style(getFont(EditPageStyle::smallFont).boldened(), EditPageStyle::text, -1);
         header->setBounds(bounds);
         addAndMakeVisible(*header);
         owned.push_back(std::move(header));
@@ -114,7 +163,7 @@ void CabinetsComponent::buildSlot(int index)
     name->onRightPress = [this, index] {
         selectSlot(index);
         flushRefresh();
-        runMenuItem(iMainComponent::showFileMenu(*nameLabels[size_t(index)], buildMenu({})));
+        showFileMenu(nameLabels[size_t(index)].get(), {}, {});
     };
     name->onDoubleClick = [this, index] { beginRename(index); };
     name->setBounds(nameBounds(index));
@@ -158,13 +207,6 @@ void CabinetsComponent::closeRename()
 {
     renameIndex = -1;
     triggerAsyncUpdate();
-}
-
-int CabinetsComponent::showFileMenu(juce::Component& anchor, const juce::PopupMenu& menu)
-{
-    const int chosen = iMainComponent::showFileMenu(anchor, buildMenu(menu));
-    runMenuItem(chosen);
-    return chosen;
 }
 
 juce::PopupMenu CabinetsComponent::buildMenu(const juce::PopupMenu& given) const

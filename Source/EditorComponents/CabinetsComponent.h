@@ -2,6 +2,8 @@
 
 #include "CabinetNameEditor.h"
 #include "CabinetNameLabel.h"
+#include "CommandHost.h"
+#include "ParameterModel.h"
 #include "SimpleImageButton.h"
 #include "iMainComponent.h"
 
@@ -9,6 +11,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -18,11 +21,13 @@ namespace Velorix
 // The cabinets page: the unit's 32 user cabinet slots in two columns, each
 // with a load button and its name. A name is selected by a press, renamed
 // in place by a double click, and offers import, export, rename and copy on
-// a right-button press. Every operation goes to the handler; the edit page
-// keeps the names current through setCabinetEntry. Message thread only.
+// a right-button press. Every operation goes to the handler: the page's own
+// cabinet commands, or one a test gives. With the model, the page keeps its
+// names current in each update pass. Message thread only.
 class CabinetsComponent : public iMainComponent,
                           private juce::AsyncUpdater,
-                          private juce::TextEditor::Listener
+                          private juce::TextEditor::Listener,
+                          private ParameterModel::Listener
 {
 public:
     class Handler
@@ -51,6 +56,10 @@ public:
     static constexpr int slotCount = 32;
     static constexpr int rowsPerColumn = 16;
 
+    // The page with its own commands, reporting through `host`; the model
+    // and the host must outlive it, `settings` may be null.
+    CabinetsComponent(ParameterModel& model, juce::PropertiesFile* settings, CommandHost& host);
+    // The page alone, its operations going to `handler`.
     explicit CabinetsComponent(Handler& handler);
     ~CabinetsComponent() override;
 
@@ -60,9 +69,8 @@ public:
 
     // The given menu with the page's items; the chosen one is carried out
     // for the selected slot.
-    int showFileMenu(juce::Component& anchor, const juce::PopupMenu& menu) override;
-    juce::PopupMenu buildMenu(const juce::PopupMenu& given) const;
-    void runMenuItem(int id);
+    juce::PopupMenu buildMenu(const juce::PopupMenu& given) const override;
+    void runMenuItem(int id) override;
 
     void selectSlot(int index);
     void beginRename(int index);
@@ -89,6 +97,11 @@ public:
     static juce::Rectangle<int> nameBounds(int index);
 
 private:
+    struct OwnCommands;
+
+    void build();
+    void modelUpdated(const PendingUpdates& changes) override;
+    void showReadResponses(int index, std::vector<ResponseCurveView::Trace> traces, bool busy);
     void buildHeaders();
     void buildSlot(int index);
     void closeRename();
@@ -97,6 +110,10 @@ private:
     void textEditorEscapeKeyPressed(juce::TextEditor&) override;
     void textEditorFocusLost(juce::TextEditor&) override;
 
+    ParameterModel* model = nullptr;
+    // The page's own commands, when it has them; declared before the
+    // handler that refers to them.
+    std::unique_ptr<OwnCommands> own;
     Handler& handler;
     std::vector<std::unique_ptr<SimpleImageButton>> loadButtons;
     std::vector<std::unique_ptr<CabinetNameLabel>> nameLabels;

@@ -10,7 +10,8 @@
 
 namespace Velorix
 {
-// What the edit page's commands need of the page.
+// What the pages' commands need around them: errors, progress, questions
+// and notices without waiting, and a way back to the message thread.
 class CommandHost
 {
 public:
@@ -23,8 +24,6 @@ public:
     virtual void changePresetWhenReady(int slot) = 0;
     // Redraws every preset row (any thread).
     virtual void redisplayAllPresets() = 0;
-    // The block whose panel is shown.
-    virtual int32_t getSelectedBlock() = 0;
     // Runs `call` on the message thread in the page's next update pass (any
     // thread).
     virtual void runOnMessageThread(std::function<void()> call) = 0;
@@ -39,6 +38,16 @@ public:
                                      std::function<void(bool)> answer) = 0;
     // Tells how an operation ended, without blocking (message thread).
     virtual void showInfoAsync(const juce::String& title, const juce::String& message) = 0;
+
+    // Writes an export file whole with `writer` (as writePresetFile) and
+    // reports a failure with `writeFailedText` (the service's worker).
+    template <typename Data, typename Writer>
+    void writeExport(const juce::File& file, const Data& data, Writer writer, const juce::String& writeFailedText)
+    {
+        const auto outcome =
+            SafeFileWriter::writeData(file, [&data, &writer](IOutputStream& out) { return writer(data, out, 0); });
+        showExportError(outcome, writeFailedText);
+    }
 
     // Reports a failed export: "Failed to overwrite file" when the file
     // could not be replaced, `writeFailedText` when writing it failed.

@@ -15,6 +15,12 @@ DialogButtons::DialogButtons(juce::Component& owner, const juce::String& confirm
     dialog.addAndMakeVisible(cancel);
 }
 
+void DialogButtons::focusFirst(juce::TextEditor& field)
+{
+    field.setExplicitFocusOrder(1);
+    field.setSelectAllWhenFocused(true);
+}
+
 void DialogButtons::layOut()
 {
     const int width = dialog.getWidth();

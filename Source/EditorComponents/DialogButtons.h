@@ -14,6 +14,10 @@ public:
     // Places the buttons by the dialog's current size.
     void layOut();
 
+    // Makes `field` the control that has the keyboard when the dialog's
+    // window gets it, with its whole text selected, ready to be typed over.
+    static void focusFirst(juce::TextEditor& field);
+
     juce::TextButton& getConfirm() { return confirm; }
     juce::TextButton& getCancel() { return cancel; }
 

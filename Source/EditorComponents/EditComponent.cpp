@@ -4,8 +4,6 @@
 #include "EditPageStyle.h"
 #include "ImageIds.h"
 #include "ImageRegistry.h"
-#include "ImpulsePreviewDialog.h"
-#include "ResponseTraces.h"
 #include "Logging.h"
 
 namespace Velorix
@@ -20,16 +18,18 @@ const char* const pitchNoteText = "NOTE: Pitch block is only available in VX6 an
 } // namespace
 
 EditComponent::EditComponent(ParameterModel& parameterModel, juce::PropertiesFile* settingsFile,
-                             iStatusDisplay& statusBar, iStatusDisplay& overlay)
-    : model(parameterModel), service(parameterModel.getService()), settings(settingsFile), presenter(statusBar, overlay), presetList(*this),
+                             CommandHost& commandHost)
+    : model(parameterModel), service(parameterModel.getService()), settings(settingsFile), host(commandHost),
+      presetList(*this),
       presetNameLine(""), previousArrow(getImage(ImageId::presetArrowLeftOff), getImage(ImageId::presetArrowLeftOn)),
       nextArrow(getImage(ImageId::presetArrowRightOff), getImage(ImageId::presetArrowRightOn)),
       saveButton(getImage(ImageId::saveAsOff), getImage(ImageId::saveAsOn)),
       saveAsButton(getImage(ImageId::saveAsOff), getImage(ImageId::saveAsOn)),
       presetManagerButton(getImage(ImageId::managerButtonOff), getImage(ImageId::managerButtonOn)),
       signalChain(*this, chainBlockCatalogue(), chainSlots()), pitchNote(pitchNoteText), routingTitle("ROUTING"),
-      blockNameLabel(""), fileSteps(settingsFile), presetCommands(service, fileSteps, *this),
-      cabinetCommands(service, fileSteps, *this), backupCommands(service, fileSteps, *this)
+      blockNameLabel(""), fileSteps(settingsFile),
+      presetCommands(service, fileSteps, commandHost, [this] { return selectedBlock; }),
+      cabinetCommands(service, fileSteps, commandHost)
 {
     buildChildren();
     buildAmpKnobs();
@@ -57,7 +57,8 @@ void EditComponent::buildChildren()
 
     presetNameLine.setFont(getFont(EditPageStyle::largeFont));
     presetNameLine.setTextPlacement(-1, 0);
-    presetNameLine.normalTextColour = presetNameLine.highlightTextColour = EditPageStyle::value;
+    presetNameLine.normalTextColour = EditPageStyle::value;
+    presetNameLine.highlightTextColour = EditPageStyle::value;
     presetNameLine.setTitle("Preset chooser");
     presetNameLine.onClick = [this] { showPresetChooser(); };
     addAndMakeVisible(presetNameLine);
@@ -181,95 +182,26 @@ void EditComponent::resized()
         routingRows[r]->setBounds(RoutingRow::rowBounds(int(r)));
 }
 
-void EditComponent::setCabinetsPage(CabinetsComponent* page)
-{
-    cabinetsPage = page;
-    record([](PendingUpdates& updates) { updates.markAll(presetCount, userCabinetCount); });
-}
+// --- The discard question ---
 
-// --- Errors, progress, the discard question ---
-
-void EditComponent::showError(const juce::String& message)
-{
-    record([message](PendingUpdates& updates) {
-        updates.messages.push_back([message] {
-            juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::WarningIcon, "Error", message, "OK");
-        });
-    });
-}
-
-// The slot's samples are read from the unit; the curve is drawn in the next
-// update pass, if the slot is still the one selected.
-void EditComponent::cabinetSelected(int index)
-{
-    // The preset's own impulse, unless it plays none of its own.
-    auto presetCabinet = service.getCurrentPreset().cabinet;
-    std::string playing;
-    if (service.getCurrentCabinetName(playing).ok &&
-        (playing == "NONE" || playing == "FILTER ONLY" || playing == "MATCHED"))
-        presetCabinet.reset();
-    const auto started = service.getUserCabinet(
-        index,
-        [this, index, presetCabinet](const VelorixData::Cabinet& cabinet)
-        {
-            runOnMessageThread(
-                [this, index, presetCabinet, cabinet]
-                {
-                    if (cabinetsPage != nullptr && cabinetsPage->getSelectedIndex() == index)
-                        cabinetsPage->showResponses(ResponseTraces::forCabinets(cabinet, presetCabinet));
-                });
-        });
-    if (!started.ok && cabinetsPage != nullptr)
-        cabinetsPage->showResponsePlaceholder("The unit is busy: select the cabinet again when it is ready");
-}
-
-void EditComponent::runOnMessageThread(std::function<void()> call)
-{
-    record([call = std::move(call)](PendingUpdates& updates) { updates.messages.push_back(call); });
-}
-
-void EditComponent::askAsync(const juce::String& title, const juce::String& question, const juce::String& yes,
-                             const juce::String& no, std::function<void(bool)> answer)
-{
-    const auto options = juce::MessageBoxOptions()
-                             .withIconType(juce::MessageBoxIconType::QuestionIcon)
-                             .withTitle(title)
-                             .withMessage(question)
-                             .withButton(yes)
-                             .withButton(no);
-    juce::AlertWindow::showAsync(options, [answer = std::move(answer)](int button) { answer(button == 1); });
-}
-
-void EditComponent::confirmImpulseAsync(const VelorixData::Cabinet& cabinet, const juce::String& destination,
-                                        std::function<void(bool)> answer)
-{
-    ImpulsePreviewDialog::launch(cabinet, destination, std::move(answer));
-}
-
-void EditComponent::showInfoAsync(const juce::String& title, const juce::String& message)
-{
-    juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::InfoIcon, title, message, "OK");
-}
-
-void EditComponent::setProgress(double progress)
-{
-    record([progress](PendingUpdates& updates) {
-        updates.progress = progress;
-        updates.statusChanged = true;
-    });
-}
-
-bool EditComponent::askDiscardChanges()
+void EditComponent::askDiscardChanges(std::function<void()> discard)
 {
     if (!service.isCurrentPresetModified())
-        return true;
-    return confirmDiscard();
+    {
+        discard();
+        return;
+    }
+    confirmDiscard(std::move(discard));
 }
 
-bool EditComponent::confirmDiscard()
+void EditComponent::confirmDiscard(std::function<void()> discard)
 {
-    return juce::AlertWindow::showOkCancelBox(juce::MessageBoxIconType::QuestionIcon, discardTitle, discardText,
-                                              "Discard", "Cancel", this, nullptr);
+    host.askAsync(discardTitle, discardText, "Discard", "Cancel",
+                  [discard = std::move(discard)](bool discarded)
+                  {
+                      if (discarded)
+                          discard();
+                  });
 }
 
 // --- Signal chain ---
@@ -293,11 +225,24 @@ void EditComponent::blockEnableToggled(int32_t blockType)
 
 void EditComponent::presetSelected(int row)
 {
-    if (service.isCurrentPresetModified() && !confirmDiscard())
+    if (!service.isCurrentPresetModified())
     {
-        presetList.selectRow(service.getCurrentPresetIndex());
+        changePreset(row);
         return;
     }
+    // The list shows the current preset until the user has chosen.
+    presetList.selectRow(service.getCurrentPresetIndex());
+    juce::Component::SafePointer<EditComponent> page(this);
+    confirmDiscard([page, row] {
+        if (page == nullptr)
+            return;
+        page->presetList.selectRow(row);
+        page->changePreset(row);
+    });
+}
+
+void EditComponent::changePreset(int row)
+{
     if (!service.requestChangePreset(row).ok)
         showError("Failed to change preset");
 }
@@ -310,7 +255,7 @@ void EditComponent::presetRenamed(int row, const juce::String& newName)
 
 void EditComponent::presetMenuRequested(int)
 {
-    showFileMenu(nullptr, juce::PopupMenu());
+    showFileMenu(nullptr, {}, {});
 }
 
 void EditComponent::presetRenameRequested(int row)
@@ -360,36 +305,13 @@ void EditComponent::showPresetChooser()
 
 // --- Preset commands ---
 
-int EditComponent::showFileMenu(juce::Component& anchor, const juce::PopupMenu& menu)
+juce::PopupMenu EditComponent::buildMenu(const juce::PopupMenu& given) const
 {
-    return showFileMenu(&anchor, menu);
+    return presetCommands.buildMenu(given);
 }
 
-int EditComponent::showFileMenu(juce::Component* anchor, const juce::PopupMenu& menu)
+void EditComponent::runMenuItem(int id)
 {
-    auto options = juce::PopupMenu::Options();
-    options = anchor != nullptr ? options.withTargetComponent(anchor) : options.withMousePosition();
-    const int chosen = presetCommands.buildMenu(menu).showMenu(options);
-    presetCommands.run(chosen, presetList.getSelectedRow());
-    return chosen;
-}
-
-void EditComponent::changePresetWhenReady(int slot)
-{
-    record([slot](PendingUpdates& updates) { updates.pendingPresetChange = slot; });
-}
-
-void EditComponent::redisplayAllPresets()
-{
-    record([](PendingUpdates& updates) {
-        for (int row = 0; row < presetCount; ++row)
-            updates.presetRows.push_back(row);
-        updates.statusChanged = true;
-    });
-}
-
-int32_t EditComponent::getSelectedBlock()
-{
-    return selectedBlock;
+    presetCommands.run(id, presetList.getSelectedRow());
 }
 } // namespace Velorix

@@ -1,10 +1,8 @@
 #pragma once
 
-#include "BackupCommands.h"
-#include "BackupComponent.h"
 #include "BlockLayouts.h"
 #include "CabinetCommands.h"
-#include "CabinetsComponent.h"
+#include "CommandHost.h"
 #include "EffectParameters.h"
 #include "FileSteps.h"
 #include "ParameterKnob.h"
@@ -19,10 +17,8 @@
 #include "SimpleImageButton.h"
 #include "SimpleLabel.h"
 #include "SimpleTextButton.h"
-#include "StatusPresenter.h"
 #include "VelorixEditorService.h"
 #include "iMainComponent.h"
-#include "iStatusDisplay.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -44,40 +40,28 @@ namespace Velorix
 class EditComponent : public iMainComponent,
                       public SignalChainComponent::Handler,
                       public PresetList::Handler,
-                      public ParameterModel::Listener,
-                      public CabinetsComponent::Handler,
-                      public BackupComponent::Handler,
-                      private CommandHost
+                      public ParameterModel::Listener
 {
 public:
-    // The model (with its service) and the two displays must outlive the
-    // page; `settings` may be null.
-    EditComponent(ParameterModel& model, juce::PropertiesFile* settings, iStatusDisplay& statusBar,
-                  iStatusDisplay& overlay);
+    // The model (with its service) and the host must outlive the page;
+    // `settings` may be null.
+    EditComponent(ParameterModel& model, juce::PropertiesFile* settings, CommandHost& host);
     ~EditComponent() override;
 
     EditComponent(const EditComponent&) = delete;
     EditComponent& operator=(const EditComponent&) = delete;
 
-    // The cabinets page whose names the update pass keeps current (null:
-    // none); it is filled at once.
-    void setCabinetsPage(CabinetsComponent* page);
-
     // Queues an error box ("Error", the message, OK) for the next update
     // pass. Any thread.
-    void showError(const juce::String& message) override;
-    // Stores a long operation's progress (0 to 1) for the status displays.
-    // Any thread.
-    void setProgress(double progress) override;
+    void showError(const juce::String& message) { host.showError(message); }
 
-    // The File menu: `menu` with the preset commands appended, shown at the
-    // anchor (or at the mouse when there is none); carries out the page's
-    // items and returns the chosen id (0: none). Message thread.
-    int showFileMenu(juce::Component& anchor, const juce::PopupMenu& menu) override;
-    int showFileMenu(juce::Component* anchor, const juce::PopupMenu& menu);
-    // Whether unsaved edits of the current preset may be dropped; asks the
-    // user (modally) when there are any. Message thread.
-    bool askDiscardChanges();
+    // The File menu's items of the page: the preset commands, carried out
+    // for the selected row.
+    juce::PopupMenu buildMenu(const juce::PopupMenu& given) const override;
+    void runMenuItem(int id) override;
+    // Runs `discard` at once when the current preset has no unsaved edits,
+    // otherwise only once the user chose to discard them. Message thread.
+    void askDiscardChanges(std::function<void()> discard);
 
     // --- ParameterModel::Listener (message thread): the update pass ---
     void modelUpdated(const PendingUpdates& changes) override;
@@ -91,19 +75,6 @@ public:
     void presetRenamed(int row, const juce::String& newName) override;
     void presetMenuRequested(int row) override;
     void presetRenameRequested(int row) override;
-
-    // --- CabinetsComponent::Handler (message thread) ---
-    void renameCabinet(int index, const juce::String& name) override { cabinetCommands.renameCabinet(index, name); }
-    void importCabinet(int index) override { cabinetCommands.importCabinet(index); }
-    void exportCabinet(int index) override { cabinetCommands.exportCabinet(index); }
-    void renameCabinetByDialog(int index) override { cabinetCommands.renameCabinetByDialog(index); }
-    void copyCabinet(int index) override { cabinetCommands.copyCabinet(index); }
-    void cabinetSelected(int index) override;
-
-    // --- BackupComponent::Handler (message thread) ---
-    void startBackup() override { backupCommands.startBackup(); }
-    void startRestore() override { backupCommands.startRestore(); }
-    void startFirmwareUpdate(bool fromFile) override { backupCommands.startFirmwareUpdate(fromFile); }
 
     // Preset navigation, as the arrows and the name line's chooser do it.
     void selectPreviousPreset();
@@ -158,7 +129,6 @@ private:
 
     // The update pass's steps (message thread).
     void updatePresetRows(const std::vector<int32_t>& rows);
-    void updateCabinetRows(const std::vector<int32_t>& rows);
     void refreshCabinetName();
     // Redraws the EQ block's response curve from the current preset.
     void updateResponseCurve();
@@ -166,31 +136,20 @@ private:
     void rebuildPanel(int32_t block);
     void addPanelRow(const LayoutRow& row);
     void bindPanelWidget(iParameterWidget& widget, int32_t id);
-    void showState(const PendingUpdates& taken);
-    // One log line each time the displays change state.
-    void logStateShown(VelorixEditorService::State state, const juce::String& errorMessage);
+    void followState(const PendingUpdates& taken);
     void changeToPendingPreset(int32_t index);
 
     void showCabinetMenu();
     void showPresetChooser();
 
-    // --- CommandHost ---
-    void changePresetWhenReady(int slot) override;
-    void redisplayAllPresets() override;
-    int32_t getSelectedBlock() override;
-    void runOnMessageThread(std::function<void()> call) override;
-    void askAsync(const juce::String& title, const juce::String& question, const juce::String& yes,
-                  const juce::String& no, std::function<void(bool)> answer) override;
-    void showInfoAsync(const juce::String& title, const juce::String& message) override;
-    void confirmImpulseAsync(const VelorixData::Cabinet& cabinet, const juce::String& destination,
-                             std::function<void(bool)> answer) override;
-    // The modal "Discard changes?" question; true for Discard.
-    bool confirmDiscard();
+    // The "Discard changes?" question; `discard` runs for Discard.
+    void confirmDiscard(std::function<void()> discard);
+    void changePreset(int row);
 
     ParameterModel& model;
     VelorixEditorService& service;
     juce::PropertiesFile* settings;
-    StatusPresenter presenter;
+    CommandHost& host;
 
     PresetList presetList;
     SimpleTextButton presetNameLine;
@@ -211,10 +170,8 @@ private:
     FileSteps fileSteps;
     PresetCommands presetCommands;
     CabinetCommands cabinetCommands;
-    BackupCommands backupCommands;
 
     // Message thread only.
-    CabinetsComponent* cabinetsPage = nullptr;
     bool presetModified = false;
     // A refresh was seen running; the current row is selected once Ready.
     bool refreshSeen = false;
@@ -224,6 +181,5 @@ private:
     std::vector<ParameterModel::Subscription> chainSubscriptions;
     ParameterPopupMenu* cabinetSelector = nullptr;
     int updatePassCount = 0;
-    VelorixEditorService::State lastShownState = VelorixEditorService::State(-1);
 };
 } // namespace Velorix

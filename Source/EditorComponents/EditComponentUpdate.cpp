@@ -3,12 +3,11 @@
 #include "EditComponent.h"
 
 #include "BlockLayouts.h"
-#include "CabinetsComponent.h"
 #include "EditPageLayout.h"
 #include "EqResponse.h"
-#include "Logging.h"
 #include "ParameterCatalogue.h"
 #include "ResponseTraces.h"
+#include "StatusPresenter.h"
 
 #include <algorithm>
 
@@ -27,7 +26,6 @@ void EditComponent::modelUpdated(const PendingUpdates& taken)
 {
     ++updatePassCount;
     updatePresetRows(taken.presetRows);
-    updateCabinetRows(taken.cabinetRows);
     const auto& changed = taken.changedParameters;
     if (taken.allParameters || std::find(changed.begin(), changed.end(), VelorixParamMap::cabinetId) != changed.end())
         refreshCabinetName();
@@ -42,23 +40,9 @@ void EditComponent::modelUpdated(const PendingUpdates& taken)
     if (taken.selectedBlockChanged)
         rebuildPanel(selectedBlock);
     if (taken.statusChanged)
-        showState(taken);
+        followState(taken);
     if (taken.pendingPresetChange != -1)
         changeToPendingPreset(taken.pendingPresetChange);
-    for (auto& message : taken.messages)
-        message();
-}
-
-void EditComponent::updateCabinetRows(const std::vector<int32_t>& rows)
-{
-    if (cabinetsPage == nullptr)
-        return;
-    for (const int32_t index : rows)
-    {
-        VelorixEditorService::SlotEntry entry;
-        if (service.getUserCabinetEntry(index, entry).ok)
-            cabinetsPage->setCabinetEntry(index, juce::String(index + 1), juce::String(entry.name));
-    }
 }
 
 void EditComponent::updatePresetRows(const std::vector<int32_t>& rows)
@@ -78,7 +62,7 @@ void EditComponent::updateResponseCurve()
     auto* curve = panel.getResponseCurve();
     if (curve == nullptr)
         return;
-    curve->setTraces(ResponseTraces::forEqBlock(getSelectedBlock(), service.getCurrentPreset().params));
+    curve->setTraces(ResponseTraces::forEqBlock(selectedBlock, service.getCurrentPreset().params));
 }
 
 void EditComponent::refreshCabinetName()
@@ -183,7 +167,7 @@ void EditComponent::bindPanelWidget(iParameterWidget& widget, int32_t id)
     panelAttachments.push_back(std::make_unique<ParameterAttachment>(model, widget, id));
 }
 
-void EditComponent::showState(const PendingUpdates& taken)
+void EditComponent::followState(const PendingUpdates& taken)
 {
     const auto state = service.getState();
     bool selectCurrentRow = false;
@@ -194,24 +178,11 @@ void EditComponent::showState(const PendingUpdates& taken)
         refreshSeen = false;
         selectCurrentRow = true;
     }
-    const juce::String errorMessage(service.getErrorMessage());
-    logStateShown(state, errorMessage);
-    presenter.show(state, errorMessage, taken.progress);
     const bool busy = StatusPresenter::lookOf(state, {}).busy;
     saveButton.setEnabled(!busy);
     saveAsButton.setEnabled(!busy);
     if (selectCurrentRow)
         presetList.selectRow(service.getCurrentPresetIndex());
-}
-
-void EditComponent::logStateShown(VelorixEditorService::State state, const juce::String& errorMessage)
-{
-    if (state == lastShownState)
-        return;
-    lastShownState = state;
-    const auto look = StatusPresenter::lookOf(state, errorMessage);
-    const auto text = look.overlayText.isNotEmpty() ? look.overlayText : look.barText;
-    log(Info, "Edit page shows: %s", text.replace("\n", " / ").toRawUTF8());
 }
 
 void EditComponent::changeToPendingPreset(int32_t index)

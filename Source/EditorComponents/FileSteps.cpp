@@ -4,6 +4,28 @@
 
 namespace Velorix
 {
+namespace
+{
+// The "Please Read" notice with its "I agree" toggle.
+class ConsentNotice : public juce::AlertWindow
+{
+public:
+    explicit ConsentNotice(const juce::String& notice)
+        : juce::AlertWindow(FileSteps::consentTitle, notice, juce::MessageBoxIconType::NoIcon)
+    {
+        // The window writes a custom component's name above it: the
+        // toggle's text is all it needs.
+        toggle.setButtonText(FileSteps::consentToggleText);
+        toggle.setSize(400, 28);
+        addCustomComponent(&toggle);
+        addButton("Cancel", FileSteps::consentCancel, juce::KeyPress(juce::KeyPress::escapeKey));
+        addButton("OK", FileSteps::consentOk, juce::KeyPress(juce::KeyPress::returnKey));
+    }
+
+    juce::ToggleButton toggle;
+};
+} // namespace
+
 FileSteps::FileSteps(juce::PropertiesFile* settingsFile) : settings(settingsFile) {}
 
 std::optional<juce::File> FileSteps::getLastDirectory() const
@@ -29,69 +51,108 @@ void FileSteps::setLastDirectory(const juce::File& chosen)
     settings->setValue(AppSettings::lastDirectoryKey, folder.getFullPathName());
 }
 
+juce::File FileSteps::defaultFolder()
+{
+    const auto documents = juce::File::getSpecialLocation(juce::File::userDocumentsDirectory);
+    return documents.isDirectory() ? documents : juce::File::getSpecialLocation(juce::File::userHomeDirectory);
+}
+
 juce::File FileSteps::defaultFileFor(const juce::String& fileName) const
 {
-    const auto folder =
-        getLastDirectory().value_or(juce::File::getSpecialLocation(juce::File::userDocumentsDirectory));
-    return folder.getChildFile(fileName);
+    return getLastDirectory().value_or(defaultFolder()).getChildFile(fileName);
 }
 
-bool FileSteps::askConsent(const char* key, const juce::String& notice)
+void FileSteps::askConsent(const char* key, const juce::String& notice, std::function<void()> agreed)
 {
     if (settings != nullptr && settings->getBoolValue(key, false))
-        return true;
-    for (;;)
     {
-        bool agreed = false;
-        if (showConsentNotice(notice, agreed) != consentOk)
-            return false;
-        if (agreed)
-        {
-            if (settings != nullptr)
-                settings->setValue(key, true);
-            return true;
-        }
-        showConsentRequired();
+        agreed();
+        return;
     }
+    showConsentNotice(notice,
+                      [this, key, notice, agreed](int result, bool ticked)
+                      {
+                          if (result != consentOk)
+                              return;
+                          if (!ticked)
+                          {
+                              showConsentRequired([this, key, notice, agreed] { askConsent(key, notice, agreed); });
+                              return;
+                          }
+                          if (settings != nullptr)
+                              settings->setValue(key, true);
+                          agreed();
+                      });
 }
 
-int FileSteps::showConsentNotice(const juce::String& notice, bool& agreed)
+void FileSteps::showConsentNotice(const juce::String& notice, NoticeAnswer answer)
 {
-    juce::AlertWindow window(consentTitle, notice, juce::MessageBoxIconType::NoIcon);
-    juce::ToggleButton toggle;
-    // The window writes a custom component's name above it: the toggle's
-    // text is all it needs.
-    toggle.setButtonText(consentToggleText);
-    toggle.setSize(400, 28);
-    window.addCustomComponent(&toggle);
-    window.addButton("Cancel", consentCancel, juce::KeyPress(juce::KeyPress::escapeKey));
-    window.addButton("OK", consentOk, juce::KeyPress(juce::KeyPress::returnKey));
-    const int result = window.runModalLoop();
-    agreed = toggle.getToggleState();
-    return result;
+    // Deletes itself when it closes, after `answer` has read the toggle.
+    auto* window = new ConsentNotice(notice);
+    window->enterModalState(true,
+                            juce::ModalCallbackFunction::create(
+                                [window, answer = std::move(answer)](int result)
+                                { answer(result, window->toggle.getToggleState()); }),
+                            true);
 }
 
-void FileSteps::showConsentRequired()
+void FileSteps::showConsentRequired(std::function<void()> closed)
 {
-    juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::WarningIcon, consentRequiredTitle,
-                                           consentRequiredText, "OK");
+    juce::AlertWindow::showAsync(juce::MessageBoxOptions()
+                                     .withIconType(juce::MessageBoxIconType::WarningIcon)
+                                     .withTitle(consentRequiredTitle)
+                                     .withMessage(consentRequiredText)
+                                     .withButton("OK"),
+                                 [closed = std::move(closed)](int) { closed(); });
 }
 
-std::optional<juce::File> FileSteps::chooseFileToOpen(const juce::String& title, const juce::File& initial,
-                                                      const juce::String& pattern)
+void FileSteps::openFrom(const juce::String& title, const juce::String& pattern, Chosen chosen)
 {
-    juce::FileChooser chooser(title, initial, pattern, false);
-    if (!chooser.browseForFileToOpen())
-        return std::nullopt;
-    return chooser.getResult();
+    chooseFileToOpen(title, getLastDirectory().value_or(juce::File()), pattern, remembering(std::move(chosen)));
 }
 
-std::optional<juce::File> FileSteps::chooseFileToSave(const juce::String& title, const juce::File& initial,
-                                                      const juce::String& pattern)
+void FileSteps::saveAs(const juce::String& title, const juce::String& fileName, const juce::String& pattern,
+                       Chosen chosen)
 {
-    juce::FileChooser chooser(title, initial, pattern, false);
-    if (!chooser.browseForFileToSave(true))
-        return std::nullopt;
-    return chooser.getResult();
+    chooseFileToSave(title, defaultFileFor(fileName), pattern, remembering(std::move(chosen)));
+}
+
+FileSteps::Chosen FileSteps::remembering(Chosen chosen)
+{
+    return [this, chosen = std::move(chosen)](const juce::File& file)
+    {
+        setLastDirectory(file);
+        chosen(file);
+    };
+}
+
+void FileSteps::launch(const juce::String& title, const juce::File& initial, const juce::String& pattern, int flags,
+                       Chosen chosen)
+{
+    // The framework's own chooser, so it works the same on any desktop.
+    chooser = std::make_unique<juce::FileChooser>(title, initial, pattern, false);
+    chooser->launchAsync(flags,
+                         [chosen = std::move(chosen)](const juce::FileChooser& closed)
+                         {
+                             const auto result = closed.getResult();
+                             if (result != juce::File())
+                                 chosen(result);
+                         });
+}
+
+void FileSteps::chooseFileToOpen(const juce::String& title, const juce::File& initial, const juce::String& pattern,
+                                 Chosen chosen)
+{
+    launch(title, initial, pattern, juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+           std::move(chosen));
+}
+
+void FileSteps::chooseFileToSave(const juce::String& title, const juce::File& initial, const juce::String& pattern,
+                                 Chosen chosen)
+{
+    launch(title, initial, pattern,
+           juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
+               juce::FileBrowserComponent::warnAboutOverwriting,
+           std::move(chosen));
 }
 } // namespace Velorix

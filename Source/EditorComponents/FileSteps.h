@@ -3,6 +3,8 @@
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace Velorix
@@ -24,19 +26,26 @@ public:
     std::optional<juce::File> getLastDirectory() const;
     // Stores the folder of a chosen existing file, or the path as chosen.
     void setLastDirectory(const juce::File& chosen);
-    // `fileName` in the last folder, or in the user's documents folder.
+    // `fileName` in the last folder, else in the user's documents folder if
+    // it exists, else in the home folder.
     juce::File defaultFileFor(const juce::String& fileName) const;
+    // The folder a proposed file goes into when none was used yet.
+    static juce::File defaultFolder();
 
-    // True at once when the setting under `key` is true; otherwise asks with
-    // the notice until the user agrees (stored) or cancels (false).
-    bool askConsent(const char* key, const juce::String& notice);
+    using Chosen = std::function<void(const juce::File&)>;
 
-    // Modal choosers; none when cancelled. The save chooser warns before an
+    // Runs `agreed` at once when the setting under `key` is true; otherwise
+    // asks with the notice until the user agrees (stored, then `agreed`
+    // runs) or cancels (nothing runs).
+    void askConsent(const char* key, const juce::String& notice, std::function<void()> agreed);
+
+    // The choosers, without waiting: `chosen` runs with the file, and not at
+    // all when the chooser is cancelled. The save chooser warns before an
     // existing file is replaced.
-    virtual std::optional<juce::File> chooseFileToOpen(const juce::String& title, const juce::File& initial,
-                                                       const juce::String& pattern);
-    virtual std::optional<juce::File> chooseFileToSave(const juce::String& title, const juce::File& initial,
-                                                       const juce::String& pattern);
+    virtual void chooseFileToOpen(const juce::String& title, const juce::File& initial, const juce::String& pattern,
+                                  Chosen chosen);
+    virtual void chooseFileToSave(const juce::String& title, const juce::File& initial, const juce::String& pattern,
+                                  Chosen chosen);
 
     static constexpr const char* consentTitle = "Please Read";
     static constexpr const char* consentToggleText = "I agree. (Don't show this again.)";
@@ -45,14 +54,27 @@ public:
     static constexpr int consentCancel = 1;
     static constexpr int consentOk = 2;
 
+    // The commands' steps around the choosers: open from the last folder,
+    // save as `fileName` proposed by defaultFileFor; the chosen file's
+    // folder is remembered before `chosen` runs.
+    void openFrom(const juce::String& title, const juce::String& pattern, Chosen chosen);
+    void saveAs(const juce::String& title, const juce::String& fileName, const juce::String& pattern, Chosen chosen);
+
 protected:
-    // The "Please Read" notice: consentCancel or consentOk (0 when closed),
-    // and whether the toggle was on.
-    virtual int showConsentNotice(const juce::String& notice, bool& agreed);
-    // The warning that the toggle must be on.
-    virtual void showConsentRequired();
+    using NoticeAnswer = std::function<void(int result, bool agreed)>;
+    // The "Please Read" notice: `answer` gets consentCancel or consentOk (0
+    // when closed) and whether the toggle was on.
+    virtual void showConsentNotice(const juce::String& notice, NoticeAnswer answer);
+    // The warning that the toggle must be on; `closed` runs when it is.
+    virtual void showConsentRequired(std::function<void()> closed);
 
 private:
+    Chosen remembering(Chosen chosen);
+    void launch(const juce::String& title, const juce::File& initial, const juce::String& pattern, int flags,
+                Chosen chosen);
+
     juce::PropertiesFile* settings;
+    // The chooser on screen; a new one replaces it.
+    std::unique_ptr<juce::FileChooser> chooser;
 };
 } // namespace Velorix

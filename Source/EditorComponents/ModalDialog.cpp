@@ -4,10 +4,12 @@ namespace Velorix
 {
 const juce::Colour ModalDialog::background(0xFFD3D3D3);
 
-int ModalDialog::run(juce::Component& content, const juce::String& title)
+void ModalDialog::launch(std::unique_ptr<juce::Component> content, const juce::String& title,
+                         std::function<void(juce::Component&, int)> closed)
 {
+    juce::Component* shown = content.get();
     juce::DialogWindow::LaunchOptions options;
-    options.content.setNonOwned(&content);
+    options.content.setOwned(content.release());
     options.dialogTitle = title;
     options.dialogBackgroundColour = background;
     options.escapeKeyTriggersCloseButton = true;
@@ -15,7 +17,16 @@ int ModalDialog::run(juce::Component& content, const juce::String& title)
     options.resizable = true;
     options.useBottomRightCornerResizer = false;
     options.componentToCentreAround = nullptr;
-    return options.runModal();
+    auto* window = options.create();
+    // The callback runs before the window and its content are deleted.
+    window->enterModalState(true,
+                            juce::ModalCallbackFunction::create(
+                                [shown, closed = std::move(closed)](int result)
+                                {
+                                    if (closed)
+                                        closed(*shown, result);
+                                }),
+                            true);
 }
 
 void ModalDialog::finish(juce::Component& content, int result)

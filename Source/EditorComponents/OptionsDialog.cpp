@@ -32,13 +32,15 @@ void OptionsDialog::resized()
     buttons.layOut();
 }
 
-bool showOptionsDialog(const juce::String& title, const juce::String& prompt,
-                       const std::vector<DialogOption>& options)
+void showOptionsDialog(const juce::String& title, const juce::String& prompt,
+                       const std::vector<DialogOption>& options, std::function<void()> confirmed)
 {
-    OptionsDialog dialog(prompt, options);
-    if (ModalDialog::run(dialog, title) != 1)
-        return false;
-    dialog.storeChoices();
-    return true;
+    ModalDialog::launch<OptionsDialog>(std::make_unique<OptionsDialog>(prompt, options), title,
+                                       [confirmed = std::move(confirmed)](OptionsDialog& dialog)
+                                       {
+                                           dialog.storeChoices();
+                                           if (confirmed)
+                                               confirmed();
+                                       });
 }
 } // namespace Velorix

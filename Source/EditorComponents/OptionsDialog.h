@@ -38,8 +38,9 @@ private:
     DialogButtons buttons{*this, "OK"};
 };
 
-// Runs an OptionsDialog in a modal window; on "OK" stores every toggle into
-// its boolean and returns true, otherwise changes nothing and returns false.
-bool showOptionsDialog(const juce::String& title, const juce::String& prompt,
-                       const std::vector<DialogOption>& options);
+// Opens an OptionsDialog in a modal window; on "OK" stores every toggle into
+// its boolean and runs `confirmed`, otherwise changes nothing and runs
+// nothing. The booleans must outlive the window.
+void showOptionsDialog(const juce::String& title, const juce::String& prompt,
+                       const std::vector<DialogOption>& options, std::function<void()> confirmed);
 } // namespace Velorix

@@ -6,7 +6,6 @@
 #include "ModalDialog.h"
 #include "PresetManagerDialog.h"
 #include "RenameDialog.h"
-#include "SafeFileWriter.h"
 #include "SavePresetDialog.h"
 #include "VelorixDataFile.h"
 
@@ -17,8 +16,9 @@ namespace
 constexpr const char* presetPattern = "*.pre";
 } // namespace
 
-PresetCommands::PresetCommands(VelorixEditorService& editorService, FileSteps& fileSteps, Host& commandHost)
-    : service(editorService), files(fileSteps), host(commandHost)
+PresetCommands::PresetCommands(VelorixEditorService& editorService, FileSteps& fileSteps, Host& commandHost,
+                               std::function<int32_t()> selectedBlockOfPage)
+    : service(editorService), files(fileSteps), host(commandHost), selectedBlock(std::move(selectedBlockOfPage))
 {
 }
 
@@ -96,12 +96,16 @@ void PresetCommands::saveAs()
     juce::StringArray lines;
     for (int slot = 0; slot < numbers.size(); ++slot)
         lines.add(numbers[slot] + " - " + names[slot]);
-    SavePresetDialog dialog(lines, current, current >= 0 ? names[current] : juce::String());
-    if (ModalDialog::run(dialog, "Save Preset As...") != 1)
-        return;
-    const int slot = dialog.getSlot();
+    auto dialog = std::make_unique<SavePresetDialog>(lines, current, current >= 0 ? names[current] : juce::String());
+    ModalDialog::launch<SavePresetDialog>(std::move(dialog), "Save Preset As...",
+                                          [this](SavePresetDialog& chosen)
+                                          { saveToLocation(chosen.getSlot(), chosen.getName()); });
+}
+
+void PresetCommands::saveToLocation(int slot, const juce::String& name)
+{
     auto changeToSaved = [this, slot] { host.changePresetWhenReady(slot); };
-    if (!service.saveCurrentPresetToLocation(slot, dialog.getName().toStdString(), changeToSaved).ok)
+    if (!service.saveCurrentPresetToLocation(slot, name.toStdString(), changeToSaved).ok)
         host.showError("Failed to save preset");
 }
 
@@ -113,29 +117,32 @@ void PresetCommands::rename(int index)
         host.showError("Failed to get preset info");
         return;
     }
-    juce::String name(entry.name);
-    if (!showRenameDialog(name, "Rename Preset", "New preset name:"))
-        return;
-    if (!service.setPresetName(index, name.toStdString(), {}).ok)
-        host.showError("Failed to rename preset");
+    showRenameDialog(juce::String(entry.name), "Rename Preset", "New preset name:",
+                     [this, index](const juce::String& name)
+                     {
+                         if (!service.setPresetName(index, name.toStdString(), {}).ok)
+                             host.showError("Failed to rename preset");
+                     });
 }
 
 void PresetCommands::importPreset(int index)
 {
-    if (!files.askConsent(AppSettings::importConsentKey, importNotice))
-        return;
-    const auto chosen =
-        files.chooseFileToOpen("Import Preset", files.getLastDirectory().value_or(juce::File()), presetPattern);
-    if (!chosen)
-        return;
-    files.setLastDirectory(*chosen);
+    files.askConsent(AppSettings::importConsentKey, importNotice,
+                     [this, index]
+                     {
+                         files.openFrom("Import Preset", presetPattern,
+                                        [this, index](const juce::File& file) { importFrom(file, index); });
+                     });
+}
 
+void PresetCommands::importFrom(const juce::File& file, int index)
+{
     VelorixData::Preset preset;
-    juce::FileInputStream stream(*chosen);
+    juce::FileInputStream stream(file);
     InStreamWrapper in(stream);
     if (!stream.openedOk() || !readPresetFile(in, preset).ok)
     {
-        log(Error, "Cannot read the preset file %s", chosen->getFullPathName().toRawUTF8());
+        log(Error, "Cannot read the preset file %s", file.getFullPathName().toRawUTF8());
         host.showError("Failed to import preset");
         return;
     }
@@ -145,31 +152,25 @@ void PresetCommands::importPreset(int index)
 
 void PresetCommands::exportPreset(int index)
 {
-    if (!files.askConsent(AppSettings::exportConsentKey, exportNotice))
-        return;
-    VelorixEditorService::SlotEntry entry;
-    service.getPresetEntry(index, entry);
-    const auto proposed = files.defaultFileFor(juce::String(entry.name) + ".pre");
-    const auto chosen = files.chooseFileToSave("Export Preset", proposed, presetPattern);
-    if (!chosen)
-        return;
-    files.setLastDirectory(*chosen);
-    const auto file = *chosen;
-    service.getPreset(index, [this, file](const VelorixData::Preset& preset) { writeExport(file, preset); });
-}
-
-void PresetCommands::writeExport(const juce::File& file, const VelorixData::Preset& preset)
-{
-    // Runs on the service's worker thread.
-    const auto outcome =
-        SafeFileWriter::writeData(file, [&preset](IOutputStream& out) { return writePresetFile(preset, out, 0); });
-    host.showExportError(outcome, "Failed to export preset");
+    files.askConsent(AppSettings::exportConsentKey, exportNotice,
+                     [this, index]
+                     {
+                         VelorixEditorService::SlotEntry entry;
+                         service.getPresetEntry(index, entry);
+                         files.saveAs("Export Preset", juce::String(entry.name) + ".pre", presetPattern,
+                                      [this, index](const juce::File& file)
+                                      {
+                                          service.getPreset(index, [this, file](const VelorixData::Preset& preset)
+                                                            { host.writeExport(file, preset, writePresetFile,
+                                                                               "Failed to export preset"); });
+                                      });
+                     });
 }
 
 void PresetCommands::copyParameters()
 {
     const auto started = service.copyBlockParameters(
-        host.getSelectedBlock(), [this](VelorixEditorService::CopiedParameterData data) {
+        selectedBlock(), [this](VelorixEditorService::CopiedParameterData data) {
             std::lock_guard<std::mutex> lock(copiedLock);
             copiedParameters = std::move(data);
         });
@@ -201,15 +202,18 @@ void PresetCommands::openPresetManager()
     std::vector<SlotLook> displays;
     if (!readPresetEntries(numbers, names, &displays))
         return;
-    PresetManagerDialog dialog(numbers, names, displays);
-    if (ModalDialog::run(dialog, "Preset Manager") != 1)
-        return;
-    if (service.getState() != VelorixEditorService::State::Ready)
-    {
-        log(Info, "The preset manager's arrangement is dropped: the unit is not ready");
-        return;
-    }
-    startReorder(dialog.getFromOrder(), dialog.getToOrder());
+    ModalDialog::launch<PresetManagerDialog>(std::make_unique<PresetManagerDialog>(numbers, names, displays),
+                                             "Preset Manager",
+                                             [this](PresetManagerDialog& arranged)
+                                             {
+                                                 if (service.getState() != VelorixEditorService::State::Ready)
+                                                 {
+                                                     log(Info, "The preset manager's arrangement is dropped: the "
+                                                               "unit is not ready");
+                                                     return;
+                                                 }
+                                                 startReorder(arranged.getFromOrder(), arranged.getToOrder());
+                                             });
 }
 
 void PresetCommands::startReorder(const std::vector<int>& fromOrder, const std::vector<int>& toOrder)

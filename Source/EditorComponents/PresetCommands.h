@@ -7,6 +7,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <mutex>
 
 namespace Velorix
@@ -14,8 +15,9 @@ namespace Velorix
 // The edit page's preset commands: the page's items of the File menu and
 // of the preset list's menu, SAVE, SAVE AS, rename, refresh, preset import
 // and export, copying and pasting a block's parameters, and the preset
-// manager. Each runs on the message thread, asks the user what it needs,
-// starts one service operation and reports a failure through the host.
+// manager. Each runs on the message thread, asks the user what it needs
+// without waiting, starts one service operation and reports a failure
+// through the host.
 class PresetCommands
 {
 public:
@@ -41,7 +43,9 @@ public:
         "that I export with anyone that does not also own the right to any third party impulse data contained "
         "within it.";
 
-    PresetCommands(VelorixEditorService& service, FileSteps& files, Host& host);
+    // `selectedBlock` tells the block whose parameters are copied.
+    PresetCommands(VelorixEditorService& service, FileSteps& files, Host& host,
+                   std::function<int32_t()> selectedBlock);
 
     // `given` with the page's items appended ("Paste Parameters" only while
     // parameters are held).
@@ -66,12 +70,14 @@ public:
 
 private:
     bool readPresetEntries(juce::StringArray& numbers, juce::StringArray& names, std::vector<SlotLook>* displays);
-    void writeExport(const juce::File& file, const VelorixData::Preset& preset);
+    void saveToLocation(int slot, const juce::String& name);
+    void importFrom(const juce::File& file, int index);
     void startReorder(const std::vector<int>& fromOrder, const std::vector<int>& toOrder);
 
     VelorixEditorService& service;
     FileSteps& files;
     Host& host;
+    std::function<int32_t()> selectedBlock;
 
     mutable std::mutex copiedLock;
     VelorixEditorService::CopiedParameterData copiedParameters;

@@ -10,6 +10,7 @@ RenameDialog::RenameDialog(const juce::String& prompt, const juce::String& name)
     nameEditor.setText(name, false);
     // Return and Escape reach the SAVE/RENAME and CANCEL shortcuts.
     nameEditor.setEscapeAndReturnKeysConsumed(false);
+    DialogButtons::focusFirst(nameEditor);
     addAndMakeVisible(promptLabel);
     addAndMakeVisible(nameEditor);
     setSize(360, 100);
@@ -22,12 +23,11 @@ void RenameDialog::resized()
     buttons.layOut();
 }
 
-bool showRenameDialog(juce::String& name, const juce::String& title, const juce::String& prompt)
+void showRenameDialog(const juce::String& name, const juce::String& title, const juce::String& prompt,
+                      std::function<void(const juce::String&)> renamed)
 {
-    RenameDialog dialog(prompt, name);
-    if (ModalDialog::run(dialog, title) != 1)
-        return false;
-    name = dialog.getName();
-    return true;
+    ModalDialog::launch<RenameDialog>(std::make_unique<RenameDialog>(prompt, name), title,
+                                      [renamed = std::move(renamed)](RenameDialog& dialog)
+                                      { renamed(dialog.getName()); });
 }
 } // namespace Velorix

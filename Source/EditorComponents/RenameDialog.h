@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 namespace Velorix
 {
 // Type a new name.
@@ -24,7 +26,8 @@ private:
     DialogButtons buttons{*this, "RENAME"};
 };
 
-// Runs a RenameDialog in a modal window; on "RENAME" writes the typed text
-// into `name` and returns true, otherwise leaves `name` and returns false.
-bool showRenameDialog(juce::String& name, const juce::String& title, const juce::String& prompt);
+// Opens a RenameDialog in a modal window with `name` in its field; on
+// "RENAME", `renamed` runs with the typed text, otherwise nothing runs.
+void showRenameDialog(const juce::String& name, const juce::String& title, const juce::String& prompt,
+                      std::function<void(const juce::String&)> renamed);
 } // namespace Velorix

@@ -10,6 +10,7 @@ SavePresetDialog::SavePresetDialog(const juce::StringArray& lines, int selected,
     nameEditor.setText(name, false);
     // Return and Escape reach the SAVE/RENAME and CANCEL shortcuts.
     nameEditor.setEscapeAndReturnKeysConsumed(false);
+    DialogButtons::focusFirst(nameEditor);
     for (auto* child : std::initializer_list<juce::Component*>{&slotCaption, &slotList, &nameCaption, &nameEditor})
         addAndMakeVisible(child);
     setSize(360, 200);

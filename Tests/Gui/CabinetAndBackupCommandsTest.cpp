@@ -1,3 +1,4 @@
+#include "MessagePump.h"
 #include "BackupArchive.h"
 #include "BackupCommands.h"
 #include "CabinetCommands.h"
@@ -193,10 +194,10 @@ TEST(CabinetsComponentTest, InPlaceRenameOpensClosesAndRenames)
     page.getEditor().setText("", false);
     // The editor tells its listeners of Return and Escape by message.
     page.getEditor().keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+    Testing::pumpMessages(50);
     page.beginRename(5);
     page.getEditor().keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+    Testing::pumpMessages(50);
     EXPECT_EQ(handler.calls, juce::StringArray("rename 3 ''"));
     EXPECT_EQ(page.getRenameIndex(), -1);
 }

@@ -1,3 +1,4 @@
+#include "MessagePump.h"
 #include "ModalDialog.h"
 #include "OptionsDialog.h"
 #include "RenameDialog.h"
@@ -6,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <stdexcept>
 
 using namespace Velorix;
 
@@ -19,14 +22,23 @@ juce::StringArray presetLines(int count)
     return lines;
 }
 
-// Runs `act` on the dialog window once it is up, from inside its modal loop.
-void whenDialogOpens(std::function<void(juce::DialogWindow&)> act)
+// The dialog window on top, once it is up.
+juce::DialogWindow& openDialog()
 {
-    juce::Timer::callAfterDelay(50, [act] {
-        auto* modal = juce::ModalComponentManager::getInstance()->getModalComponent(0);
-        if (auto* window = dynamic_cast<juce::DialogWindow*>(modal))
-            act(*window);
+    juce::DialogWindow* window = nullptr;
+    Testing::pumpUntil([&window] {
+        window = dynamic_cast<juce::DialogWindow*>(juce::ModalComponentManager::getInstance()->getModalComponent(0));
+        return window != nullptr;
     });
+    if (window == nullptr)
+        throw std::runtime_error("no dialog opened");
+    return *window;
+}
+
+// Lets the closed window deliver its result and go.
+void letDialogClose()
+{
+    Testing::pumpUntil([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; });
 }
 
 template <typename Dialog> Dialog& contentOf(juce::DialogWindow& window)
@@ -74,43 +86,58 @@ TEST(DialogsTest, OptionsDialogHeightFollowsItsOptionsAndStoresOnlyOnConfirm)
 
 TEST(DialogsTest, RenameDialogConfirmWritesTheNameEscapeKeepsIt)
 {
-    juce::String name = "Old";
-    whenDialogOpens([](juce::DialogWindow& window) {
+    std::optional<juce::String> renamed;
+    auto keep = [&renamed](const juce::String& name) { renamed = name; };
+    showRenameDialog("Old", "Rename Preset", "New preset name:", keep);
+    {
+        auto& window = openDialog();
         EXPECT_EQ(window.getName(), "Rename Preset");
         EXPECT_EQ(window.getBackgroundColour(), ModalDialog::background);
         auto& dialog = contentOf<RenameDialog>(window);
+        EXPECT_EQ(dialog.getNameEditor().getText(), "Old");
         dialog.getNameEditor().setText("", false);
         dialog.getButtons().getConfirm().triggerClick();
-    });
-    EXPECT_TRUE(showRenameDialog(name, "Rename Preset", "New preset name:"));
-    EXPECT_EQ(name, "") << "an empty name is the service's to judge";
+    }
+    letDialogClose();
+    ASSERT_TRUE(renamed.has_value());
+    EXPECT_EQ(*renamed, "") << "an empty name is the service's to judge";
 
-    name = "Kept";
-    whenDialogOpens([](juce::DialogWindow& window) {
+    renamed.reset();
+    showRenameDialog("Kept", "Rename Preset", "New preset name:", keep);
+    {
+        auto& window = openDialog();
         contentOf<RenameDialog>(window).getNameEditor().setText("Changed", false);
         // Escape reaches the window as a key press: through its Component base.
         static_cast<juce::Component&>(window).keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
-    });
-    EXPECT_FALSE(showRenameDialog(name, "Rename Preset", "New preset name:"));
-    EXPECT_EQ(name, "Kept");
+    }
+    letDialogClose();
+    EXPECT_FALSE(renamed.has_value());
 }
 
 TEST(DialogsTest, OptionsDialogCancelChangesNothing)
 {
     bool presets = true, globals = true;
     const std::vector<DialogOption> options{{presets, "Presets"}, {globals, "Globals"}};
-    whenDialogOpens([](juce::DialogWindow& window) {
-        contentOf<OptionsDialog>(window).getToggle(0).setToggleState(false, juce::dontSendNotification);
-        contentOf<OptionsDialog>(window).getButtons().getCancel().triggerClick();
-    });
-    EXPECT_FALSE(showOptionsDialog("Restore Options", "Choose which components to restore", options));
+    int confirmed = 0;
+    auto count = [&confirmed] { ++confirmed; };
+    showOptionsDialog("Restore Options", "Choose which components to restore", options, count);
+    {
+        auto& dialog = contentOf<OptionsDialog>(openDialog());
+        dialog.getToggle(0).setToggleState(false, juce::dontSendNotification);
+        dialog.getButtons().getCancel().triggerClick();
+    }
+    letDialogClose();
+    EXPECT_EQ(confirmed, 0);
     EXPECT_TRUE(presets);
 
-    whenDialogOpens([](juce::DialogWindow& window) {
-        contentOf<OptionsDialog>(window).getToggle(0).setToggleState(false, juce::dontSendNotification);
-        contentOf<OptionsDialog>(window).getButtons().getConfirm().triggerClick();
-    });
-    EXPECT_TRUE(showOptionsDialog("Restore Options", "Choose which components to restore", options));
+    showOptionsDialog("Restore Options", "Choose which components to restore", options, count);
+    {
+        auto& dialog = contentOf<OptionsDialog>(openDialog());
+        dialog.getToggle(0).setToggleState(false, juce::dontSendNotification);
+        dialog.getButtons().getConfirm().triggerClick();
+    }
+    letDialogClose();
+    EXPECT_EQ(confirmed, 1);
     EXPECT_FALSE(presets);
     EXPECT_TRUE(globals);
 }

@@ -1,4 +1,6 @@
+#include "MessagePump.h"
 #include "EditComponent.h"
+#include "StatusHost.h"
 #include "EditPageLayout.h"
 #include "ServiceTestRig.h"
 
@@ -62,7 +64,8 @@ struct EditPageFixture : ::testing::Test
     void makePage()
     {
         model = std::make_unique<ParameterModel>(rig.service);
-        page = std::make_unique<EditComponent>(*model, nullptr, bar, overlay);
+        statusHost = std::make_unique<StatusHost>(*model, bar, overlay);
+        page = std::make_unique<EditComponent>(*model, nullptr, *statusHost);
         page->setBounds(0, 0, 1052, 677);
         page->flushUpdates();
     }
@@ -91,6 +94,7 @@ struct EditPageFixture : ::testing::Test
     RecordingDisplay bar;
     RecordingDisplay overlay;
     std::unique_ptr<ParameterModel> model;
+    std::unique_ptr<StatusHost> statusHost;
     std::unique_ptr<EditComponent> page;
 
     // The model as the service sees it, to hand it notices directly.
@@ -111,7 +115,7 @@ void closeAlertWindows()
 {
     for (auto* window : openAlertWindows())
         window->exitModalState(0);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+    Testing::pumpMessages(50);
 }
 } // namespace
 
@@ -187,7 +191,7 @@ TEST_F(EditPageFixture, ProgressShowsOnlyInStatesWithProgress)
 {
     ASSERT_TRUE(rig.attachAndRefresh());
     makePage();
-    page->setProgress(0.25);
+    statusHost->setProgress(0.25);
     page->flushUpdates();
     EXPECT_EQ(bar.progress, -1.0) << "Ready shows no progress";
 }
@@ -337,7 +341,8 @@ TEST_P(PitchNoteTest, ShowsOnlyForThePitchShifterOnSubtypeZero)
     ASSERT_TRUE(rig.attachAndRefresh());
     RecordingDisplay bar, overlay;
     ParameterModel model(rig.service);
-    EditComponent page(model, nullptr, bar, overlay);
+    StatusHost host(model, bar, overlay);
+    EditComponent page(model, nullptr, host);
     page.flushUpdates();
     page.blockSelected(GetParam().block);
     page.flushUpdates();

@@ -1,6 +1,7 @@
 // The channel is a Unix socket; on Windows the framework hands a second
 // start over itself and the channel does nothing.
 #ifndef _WIN32
+#include "MessagePump.h"
 #include "InstanceChannel.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,7 @@ protected:
     static bool pumpUntil(Predicate done)
     {
         for (int i = 0; i < 200 && !done(); ++i)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+            Testing::pumpMessages(10);
         return done();
     }
 
@@ -91,7 +92,7 @@ TEST_F(InstanceChannelTest, AConnectionThatDoesNotSayItIsASecondStartIsIgnored)
     EXPECT_TRUE(sendRaw("raise the window please\n"));
     EXPECT_TRUE(sendRaw(""));
     EXPECT_TRUE(sendRaw("another-"));
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(200);
+    Testing::pumpMessages(200);
     EXPECT_EQ(calls, 0);
     // The listener is still there for the real thing.
     EXPECT_TRUE(InstanceChannel::notifyRunningInstance(socketPath));

@@ -1,3 +1,4 @@
+#include "MessagePump.h"
 #include "FilmStripKnob.h"
 #include "ParameterIntMenu.h"
 #include "ParameterKnob.h"
@@ -35,7 +36,7 @@ void drag(juce::Component& component, int distance, bool shift = false)
 // The text editor hands Return, Escape and focus loss on asynchronously.
 void pumpMessages()
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    Testing::pumpMessages(20);
 }
 
 ParameterWidgetInfo rangeInfo(double minimum, double maximum, double step, const juce::String& unit = {})

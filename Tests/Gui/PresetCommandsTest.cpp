@@ -50,7 +50,7 @@ protected:
 
     ServiceTestRig rig;
     RecordingCommandHost host;
-    PresetCommands commands{rig.service, files, host};
+    PresetCommands commands{rig.service, files, host, [this] { return host.selectedBlock; }};
     juce::File folder = juce::File::createTempFile("preset-commands");
 };
 } // namespace
@@ -62,8 +62,7 @@ TEST_F(SettingsFixture, LastDirectoryRemembersTheChosenFilesFolder)
     const auto folder = existing.getFile().getParentDirectory();
 
     EXPECT_FALSE(files.getLastDirectory()) << "nothing stored";
-    EXPECT_EQ(files.defaultFileFor("Clean.pre"),
-              juce::File::getSpecialLocation(juce::File::userDocumentsDirectory).getChildFile("Clean.pre"));
+    EXPECT_EQ(files.defaultFileFor("Clean.pre"), FileSteps::defaultFolder().getChildFile("Clean.pre"));
 
     files.setLastDirectory(existing.getFile());
     EXPECT_EQ(settings->getValue("lastDirectory"), folder.getFullPathName());
@@ -86,26 +85,32 @@ TEST_F(SettingsFixture, LastDirectoryRemembersTheChosenFilesFolder)
 
 TEST_F(SettingsFixture, ConsentIsAskedUntilAgreedOrCancelled)
 {
+    // Whether the step after the consent ran.
+    auto ask = [this](const char* key, const char* notice) {
+        bool agreed = false;
+        files.askConsent(key, notice, [&agreed] { agreed = true; });
+        return agreed;
+    };
     // Cancel ends without storing anything.
     files.noticeAnswers = {{FileSteps::consentCancel, true}};
-    EXPECT_FALSE(files.askConsent("didUserConsentToImport", PresetCommands::importNotice));
+    EXPECT_FALSE(ask("didUserConsentToImport", PresetCommands::importNotice));
     EXPECT_FALSE(settings->containsKey("didUserConsentToImport"));
 
     // OK with the toggle off asks again after the warning; then agreement
     // is stored.
     files.noticesShown = 0;
     files.noticeAnswers = {{FileSteps::consentOk, false}, {FileSteps::consentOk, false}, {FileSteps::consentOk, true}};
-    EXPECT_TRUE(files.askConsent("didUserConsentToImport", PresetCommands::importNotice));
+    EXPECT_TRUE(ask("didUserConsentToImport", PresetCommands::importNotice));
     EXPECT_EQ(files.noticesShown, 3);
     EXPECT_EQ(files.consentRequiredShown, 2);
     EXPECT_TRUE(settings->getBoolValue("didUserConsentToImport"));
 
     // Later imports skip the notice; the first export still asks.
     files.noticesShown = 0;
-    EXPECT_TRUE(files.askConsent("didUserConsentToImport", PresetCommands::importNotice));
+    EXPECT_TRUE(ask("didUserConsentToImport", PresetCommands::importNotice));
     EXPECT_EQ(files.noticesShown, 0);
     files.noticeAnswers = {{0, true}};
-    EXPECT_FALSE(files.askConsent("didUserConsentToExport", PresetCommands::exportNotice)) << "closed window";
+    EXPECT_FALSE(ask("didUserConsentToExport", PresetCommands::exportNotice)) << "closed window";
     EXPECT_EQ(files.noticesShown, 1);
 }
 

@@ -1,3 +1,4 @@
+#include "MessagePump.h"
 #include "ListBoxTextEditor.h"
 #include "PresetList.h"
 #include "SyntheticMouse.h"
@@ -47,7 +48,7 @@ protected:
     }
 
     // Runs the message loop: the list's update and the editor's messages are asynchronous.
-    static void pump() { juce::MessageManager::getInstance()->runDispatchLoopUntil(100); }
+    static void pump() { Testing::pumpMessages(100); }
 
     static juce::Point<int> numberCell(int row) { return {15, row * 24 + 12}; }
     static juce::Point<int> nameCell(int row) { return {80, row * 24 + 12}; }

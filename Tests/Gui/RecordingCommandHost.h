@@ -26,7 +26,6 @@ public:
     }
     void changePresetWhenReady(int) override {}
     void redisplayAllPresets() override {}
-    int32_t getSelectedBlock() override { return selectedBlock; }
     void runOnMessageThread(std::function<void()> call) override
     {
         std::lock_guard<std::mutex> lock(mutex);

@@ -26,30 +26,38 @@ public:
     juce::String chooserTitle;
     juce::File chooserInitial;
 
-    std::optional<juce::File> chooseFileToOpen(const juce::String& title, const juce::File& initial,
-                                               const juce::String&) override
+    // Answered at once: the chooser's answer, or a cancel when there is none.
+    void chooseFileToOpen(const juce::String& title, const juce::File& initial, const juce::String&,
+                          Chosen chosen) override
     {
         chooserTitle = title;
         chooserInitial = initial;
-        return chooserAnswer;
+        if (chooserAnswer)
+            chosen(*chooserAnswer);
     }
-    std::optional<juce::File> chooseFileToSave(const juce::String& title, const juce::File& initial,
-                                               const juce::String&) override
+    void chooseFileToSave(const juce::String& title, const juce::File& initial, const juce::String&,
+                          Chosen chosen) override
     {
-        return chooseFileToOpen(title, initial, {});
+        chooseFileToOpen(title, initial, {}, std::move(chosen));
     }
 
 protected:
-    int showConsentNotice(const juce::String&, bool& agreed) override
+    void showConsentNotice(const juce::String&, NoticeAnswer answer) override
     {
         ++noticesShown;
         if (noticeAnswers.empty())
-            return consentCancel;
-        const auto answer = noticeAnswers.front();
+        {
+            answer(consentCancel, false);
+            return;
+        }
+        const auto next = noticeAnswers.front();
         noticeAnswers.pop_front();
-        agreed = answer.agreed;
-        return answer.result;
+        answer(next.result, next.agreed);
     }
-    void showConsentRequired() override { ++consentRequiredShown; }
+    void showConsentRequired(std::function<void()> closed) override
+    {
+        ++consentRequiredShown;
+        closed();
+    }
 };
 } // namespace Velorix::Testing

@@ -1,5 +1,6 @@
 #include "CCAssignComponent.h"
 #include "EditComponent.h"
+#include "StatusHost.h"
 #include "FootswitchAssignComponent.h"
 #include "GlobalComponent.h"
 #include "ParameterCatalogue.h"
@@ -35,7 +36,8 @@ struct SettingsPagesFixture : ::testing::Test
     {
         ASSERT_TRUE(rig.attachAndRefresh());
         model = std::make_unique<ParameterModel>(rig.service);
-        editPage = std::make_unique<EditComponent>(*model, nullptr, display, display);
+        statusHost = std::make_unique<StatusHost>(*model, display, display);
+        editPage = std::make_unique<EditComponent>(*model, nullptr, *statusHost);
         global = std::make_unique<GlobalComponent>(*model);
         footswitches = std::make_unique<FootswitchAssignComponent>(*model);
         midiCC = std::make_unique<CCAssignComponent>(*model);
@@ -113,6 +115,7 @@ struct SettingsPagesFixture : ::testing::Test
     ServiceTestRig rig;
     NullDisplay display;
     std::unique_ptr<ParameterModel> model;
+    std::unique_ptr<StatusHost> statusHost;
     std::unique_ptr<EditComponent> editPage;
     std::unique_ptr<GlobalComponent> global;
     std::unique_ptr<FootswitchAssignComponent> footswitches;

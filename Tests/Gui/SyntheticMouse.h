@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MessagePump.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // Mouse (and keyboard focus) input sent through a component's own window, as the windowing system
@@ -62,14 +64,14 @@ public:
         for (int attempt = 0; attempt < 40 && !component.getPeer()->isFocused(); ++attempt)
         {
             component.grabKeyboardFocus();
-            messages.runDispatchLoopUntil(50);
+            Velorix::Testing::pumpMessages(50);
         }
         // The focus-in news may wait in the X queue until other traffic
         // arrives: drawing brings some.
         for (int round = 0; round < 4; ++round)
         {
             component.repaint();
-            messages.runDispatchLoopUntil(50);
+            Velorix::Testing::pumpMessages(50);
         }
         return component.getPeer()->isFocused() && component.hasKeyboardFocus(true);
     }

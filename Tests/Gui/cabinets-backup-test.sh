@@ -164,7 +164,7 @@ echo "-- the firmware update from the built-in archive, factory options unticked
 # The unit comes back with older firmware: the editor asks for the update.
 close_editor
 export VELORIX_VIRTUAL_UNIT_VERSIONS="3.3.0 5.9.0"
-launch_editor "Edit page shows: Firmware update required"
+launch_editor "Status shows: Firmware update required"
 versions_are 3.3.0 5.9.0 || fail "the unit runs '$(unit_state)', not the older firmware"
 click_at 973 58
 pick_menu_item 33        # Update Firmware
@@ -173,7 +173,7 @@ for row in 0 1 2; do click_in_window 60 $(( 46 + 24 * row )); done
 xdotool key Return
 wait_for 30 grep -q "Firmware update to system" "$log" || fail "the update did not start"
 # The user restarts the unit into its bootloader when asked.
-wait_for 60 grep -q "Edit page shows: Please power cycle" "$log" || fail "the editor did not ask for the bootloader"
+wait_for 60 grep -q "Status shows: Please power cycle" "$log" || fail "the editor did not ask for the bootloader"
 "$control" "$unit" bootloader >/dev/null
 read -r system dsp < <(sed -n 's/.*Firmware update to system \([^,]*\), DSP \([^[:space:]]*\).*/\1 \2/p' "$log" |
     tr -d '\r' | tail -n 1)

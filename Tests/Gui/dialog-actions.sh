@@ -4,7 +4,7 @@
 # whole window, so positions are taken from the window's own geometry.
 
 # The page shows Ready as an empty status line.
-shows_ready() { grep "Edit page shows:" "$log" | tail -n 1 | tr -d '\r' | grep -q "Edit page shows: *$"; }
+shows_ready() { grep "Status shows:" "$log" | tail -n 1 | tr -d '\r' | grep -q "Status shows: *$"; }
 
 # A top-level window by its title (a regular expression, whole), and its
 # geometry in X, Y, WIDTH, HEIGHT.

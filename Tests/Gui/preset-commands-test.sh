@@ -140,7 +140,7 @@ sleep 0.2
 click_in_window $(( WIDTH - 150 )) "$buttons_y"    # SAVE
 expected="$n1|$n2|$n3|$n4|$n5|$n0|$n6"
 wait_for 60 names_are "$expected" 0 1 2 3 4 5 6 || fail "slots 0-6 hold '$(names_of 0 1 2 3 4 5 6)', not '$expected'"
-grep -q "Edit page shows: Updating presets..." "$log" || fail "the page never showed the reorder"
+grep -q "Status shows: Updating presets..." "$log" || fail "the page never showed the reorder"
 wait_for 30 shows_ready || fail "the page did not come back to Ready"
 
 close_editor

@@ -1,0 +1,100 @@
+#include "StatusHost.h"
+
+#include "ImpulsePreviewDialog.h"
+#include "Logging.h"
+
+namespace Velorix
+{
+StatusHost::StatusHost(ParameterModel& parameterModel, iStatusDisplay& statusBar, iStatusDisplay& overlay)
+    : model(parameterModel), presenter(statusBar, overlay)
+{
+    model.addListener(this);
+    model.record([](PendingUpdates& updates) { updates.statusChanged = true; });
+}
+
+StatusHost::~StatusHost()
+{
+    model.removeListener(this);
+}
+
+void StatusHost::modelUpdated(const PendingUpdates& taken)
+{
+    if (taken.statusChanged)
+    {
+        auto& service = model.getService();
+        const auto state = service.getState();
+        const juce::String errorMessage(service.getErrorMessage());
+        logStateShown(state, errorMessage);
+        presenter.show(state, errorMessage, taken.progress);
+    }
+    for (auto& message : taken.messages)
+        message();
+}
+
+void StatusHost::logStateShown(VelorixEditorService::State state, const juce::String& errorMessage)
+{
+    if (state == lastShownState)
+        return;
+    lastShownState = state;
+    const auto look = StatusPresenter::lookOf(state, errorMessage);
+    const auto text = look.overlayText.isNotEmpty() ? look.overlayText : look.barText;
+    log(Info, "Status shows: %s", text.replace("\n", " / ").toRawUTF8());
+}
+
+void StatusHost::showError(const juce::String& message)
+{
+    runOnMessageThread([message] {
+        juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::WarningIcon, "Error", message, "OK");
+    });
+}
+
+void StatusHost::setProgress(double progress)
+{
+    model.record([progress](PendingUpdates& updates) {
+        updates.progress = progress;
+        updates.statusChanged = true;
+    });
+}
+
+void StatusHost::changePresetWhenReady(int slot)
+{
+    model.record([slot](PendingUpdates& updates) { updates.pendingPresetChange = slot; });
+}
+
+void StatusHost::redisplayAllPresets()
+{
+    model.record([](PendingUpdates& updates) {
+        for (int row = 0; row < presetCount; ++row)
+            updates.presetRows.push_back(row);
+        updates.statusChanged = true;
+    });
+}
+
+void StatusHost::runOnMessageThread(std::function<void()> call)
+{
+    model.record([call = std::move(call)](PendingUpdates& updates) { updates.messages.push_back(call); });
+}
+
+void StatusHost::askAsync(const juce::String& title, const juce::String& question, const juce::String& yes,
+                          const juce::String& no, std::function<void(bool)> answer)
+{
+    const auto options = juce::MessageBoxOptions()
+                             .withIconType(juce::MessageBoxIconType::QuestionIcon)
+                             .withTitle(title)
+                             .withMessage(question)
+                             .withButton(yes)
+                             .withButton(no);
+    juce::AlertWindow::showAsync(options, [answer = std::move(answer)](int button) { answer(button == 1); });
+}
+
+void StatusHost::confirmImpulseAsync(const VelorixData::Cabinet& cabinet, const juce::String& destination,
+                                     std::function<void(bool)> answer)
+{
+    ImpulsePreviewDialog::launch(cabinet, destination, std::move(answer));
+}
+
+void StatusHost::showInfoAsync(const juce::String& title, const juce::String& message)
+{
+    juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::InfoIcon, title, message, "OK");
+}
+} // namespace Velorix
