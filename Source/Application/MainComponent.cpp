@@ -1,6 +1,7 @@
 #include "MainComponent.h"
 
 #include "AboutDialog.h"
+#include "EditorShortcuts.h"
 #include "ImageIds.h"
 #include "ImageRegistry.h"
 #include "Logging.h"
@@ -96,6 +97,14 @@ MainComponent::MainComponent(VelorixEditorService& editorService, juce::Properti
     fileButton.onClick = [this] { showFileMenu(); };
     fileButton.setBounds(fileButtonBounds);
     giveCaptionWithoutArtwork(fileButton, ImageId::fileOff, "FILE");
+
+    addChildComponent(focusRing);
+    commands.registerAllCommandsForTarget(this);
+    commands.setFirstCommandTarget(this);
+    addKeyListener(commands.getKeyMappings());
+    // The window itself takes the keyboard until a control does, so that
+    // Tab and the shortcuts work from the start.
+    setWantsKeyboardFocus(true);
 
     selectPage(0);
     setSize(WindowPlacement::designWidth, WindowPlacement::designHeight);
@@ -193,6 +202,7 @@ void MainComponent::resized()
     minimiseButton.toFront(false);
     maximiseButton.toFront(false);
     fileButton.toFront(false);
+    focusRing.toFront(false);
 }
 
 void MainComponent::askDiscardChanges(std::function<void()> discard)
@@ -200,14 +210,35 @@ void MainComponent::askDiscardChanges(std::function<void()> discard)
     editPage->askDiscardChanges(std::move(discard));
 }
 
-void MainComponent::showFileMenu()
+juce::PopupMenu MainComponent::mainMenuItems() const
 {
+    auto addItem = [](juce::PopupMenu& menu, int id, const juce::String& text, juce::CommandID command, bool enabled) {
+        juce::PopupMenu::Item item(text);
+        item.itemID = id;
+        item.isEnabled = enabled;
+        if (const auto* shortcut = EditorShortcuts::find(command))
+            item.shortcutKeyDescription = EditorShortcuts::keyText(*shortcut);
+        menu.addItem(std::move(item));
+    };
     juce::PopupMenu menu;
     menu.addItem(aboutItem, "About...");
     menu.addItem(updateFirmwareItem, "Update Firmware");
     menu.addItem(updateFirmwareFromFileItem, "Update Firmware from File");
-    menu.addItem(quitItem, "Quit");
+    addItem(menu, undoItem, "Undo", EditorShortcuts::undo, model.canUndo());
+    addItem(menu, redoItem, "Redo", EditorShortcuts::redo, model.canRedo());
+    addItem(menu, quitItem, "Quit", EditorShortcuts::quit, true);
     menu.addSeparator();
+    return menu;
+}
+
+juce::PopupMenu MainComponent::buildFileMenu() const
+{
+    return pages[size_t(currentPage)].page->buildMenu(mainMenuItems());
+}
+
+void MainComponent::showFileMenu()
+{
+    const auto menu = mainMenuItems();
     juce::Component::SafePointer<MainComponent> window(this);
     pages[size_t(currentPage)].page->showFileMenu(&fileButton, menu,
                                                   [window](int id)
@@ -234,8 +265,57 @@ void MainComponent::runMenuItem(int id)
         if (onClose)
             onClose();
         break;
+    case undoItem:
+        model.undo();
+        break;
+    case redoItem:
+        model.redo();
+        break;
     default:
         break;
+    }
+}
+// --- Keyboard commands ---
+
+void MainComponent::getAllCommands(juce::Array<juce::CommandID>& ids)
+{
+    for (const auto& entry : EditorShortcuts::table())
+        ids.add(entry.command);
+}
+
+void MainComponent::getCommandInfo(juce::CommandID id, juce::ApplicationCommandInfo& info)
+{
+    const auto* entry = EditorShortcuts::find(id);
+    if (entry == nullptr)
+        return;
+    info.setInfo(entry->name, entry->name, "File", 0);
+    for (const auto& key : entry->keys)
+        info.addDefaultKeypress(key.getKeyCode(), key.getModifiers());
+    if (id == EditorShortcuts::undo)
+        info.setActive(model.canUndo());
+    else if (id == EditorShortcuts::redo)
+        info.setActive(model.canRedo());
+}
+
+bool MainComponent::perform(const InvocationInfo& info)
+{
+    const auto id = info.commandID;
+    if (const auto* entry = EditorShortcuts::find(id); entry != nullptr && entry->presetItem != 0)
+    {
+        editPage->runMenuItem(entry->presetItem);
+        return true;
+    }
+    if (id >= EditorShortcuts::firstPage && id <= EditorShortcuts::lastPage)
+    {
+        selectPage(id - EditorShortcuts::firstPage);
+        return true;
+    }
+    switch (id)
+    {
+    case EditorShortcuts::undo: return model.undo();
+    case EditorShortcuts::redo: return model.redo();
+    case EditorShortcuts::quit: runMenuItem(quitItem); return true;
+    default: return false;
     }
 }
 } // namespace Velorix

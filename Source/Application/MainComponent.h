@@ -5,6 +5,7 @@
 #include "CabinetsComponent.h"
 #include "DragBar.h"
 #include "EditComponent.h"
+#include "FocusRing.h"
 #include "FootswitchAssignComponent.h"
 #include "GlobalComponent.h"
 #include "OverlayComponent.h"
@@ -25,7 +26,11 @@ namespace Velorix
 {
 // The window's 1052 x 677 design: six pages with their buttons, the File
 // menu, the window buttons and drag bar, the status bar and the overlay.
-class MainComponent : public juce::Component
+//
+// Its keyboard commands (the preset commands, undo and redo, the pages,
+// quit) go through the framework's command manager, whose keys reach it
+// from any control of the window.
+class MainComponent : public juce::Component, public juce::ApplicationCommandTarget
 {
 public:
     static constexpr int pageCount = 6;
@@ -34,7 +39,9 @@ public:
         aboutItem = 100,
         updateFirmwareItem = 101,
         updateFirmwareFromFileItem = 102,
-        quitItem = 103
+        quitItem = 103,
+        undoItem = 104,
+        redoItem = 105
     };
 
     // `settings` may be null.
@@ -49,6 +56,11 @@ public:
     SimpleImageButton& getCloseButton() { return closeButton; }
     StatusBar& getStatusBar() { return statusBar; }
     OverlayComponent& getOverlay() { return overlay; }
+    ParameterModel& getModel() { return model; }
+    juce::ApplicationCommandManager& getCommandManager() { return commands; }
+    FocusRing& getFocusRing() { return focusRing; }
+    // The File menu as the File button shows it on the current page.
+    juce::PopupMenu buildFileMenu() const;
 
     // Runs `discard` once unsaved edits of the current preset may be
     // dropped: at once when there are none, else when the user agrees.
@@ -63,6 +75,12 @@ public:
     void paint(juce::Graphics& g) override;
     void resized() override;
 
+    // --- ApplicationCommandTarget ---
+    juce::ApplicationCommandTarget* getNextCommandTarget() override { return nullptr; }
+    void getAllCommands(juce::Array<juce::CommandID>& ids) override;
+    void getCommandInfo(juce::CommandID id, juce::ApplicationCommandInfo& info) override;
+    bool perform(const InvocationInfo& info) override;
+
 private:
     struct PageEntry
     {
@@ -74,6 +92,7 @@ private:
 
     void addPage(std::unique_ptr<iMainComponent> page, int index);
     void showFileMenu();
+    juce::PopupMenu mainMenuItems() const;
     void paintWithoutArtwork(juce::Graphics& g) const;
 
     VelorixEditorService& service;
@@ -93,5 +112,7 @@ private:
     SimpleImageButton fileButton;
     EditComponent* editPage = nullptr;
     BackupComponent* backupPage = nullptr;
+    FocusRing focusRing;
+    juce::ApplicationCommandManager commands;
 };
 } // namespace Velorix

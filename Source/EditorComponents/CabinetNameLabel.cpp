@@ -4,7 +4,7 @@ namespace Velorix
 {
 void CabinetNameLabel::mouseDown(const juce::MouseEvent& event)
 {
-    SimpleLabel::mouseDown(event);
+    SimpleTextButton::mouseDown(event);
     const auto& callback = event.mods.isRightButtonDown() ? onRightPress : onPress;
     if (callback)
         callback();

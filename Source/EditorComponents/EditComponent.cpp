@@ -42,6 +42,13 @@ EditComponent::EditComponent(ParameterModel& parameterModel, juce::PropertiesFil
         ampAttachments.push_back(std::make_unique<ParameterAttachment>(model, *amp.value, amp.parameterId));
     }
     followChain();
+    // A paste is one step of the undo history.
+    presetCommands.beforePaste = [this](const VelorixEditorService::CopiedParameterData& data) {
+        std::vector<std::pair<int32_t, double>> changes;
+        for (const auto& [id, value] : data.values)
+            changes.emplace_back(id, value.value);
+        model.recordStep(changes);
+    };
     model.addListener(this);
     record([](PendingUpdates& updates) { updates.markAll(presetCount, userCabinetCount); });
 }
@@ -312,6 +319,8 @@ juce::PopupMenu EditComponent::buildMenu(const juce::PopupMenu& given) const
 
 void EditComponent::runMenuItem(int id)
 {
-    presetCommands.run(id, presetList.getSelectedRow());
+    // The selected row, or the current preset when no row is selected.
+    const int selected = presetList.getSelectedRow();
+    presetCommands.run(id, selected >= 0 ? selected : service.getCurrentPresetIndex());
 }
 } // namespace Velorix

@@ -140,11 +140,9 @@ void EffectParameters::addPlace(const PanelPlace& newPlace)
 SimpleLabel* EffectParameters::makeCaption(const juce::String& caption)
 {
     auto* label = makeChild<SimpleLabel>(caption);
-    label->setFont(getFont(captionFontKey));
-    label->normalTextColour = captionColour;
-    label->highlightTextColour = captionColour;
     // Captions overlap the controls beside them; clicks go to the controls.
-    label->setInterceptsMouseClicks(false, false);
+    label->setFont(getFont(captionFontKey));
+    label->setColour(captionColour);
     return label;
 }
 

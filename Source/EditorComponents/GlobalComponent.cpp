@@ -38,7 +38,7 @@ void GlobalComponent::buildTitles()
     for (const auto& title : sectionTitles)
     {
         auto& label = makeCaption(title.text, titleBounds(title), title.horizontal, true);
-        label.normalTextColour = label.highlightTextColour = EditPageStyle::value;
+        label.setColour(EditPageStyle::value);
     }
 }
 

@@ -104,6 +104,7 @@ bool ParameterModel::hasUnconfirmedChange(int32_t id) const
 
 void ParameterModel::setValue(int32_t id, double value)
 {
+    const double before = getValue(id);
     requested[id] = value;
     if (deferred.count(id) != 0 || !send(id, value))
     {
@@ -118,7 +119,41 @@ void ParameterModel::setValue(int32_t id, double value)
         deferred[id] = value;
         record([](PendingUpdates& updates) { updates.statusChanged = true; });
     }
+    if (!replaying)
+        history.record(id, before, value);
     publish(id, false);
+}
+
+bool ParameterModel::undo()
+{
+    const auto step = history.undo();
+    if (step)
+        apply(*step, false);
+    return step.has_value();
+}
+
+bool ParameterModel::redo()
+{
+    const auto step = history.redo();
+    if (step)
+        apply(*step, true);
+    return step.has_value();
+}
+
+void ParameterModel::apply(const UndoHistory::Step& step, bool forward)
+{
+    replaying = true;
+    for (const auto& change : step)
+        setValue(change.id, forward ? change.after : change.before);
+    replaying = false;
+}
+
+void ParameterModel::recordStep(const std::vector<std::pair<int32_t, double>>& changes)
+{
+    history.beginStep();
+    for (const auto& [id, value] : changes)
+        history.record(id, getValue(id), value);
+    history.endStep();
 }
 
 bool ParameterModel::send(int32_t id, double value)
@@ -153,12 +188,16 @@ void ParameterModel::stepValue(int32_t id, int steps)
 void ParameterModel::beginGesture(int32_t id)
 {
     ++gestures[id];
+    history.beginStep();
 }
 
 void ParameterModel::endGesture(int32_t id)
 {
     const auto gesture = gestures.find(id);
-    if (gesture == gestures.end() || --gesture->second > 0)
+    if (gesture == gestures.end())
+        return;
+    history.endStep();
+    if (--gesture->second > 0)
         return;
     gestures.erase(gesture);
     if (!hasUnconfirmedChange(id))
@@ -299,6 +338,10 @@ void ParameterModel::handleAsyncUpdate()
     }
     if (taken.statusChanged)
         applyStatePolicy();
+    // Another preset, or the same one read again: earlier edits no longer
+    // apply to what the unit holds.
+    if (taken.currentIndexChanged)
+        history.clear();
     publishChanged(taken);
     const auto toTell = listeners;
     for (auto* listener : toTell)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PendingUpdates.h"
+#include "UndoHistory.h"
 #include "VelorixEditorService.h"
 
 #include <juce_events/juce_events.h>
@@ -34,6 +35,11 @@ namespace Velorix
 // - a change the service refuses because it is busy is kept (the latest per
 //   id) and sent once the service is Ready again; if the unit leaves or the
 //   service fails instead, it is dropped and the unit's value shown.
+//
+// Every change the user makes through it is kept in an undo history: a
+// gesture is one step, as is each other change. The history belongs to the
+// current preset and is cleared when another preset becomes current or the
+// preset is read again from the unit.
 class ParameterModel : public VelorixEditorService::Listener, private juce::AsyncUpdater
 {
 public:
@@ -100,6 +106,17 @@ public:
     // Whether a change of `id` is on its way or waits for the service.
     bool hasUnconfirmedChange(int32_t id) const;
 
+    // --- Undo (message thread) ---
+    // Sends the earlier (or again the later) values of the last step, as
+    // any change is sent; false when there is no step.
+    bool undo();
+    bool redo();
+    bool canUndo() const { return history.canUndo(); }
+    bool canRedo() const { return history.canRedo(); }
+    // Records changes made past the model (a paste) as one step, each from
+    // the value it shows now.
+    void recordStep(const std::vector<std::pair<int32_t, double>>& changes);
+
     // --- Publishing (message thread) ---
     // The callback is called with the value now and after every pass that
     // changes it, until the subscription ends.
@@ -149,6 +166,7 @@ private:
     void publishEveryId(bool infoChanged);
     bool send(int32_t id, double value);
     double unitValue(int32_t id) const;
+    void apply(const UndoHistory::Step& step, bool forward);
     void unsubscribe(uint64_t token);
 
     VelorixEditorService& service;
@@ -165,6 +183,8 @@ private:
     std::map<int32_t, int> inFlight;     // sends queued and not yet done
     std::map<int32_t, double> deferred;  // refused while busy, to send when Ready
     std::map<int32_t, int> gestures;
+    UndoHistory history;
+    bool replaying = false;
     int updatePassCount = 0;
 };
 } // namespace Velorix

@@ -1,6 +1,7 @@
 #include "PresetCommands.h"
 
 #include "AppSettings.h"
+#include "EditorShortcuts.h"
 #include "IOUtils.h"
 #include "Logging.h"
 #include "ModalDialog.h"
@@ -14,6 +15,16 @@ namespace Velorix
 namespace
 {
 constexpr const char* presetPattern = "*.pre";
+
+// An item with its command's key beside it.
+void addItem(juce::PopupMenu& menu, int id, const juce::String& text)
+{
+    juce::PopupMenu::Item item(text);
+    item.itemID = id;
+    if (const auto* shortcut = EditorShortcuts::forPresetItem(id))
+        item.shortcutKeyDescription = EditorShortcuts::keyText(*shortcut);
+    menu.addItem(std::move(item));
+}
 } // namespace
 
 PresetCommands::PresetCommands(VelorixEditorService& editorService, FileSteps& fileSteps, Host& commandHost,
@@ -25,18 +36,18 @@ PresetCommands::PresetCommands(VelorixEditorService& editorService, FileSteps& f
 juce::PopupMenu PresetCommands::buildMenu(const juce::PopupMenu& given) const
 {
     juce::PopupMenu menu(given);
-    menu.addItem(refreshItem, "Refresh Current Preset");
-    menu.addItem(renameItem, "Rename Preset");
+    addItem(menu, refreshItem, "Refresh Current Preset");
+    addItem(menu, renameItem, "Rename Preset");
     menu.addSeparator();
-    menu.addItem(saveItem, "Save Preset");
-    menu.addItem(saveAsItem, "Save Preset To Location...");
+    addItem(menu, saveItem, "Save Preset");
+    addItem(menu, saveAsItem, "Save Preset To Location...");
     menu.addSeparator();
-    menu.addItem(exportItem, "Export Preset To File");
-    menu.addItem(importItem, "Import Preset From File");
+    addItem(menu, exportItem, "Export Preset To File");
+    addItem(menu, importItem, "Import Preset From File");
     menu.addSeparator();
-    menu.addItem(copyItem, "Copy Current Block Parameters");
+    addItem(menu, copyItem, "Copy Current Block Parameters");
     if (holdsCopiedParameters())
-        menu.addItem(pasteItem, "Paste Parameters");
+        addItem(menu, pasteItem, "Paste Parameters");
     return menu;
 }
 
@@ -185,6 +196,10 @@ void PresetCommands::pasteParameters()
         std::lock_guard<std::mutex> lock(copiedLock);
         data = copiedParameters;
     }
+    if (data.values.empty() && !data.cabinet)
+        return;
+    if (beforePaste)
+        beforePaste(data);
     if (!service.pasteParameters(data).ok)
         host.showError("Failed to paste params");
 }

@@ -68,6 +68,9 @@ public:
     // Whether a copy is held (any thread).
     bool holdsCopiedParameters() const;
 
+    // Told of a paste just before it is sent (message thread).
+    std::function<void(const VelorixEditorService::CopiedParameterData&)> beforePaste;
+
 private:
     bool readPresetEntries(juce::StringArray& numbers, juce::StringArray& names, std::vector<SlotLook>* displays);
     void saveToLocation(int slot, const juce::String& name);

@@ -63,6 +63,16 @@ void SimpleImageButton::enablementChanged()
     repaint();
 }
 
+bool SimpleImageButton::keyPressed(const juce::KeyPress& key)
+{
+    if (isEnabled() && key.isKeyCode(juce::KeyPress::spaceKey))
+    {
+        triggerClick();
+        return true;
+    }
+    return juce::Button::keyPressed(key);
+}
+
 void SimpleImageButton::mouseDown(const juce::MouseEvent& event)
 {
     pressed = true;

@@ -38,6 +38,8 @@ public:
     void enablementChanged() override;
     void mouseDown(const juce::MouseEvent& event) override;
     void mouseUp(const juce::MouseEvent& event) override;
+    // Space, as Return, presses a focused button.
+    bool keyPressed(const juce::KeyPress& key) override;
     void mouseDoubleClick(const juce::MouseEvent& event) override;
 
     static juce::Justification placementJustification(int horizontal, int vertical);

@@ -1,46 +1,28 @@
 #pragma once
 
-#include "SimpleTextButton.h"
+#include <juce_gui_basics/juce_gui_basics.h>
 
 namespace Velorix
 {
-// A fixed caption: a SimpleTextButton of its own type, styled like one. It
-// takes no keyboard focus and presents itself to accessibility clients as
-// text, not as a button.
-class SimpleLabel : public SimpleTextButton
+// A fixed caption on the framework's label: drawn as the pages' buttons draw
+// their text (squeezed to fit, up to two lines), invisible until given a
+// colour, taking no keyboard focus and letting clicks through to what lies
+// behind it. Accessibility clients read it as text.
+class SimpleLabel : public juce::Label
 {
 public:
-    explicit SimpleLabel(const juce::String& caption) : SimpleTextButton(caption) { setWantsKeyboardFocus(false); }
+    explicit SimpleLabel(const juce::String& caption);
 
-    // Gives the caption its font, its colour and its place across (-1, 0, 1:
-    // left, centre, right; always centred down); a caption lets clicks
-    // through to what lies behind it.
-    void style(const juce::Font& newFont, juce::Colour colour, int horizontal = 0)
-    {
-        setFont(newFont);
-        normalTextColour = highlightTextColour = colour;
-        setTextPlacement(horizontal, 0);
-        setInterceptsMouseClicks(false, false);
-    }
+    void setText(const juce::String& newText) { juce::Label::setText(newText, juce::dontSendNotification); }
+    // -1, 0, 1: left, centre, right across and top, centre, bottom down.
+    void setTextPlacement(int horizontal, int vertical);
+    void setColour(juce::Colour colour) { juce::Label::setColour(juce::Label::textColourId, colour); }
+    juce::Colour getTextColour() const { return findColour(juce::Label::textColourId); }
 
-    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override
-    {
-        return std::make_unique<TextHandler>(*this);
-    }
+    // Gives the caption its font, its colour and its place across (always
+    // centred down).
+    void style(const juce::Font& newFont, juce::Colour colour, int horizontal = 0);
 
-private:
-    // Names the caption by its title, else by its text.
-    struct TextHandler : juce::AccessibilityHandler
-    {
-        explicit TextHandler(SimpleLabel& owner)
-            : juce::AccessibilityHandler(owner, juce::AccessibilityRole::staticText), label(owner)
-        {
-        }
-        juce::String getTitle() const override
-        {
-            return label.getTitle().isNotEmpty() ? label.getTitle() : label.getText();
-        }
-        SimpleLabel& label;
-    };
+    void paint(juce::Graphics& g) override;
 };
 } // namespace Velorix

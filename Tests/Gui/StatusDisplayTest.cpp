@@ -1,6 +1,7 @@
 #include "BusySpinner.h"
 #include "OverlayComponent.h"
 #include "SimpleLabel.h"
+#include "SimpleTextButton.h"
 #include "StatusBar.h"
 #include "StatusPresenter.h"
 #include "VelorixLookAndFeel.h"
@@ -155,7 +156,7 @@ TEST(StatusDisplayTest, TextPlacementTableAndTransparentDefaults)
 
     SimpleLabel label("ROUTING");
     label.setSize(60, 20);
-    EXPECT_EQ(label.normalTextColour.getAlpha(), 0);
+    EXPECT_EQ(label.getTextColour().getAlpha(), 0);
     const auto image = label.createComponentSnapshot(label.getLocalBounds());
     for (int y = 0; y < image.getHeight(); ++y)
         for (int x = 0; x < image.getWidth(); ++x)

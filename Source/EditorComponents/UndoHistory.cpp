@@ -1,0 +1,73 @@
+#include "UndoHistory.h"
+
+#include <algorithm>
+
+namespace Velorix
+{
+void UndoHistory::beginStep()
+{
+    ++depth;
+}
+
+void UndoHistory::endStep()
+{
+    if (depth == 0)
+        return;
+    if (--depth == 0)
+        closeStep();
+}
+
+void UndoHistory::record(int32_t id, double before, double after)
+{
+    const auto same = std::find_if(open.begin(), open.end(), [id](const Change& change) { return change.id == id; });
+    if (same != open.end())
+        same->after = after;
+    else
+        open.push_back({id, before, after});
+    if (depth == 0)
+        closeStep();
+}
+
+void UndoHistory::closeStep()
+{
+    Step step;
+    step.swap(open);
+    step.erase(std::remove_if(step.begin(), step.end(),
+                              [](const Change& change) { return change.before == change.after; }),
+               step.end());
+    if (step.empty())
+        return;
+    undone.clear();
+    done.push_back(std::move(step));
+    if (done.size() > maximumSteps)
+        done.erase(done.begin());
+}
+
+std::optional<UndoHistory::Step> UndoHistory::undo()
+{
+    if (done.empty())
+        return std::nullopt;
+    auto step = std::move(done.back());
+    done.pop_back();
+    undone.push_back(step);
+    return step;
+}
+
+std::optional<UndoHistory::Step> UndoHistory::redo()
+{
+    if (undone.empty())
+        return std::nullopt;
+    auto step = std::move(undone.back());
+    undone.pop_back();
+    done.push_back(step);
+    return step;
+}
+
+void UndoHistory::clear()
+{
+    done.clear();
+    undone.clear();
+    open.clear();
+    depth = 0;
+}
+} // namespace Velorix
