@@ -101,7 +101,6 @@ MainComponent::MainComponent(VelorixEditorService& editorService, juce::Properti
     addChildComponent(focusRing);
     commands.registerAllCommandsForTarget(this);
     commands.setFirstCommandTarget(this);
-    addKeyListener(commands.getKeyMappings());
     // The window itself takes the keyboard until a control does, so that
     // Tab and the shortcuts work from the start.
     setWantsKeyboardFocus(true);

@@ -28,8 +28,8 @@ namespace Velorix
 // menu, the window buttons and drag bar, the status bar and the overlay.
 //
 // Its keyboard commands (the preset commands, undo and redo, the pages,
-// quit) go through the framework's command manager, whose keys reach it
-// from any control of the window.
+// quit) go through the framework's command manager; the window listens for
+// their keys.
 class MainComponent : public juce::Component, public juce::ApplicationCommandTarget
 {
 public:

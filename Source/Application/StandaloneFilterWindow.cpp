@@ -36,12 +36,15 @@ StandaloneFilterWindow::StandaloneFilterWindow(const juce::String& name, juce::P
     content->onClose = [this] { closeRequested(); };
     content->onMinimise = [this] { setMinimised(true); };
     content->onMaximise = [this, area] { toggleMaximise(area); };
+    // The shortcuts work even while no control has the keyboard.
+    addKeyListener(content->getCommandManager().getKeyMappings());
 
     placeInitially();
 }
 
 StandaloneFilterWindow::~StandaloneFilterWindow()
 {
+    removeKeyListener(content->getCommandManager().getKeyMappings());
     clearContentComponent();
     content.reset();
     AppSettings::storeWindowPosition(settings, getPosition());

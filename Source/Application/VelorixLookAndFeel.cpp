@@ -71,4 +71,30 @@ void VelorixLookAndFeel::drawStripes(juce::Graphics& g, int width, int height, j
     g.setTiledImageFill(lozenge, 0, 0, 0.85f);
     g.fillPath(stripes);
 }
+void VelorixLookAndFeel::layoutFileBrowserComponent(juce::FileBrowserComponent& browser,
+                                                    juce::DirectoryContentsDisplayComponent* fileList,
+                                                    juce::FilePreviewComponent* preview, juce::ComboBox* pathBox,
+                                                    juce::TextEditor* fileNameBox, juce::Button* upButton)
+{
+    juce::LookAndFeel_V3::layoutFileBrowserComponent(browser, fileList, preview, pathBox, fileNameBox, upButton);
+    if (fileNameBox != nullptr)
+        prepareFileNameBox(*fileNameBox);
+}
+
+void VelorixLookAndFeel::prepareFileNameBox(juce::TextEditor& box)
+{
+    // The chooser's window passes the keyboard on to its first control.
+    if (auto* window = box.findParentComponentOfClass<juce::FileChooserDialogBox>())
+        window->setWantsKeyboardFocus(false);
+    static const juce::Identifier prepared("velorixPrepared");
+    if (box.getProperties().contains(prepared))
+        return;
+    box.getProperties().set(prepared, true);
+    box.setExplicitFocusOrder(1);
+    // Typing replaces the name and keeps the extension.
+    box.setSelectAllWhenFocused(false);
+    const auto name = box.getText();
+    const int dot = name.lastIndexOfChar('.');
+    box.setHighlightedRegion({0, dot > 0 ? dot : name.length()});
+}
 } // namespace Velorix

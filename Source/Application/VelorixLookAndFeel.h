@@ -15,6 +15,15 @@ public:
     void drawProgressBar(juce::Graphics& g, juce::ProgressBar& bar, int width, int height, double progress,
                          const juce::String& text) override;
 
+    // The framework's file chooser, its file-name box first to have the
+    // keyboard with the proposed name (without its extension) selected.
+    void layoutFileBrowserComponent(juce::FileBrowserComponent& browser,
+                                    juce::DirectoryContentsDisplayComponent* fileList,
+                                    juce::FilePreviewComponent* preview, juce::ComboBox* pathBox,
+                                    juce::TextEditor* fileNameBox, juce::Button* upButton) override;
+    // Readies a file-name box once: focused first, the name selected.
+    static void prepareFileNameBox(juce::TextEditor& box);
+
     // A grey level l as an opaque colour: 0 for l <= 0, 255 for l >= 1,
     // else the integer part of l * 255.996.
     static juce::Colour greyLevel(float level);

@@ -1,6 +1,7 @@
 #include "FocusRing.h"
 
 #include "EditPageStyle.h"
+#include "Logging.h"
 
 namespace Velorix
 {
@@ -66,6 +67,8 @@ void FocusRing::follow(juce::Component* focused)
     setBounds(ringBounds(*area, *focused));
     toFront(false);
     setVisible(true);
+    const auto name = focused->getTitle().isNotEmpty() ? focused->getTitle() : focused->getName();
+    log(Info, "Keyboard focus: %s", name.toRawUTF8());
 }
 
 void FocusRing::paint(juce::Graphics& g)

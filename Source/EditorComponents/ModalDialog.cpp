@@ -18,6 +18,10 @@ void ModalDialog::launch(std::unique_ptr<juce::Component> content, const juce::S
     options.useBottomRightCornerResizer = false;
     options.componentToCentreAround = nullptr;
     auto* window = options.create();
+    // The window passes the keyboard on to its first control (a dialog's
+    // name field), which then has it as soon as the window has it; Escape
+    // still reaches the window from there.
+    window->setWantsKeyboardFocus(false);
     // The callback runs before the window and its content are deleted.
     window->enterModalState(true,
                             juce::ModalCallbackFunction::create(

@@ -60,7 +60,6 @@ public:
     // whichever child has it by then).
     bool takeKeyboard()
     {
-        auto& messages = *juce::MessageManager::getInstance();
         for (int attempt = 0; attempt < 40 && !component.getPeer()->isFocused(); ++attempt)
         {
             component.grabKeyboardFocus();

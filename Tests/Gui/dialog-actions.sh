@@ -26,13 +26,12 @@ pick_menu_item() {
     click_in_window 100 "$1"
 }
 
-# A file chooser: a full path typed into its file box, then Return twice
-# (the first shows the path's folder with the file's name in the box, the
-# second chooses it).
+# A file chooser: its file box has the keyboard when it opens; the whole
+# box is replaced by a full path, then Return twice (the first shows the
+# path's folder with the file's name in the box, the second chooses it).
 choose_file() {
     local title="$1" path="$2" returns="${3:-2}"
     open_window "$title"
-    click_in_window 300 $(( HEIGHT - 62 ))
     xdotool key ctrl+a
     xdotool type --delay 15 "$path"
     for _ in $(seq "$returns"); do
