@@ -22,7 +22,7 @@ public:
 
 private:
     void buildCaptions();
-    void buildMenuRow(int row, const char* caption);
+    void buildMenuRow(int row);
     void buildGrid();
     void showRow(int row, double value);
     void cellClicked(int row, int column);
