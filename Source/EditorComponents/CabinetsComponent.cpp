@@ -63,6 +63,10 @@ void CabinetsComponent::build()
     buildHeaders();
     for (int index = 0; index < slotCount; ++index)
         buildSlot(index);
+    // Return and Escape reach the page as the editor's listener.
+    editor.setEscapeAndReturnKeysConsumed(false);
+    editor.setFont(getFont(EditPageStyle::smallFont));
+    editor.setIndents(4, 2);
     editor.addListener(this);
     addChildComponent(editor);
     responseCurve.setTitle("Cabinet response curve");
@@ -247,7 +251,6 @@ void CabinetsComponent::handleAsyncUpdate()
     {
         editor.setBounds(nameBounds(renameIndex));
         editor.setVisible(true);
-        editor.grabKeyboardFocus();
     }
 }
 

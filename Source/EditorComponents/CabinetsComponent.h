@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CabinetNameEditor.h"
+#include "InPlaceNameEditor.h"
 #include "CabinetNameLabel.h"
 #include "CommandHost.h"
 #include "ParameterModel.h"
@@ -79,7 +79,7 @@ public:
     const std::pair<juce::String, juce::String>& getEntry(int index) const { return entries[size_t(index)]; }
     CabinetNameLabel& getNameLabel(int index) { return *nameLabels[size_t(index)]; }
     SimpleImageButton& getLoadButton(int index) { return *loadButtons[size_t(index)]; }
-    CabinetNameEditor& getEditor() { return editor; }
+    InPlaceNameEditor& getEditor() { return editor; }
     // Runs a pending layout refresh now (tests).
     void flushRefresh() { handleUpdateNowIfNeeded(); }
 
@@ -120,7 +120,7 @@ private:
     std::vector<std::pair<juce::String, juce::String>> entries;
     int renameIndex = -1;
     int selectedIndex = -1;
-    CabinetNameEditor editor;
+    InPlaceNameEditor editor;
     ResponseCurveView responseCurve;
     std::vector<std::unique_ptr<juce::Component>> owned;
 };

@@ -3,7 +3,7 @@
 #include "EditPageStyle.h"
 #include "ImageIds.h"
 #include "ImageRegistry.h"
-#include "ListBoxTextEditor.h"
+#include "InPlaceNameEditor.h"
 
 namespace Velorix
 {
@@ -165,10 +165,10 @@ juce::Component* PresetList::refreshComponentForCell(int row, int column, bool, 
 {
     if (column == nameColumn && row == editingRow && editingRow >= 0)
     {
-        if (auto* editor = dynamic_cast<ListBoxTextEditor*>(existing))
+        if (auto* editor = dynamic_cast<InPlaceNameEditor*>(existing))
             return editor;
         delete existing;
-        auto* editor = new ListBoxTextEditor(editingText);
+        auto* editor = new InPlaceNameEditor(editingText);
         styleEditor(*editor);
         editor->addListener(this);
         return editor;

@@ -1,5 +1,5 @@
 #include "MessagePump.h"
-#include "ListBoxTextEditor.h"
+#include "InPlaceNameEditor.h"
 #include "PresetList.h"
 #include "SyntheticMouse.h"
 
@@ -53,9 +53,9 @@ protected:
     static juce::Point<int> numberCell(int row) { return {15, row * 24 + 12}; }
     static juce::Point<int> nameCell(int row) { return {80, row * 24 + 12}; }
 
-    ListBoxTextEditor* editorOfRow(int row) const
+    InPlaceNameEditor* editorOfRow(int row) const
     {
-        return dynamic_cast<ListBoxTextEditor*>(list.getCellComponent(PresetList::nameColumn, row));
+        return dynamic_cast<InPlaceNameEditor*>(list.getCellComponent(PresetList::nameColumn, row));
     }
 
     void type(const juce::String& text)
