@@ -3,6 +3,7 @@
 #include "OptionsDialog.h"
 #include "RenameDialog.h"
 #include "SavePresetDialog.h"
+#include "VelorixLookAndFeel.h"
 
 #include <gtest/gtest.h>
 
@@ -140,4 +141,37 @@ TEST(DialogsTest, OptionsDialogCancelChangesNothing)
     EXPECT_EQ(confirmed, 1);
     EXPECT_FALSE(presets);
     EXPECT_TRUE(globals);
+}
+
+TEST(DialogsTest, TheKeyboardGoesToTheNameFieldWithTheNameSelected)
+{
+    showRenameDialog("Old Name", "Rename Preset", "New preset name:", [](const juce::String&) {});
+    {
+        auto& window = openDialog();
+        auto& dialog = contentOf<RenameDialog>(window);
+        EXPECT_FALSE(window.getWantsKeyboardFocus()) << "the window passes the keyboard on";
+        EXPECT_EQ(window.createKeyboardFocusTraverser()->getDefaultComponent(&window), &dialog.getNameEditor());
+        dialog.getButtons().getCancel().triggerClick();
+    }
+    letDialogClose();
+
+    // A file chooser's name box: first to have the keyboard, the name
+    // without its extension selected so that typing keeps the extension.
+    struct Case
+    {
+        const char* proposed;
+        juce::Range<int> selected;
+    };
+    for (const auto& c : {Case{"Velorix Backup 2024.vbu", {0, 19}}, Case{"Clean.pre", {0, 5}},
+                          Case{"NoExtension", {0, 11}}, Case{".hidden", {0, 7}}, Case{"", {0, 0}}})
+    {
+        juce::TextEditor box;
+        box.setText(c.proposed, false);
+        VelorixLookAndFeel::prepareFileNameBox(box);
+        EXPECT_EQ(box.getHighlightedRegion(), c.selected) << c.proposed;
+        EXPECT_EQ(box.getExplicitFocusOrder(), 1);
+        box.setHighlightedRegion({});
+        VelorixLookAndFeel::prepareFileNameBox(box);
+        EXPECT_TRUE(box.getHighlightedRegion().isEmpty()) << "a box is prepared once: " << c.proposed;
+    }
 }
