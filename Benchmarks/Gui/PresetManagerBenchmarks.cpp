@@ -7,6 +7,7 @@
 // against the floor of one exchange per millisecond. One SAVE takes about a
 // minute.
 #include "Logging.h"
+#include "MessagePump.h"
 #include "PresetCommands.h"
 #include "PresetManagerDialog.h"
 #include "RunAndWait.h"
@@ -103,8 +104,10 @@ void BM_PresetManagerSaveToReady(benchmark::State& state)
         arrangeAndSave(savedAt);
         const uint64_t before = link.unit->exchangeCount();
         commands.openPresetManager();
-        while (!host.finished || service.getState() != VelorixEditorService::State::Ready)
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        // The manager opens without waiting: its window, the SAVE and the
+        // service's news all come through the message loop.
+        Testing::pumpUntil(
+            [&] { return host.finished && service.getState() == VelorixEditorService::State::Ready; }, 600000);
         const auto end = Clock::now();
         if (host.failed)
         {

@@ -5,6 +5,7 @@
 #include "ImageIds.h"
 #include "ImageRegistry.h"
 #include "Logging.h"
+#include "StartupPhases.h"
 #include "WindowPlacement.h"
 
 namespace Velorix
@@ -66,16 +67,17 @@ MainComponent::MainComponent(VelorixEditorService& editorService, juce::Properti
     statusBar.setBounds(12, 12, 350, 24);
     statusBar.setInterceptsMouseClicks(false, false);
 
-    auto edit = std::make_unique<EditComponent>(model, settings, statusHost);
-    editPage = edit.get();
-    auto backup = std::make_unique<BackupComponent>(service, settings, statusHost);
-    backupPage = backup.get();
-    addPage(std::move(edit), 0);
-    addPage(std::make_unique<FootswitchAssignComponent>(model), 1);
-    addPage(std::make_unique<CCAssignComponent>(model), 2);
-    addPage(std::make_unique<CabinetsComponent>(model, settings, statusHost), 3);
-    addPage(std::make_unique<GlobalComponent>(model), 4);
-    addPage(std::move(backup), 5);
+    // Each page is built when it is first shown.
+    addPage([this, settings] {
+        auto edit = std::make_unique<EditComponent>(model, settings, statusHost);
+        editPage = edit.get();
+        return edit;
+    }, 0);
+    addPage([this] { return std::make_unique<FootswitchAssignComponent>(model); }, 1);
+    addPage([this] { return std::make_unique<CCAssignComponent>(model); }, 2);
+    addPage([this, settings] { return std::make_unique<CabinetsComponent>(model, settings, statusHost); }, 3);
+    addPage([this] { return std::make_unique<GlobalComponent>(model); }, 4);
+    addPage([this, settings] { return std::make_unique<BackupComponent>(service, settings, statusHost); }, 5);
 
     addAndMakeVisible(dragBar);
     addAndMakeVisible(closeButton);
@@ -111,15 +113,14 @@ MainComponent::MainComponent(VelorixEditorService& editorService, juce::Properti
 
 MainComponent::~MainComponent() = default;
 
-void MainComponent::addPage(std::unique_ptr<iMainComponent> page, int index)
+void MainComponent::addPage(PageMaker make, int index)
 {
     const PageLayout& layout = pageLayouts[index];
     PageEntry entry;
     entry.backgroundImage = layout.backgroundImage;
-    entry.page = std::move(page);
+    entry.make = std::move(make);
     entry.button = std::make_unique<SimpleImageButton>(getImage(layout.offImage), getImage(layout.onImage));
     entry.index = index;
-    addAndMakeVisible(*entry.page);
     addAndMakeVisible(*entry.button);
     entry.button->setBounds(layout.buttonX, pageButtonY, pageButtonWidth, pageButtonHeight);
     entry.button->onClick = [this, index] { selectPage(index); };
@@ -127,12 +128,33 @@ void MainComponent::addPage(std::unique_ptr<iMainComponent> page, int index)
     pages.push_back(std::move(entry));
 }
 
+iMainComponent& MainComponent::getPage(int index)
+{
+    auto& entry = pages[size_t(index)];
+    if (entry.page == nullptr)
+    {
+        entry.page = entry.make();
+        // Under the buttons, the displays and the window's controls.
+        addChildComponent(*entry.page, 0);
+        entry.page->setBounds(getLocalBounds());
+        StartupPhases::mark(juce::String(pageLayouts[index].caption) + " page");
+    }
+    return *entry.page;
+}
+
+BackupComponent& MainComponent::getBackupPage()
+{
+    return static_cast<BackupComponent&>(getPage(5));
+}
+
 void MainComponent::selectPage(int index)
 {
     currentPage = index;
+    getPage(index);
     for (auto& entry : pages)
     {
-        entry.page->setVisible(entry.index == index);
+        if (entry.page != nullptr)
+            entry.page->setVisible(entry.index == index);
         entry.button->setSelected(entry.index == index);
         entry.button->repaint();
     }
@@ -142,6 +164,7 @@ void MainComponent::selectPage(int index)
 
 void MainComponent::paint(juce::Graphics& g)
 {
+    StartupPhases::report("first paint");
     if (background.isValid())
         g.drawImage(background, getLocalBounds().toFloat());
     else
@@ -190,7 +213,8 @@ void MainComponent::resized()
     maximiseButton.setBounds(maximiseBounds);
     closeButton.setBounds(closeBounds);
     for (auto& entry : pages)
-        entry.page->setBounds(getLocalBounds());
+        if (entry.page != nullptr)
+            entry.page->setBounds(getLocalBounds());
     for (auto& entry : pages)
         entry.button->toFront(false);
     overlay.setBounds(getLocalBounds());
@@ -239,7 +263,7 @@ void MainComponent::showFileMenu()
 {
     const auto menu = mainMenuItems();
     juce::Component::SafePointer<MainComponent> window(this);
-    pages[size_t(currentPage)].page->showFileMenu(&fileButton, menu,
+    getPage(currentPage).showFileMenu(&fileButton, menu,
                                                   [window](int id)
                                                   {
                                                       if (window != nullptr)
@@ -255,10 +279,10 @@ void MainComponent::runMenuItem(int id)
         showAbout(this);
         break;
     case updateFirmwareItem:
-        backupPage->startFirmwareUpdate(false);
+        getBackupPage().startFirmwareUpdate(false);
         break;
     case updateFirmwareFromFileItem:
-        backupPage->startFirmwareUpdate(true);
+        getBackupPage().startFirmwareUpdate(true);
         break;
     case quitItem:
         if (onClose)

@@ -50,7 +50,10 @@ public:
 
     void selectPage(int index);
     int getCurrentPage() const { return currentPage; }
-    iMainComponent& getPage(int index) const { return *pages[size_t(index)].page; }
+    // The page, built now if it has not been shown yet.
+    iMainComponent& getPage(int index);
+    // Whether the page has been built (pages are built when first shown).
+    bool isPageBuilt(int index) const { return pages[size_t(index)].page != nullptr; }
     SimpleImageButton& getPageButton(int index) const { return *pages[size_t(index)].button; }
     EditComponent& getEditPage() const { return *editPage; }
     SimpleImageButton& getCloseButton() { return closeButton; }
@@ -82,15 +85,19 @@ public:
     bool perform(const InvocationInfo& info) override;
 
 private:
+    using PageMaker = std::function<std::unique_ptr<iMainComponent>()>;
+
     struct PageEntry
     {
         int backgroundImage = 0;
+        PageMaker make;
         std::unique_ptr<iMainComponent> page;
         std::unique_ptr<SimpleImageButton> button;
         int index = 0;
     };
 
-    void addPage(std::unique_ptr<iMainComponent> page, int index);
+    void addPage(PageMaker make, int index);
+    BackupComponent& getBackupPage();
     void showFileMenu();
     juce::PopupMenu mainMenuItems() const;
     void paintWithoutArtwork(juce::Graphics& g) const;
@@ -111,7 +118,6 @@ private:
     SimpleImageButton maximiseButton;
     SimpleImageButton fileButton;
     EditComponent* editPage = nullptr;
-    BackupComponent* backupPage = nullptr;
     FocusRing focusRing;
     juce::ApplicationCommandManager commands;
 };

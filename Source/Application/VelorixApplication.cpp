@@ -5,6 +5,7 @@
 #include "ImagePackResource.h"
 #include "ImageRegistry.h"
 #include "Logging.h"
+#include "StartupPhases.h"
 #include "UpdateChecker.h"
 
 #include <thread>
@@ -32,6 +33,7 @@ std::string VelorixApplication::instanceSocketPath()
 void VelorixApplication::initialise(const juce::String&)
 {
     initialised = true;
+    StartupPhases::begin();
     lookAndFeel = std::make_unique<VelorixLookAndFeel>();
     juce::LookAndFeel::setDefaultLookAndFeel(lookAndFeel.get());
 
@@ -41,12 +43,16 @@ void VelorixApplication::initialise(const juce::String&)
     setLogSink(&VelorixApplication::logSink, nullptr);
 
     settings = AppSettings::open();
+    StartupPhases::mark("log and settings");
     juce::ImageCache::setCacheTimeout(imageCacheTimeoutMs);
     loadImagePack(builtInImagePackReader());
+    StartupPhases::mark("image pack and fonts");
 
     editorService = std::make_unique<VelorixEditorService>(minimumVersions);
     window = std::make_unique<StandaloneFilterWindow>(getApplicationName(), settings.get(), *editorService);
+    StartupPhases::mark("window and shown page");
     window->setVisible(true);
+    StartupPhases::mark("window mapped");
     wineRepaint = WineRepaintTimer::startIfNeeded();
 
     attachment = std::make_unique<DeviceAttachment>(*editorService, DeviceConnection::Settings{},

@@ -20,14 +20,14 @@ names_are() { local expected="$1"; shift; [ "$(names_of "$@")" = "$expected" ]; 
 row_y() { echo $(( 74 + 24 * $1 + 12 )); }
 
 # The page's items in a menu window: their centres below the menu's top.
-# The File button's menu has About, the two firmware items, Quit and a
-# separator above them.
+# The File button's menu has About, the two firmware items, Undo, Redo,
+# Quit and a separator above them.
 item_offset() {
     case "$1" in
     export) echo 119 ;; import) echo 141 ;; copy) echo 173 ;; paste) echo 195 ;;
     esac
 }
-file_menu_items_offset=99
+file_menu_items_offset=143
 
 # The row is chosen (the unit changes to it) before its menu is opened.
 preset_menu() {

@@ -1,0 +1,118 @@
+// The main window's pages against the in-process virtual unit, with the
+// built-in artwork. Needs an X display:
+//   bash Tests/Gui/with-display.sh build/Benchmarks/velorix_gui_benchmarks --benchmark_filter=Page
+// BM_FirstPageSwitch/N: the first switch to page N, which builds it: the
+// page made, its update pass run and its first frame drawn into an image
+// (counter first_switch_ms). Pages other than the first are built only
+// when first shown; a later switch costs only the frame.
+// BM_MainWindowBuilt: the main component with its first page, from nothing
+// to its first frame (counter build_ms), and how many pages that built.
+#include "ImagePackResource.h"
+#include "ImageRegistry.h"
+#include "Logging.h"
+#include "MainComponent.h"
+#include "RunAndWait.h"
+#include "VelorixEditorService.h"
+#include "VirtualUnitHarness.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <chrono>
+#include <memory>
+
+using namespace Velorix;
+using namespace Velorix::Testing;
+using Clock = std::chrono::steady_clock;
+
+namespace
+{
+void quiet(void*, const char*) {}
+
+// A refreshed unit and the artwork, for the window's pages.
+struct WindowBench
+{
+    WindowBench()
+    {
+        setLogSink(&quiet, nullptr);
+        loadImagePack(builtInImagePackReader());
+        link.waitUntilOpen();
+        service.connectProtocol(link.protocol.get());
+        ready = runAndWait([this](auto done) { return service.beginWaitForReady(done); }) &&
+                runAndWait([this](auto done) { return service.beginRefreshAll(done); });
+    }
+    ~WindowBench()
+    {
+        service.disconnect();
+        releaseImagePack();
+    }
+
+    juce::ScopedJuceInitialiser_GUI gui;
+    VirtualUnitHarness link{VirtualUnitConfig{}, {}, 100};
+    VelorixEditorService service;
+    bool ready = false;
+};
+
+double millisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void BM_FirstPageSwitch(benchmark::State& state)
+{
+    WindowBench bench;
+    if (!bench.ready)
+    {
+        state.SkipWithError("the unit did not come up");
+        return;
+    }
+    const int page = int(state.range(0));
+    double total = 0.0;
+    for (auto _ : state)
+    {
+        auto window = std::make_unique<MainComponent>(bench.service, nullptr);
+        window->getModel().flushUpdates();
+        const auto start = Clock::now();
+        window->selectPage(page);
+        window->getModel().flushUpdates();
+        auto frame = window->createComponentSnapshot(window->getLocalBounds());
+        benchmark::DoNotOptimize(frame);
+        const double elapsed = millisecondsSince(start);
+        state.SetIterationTime(elapsed / 1000.0);
+        total += elapsed;
+    }
+    state.counters["first_switch_ms"] = total / double(state.iterations());
+}
+
+void BM_MainWindowBuilt(benchmark::State& state)
+{
+    WindowBench bench;
+    if (!bench.ready)
+    {
+        state.SkipWithError("the unit did not come up");
+        return;
+    }
+    double total = 0.0;
+    int built = 0;
+    for (auto _ : state)
+    {
+        const auto start = Clock::now();
+        auto window = std::make_unique<MainComponent>(bench.service, nullptr);
+        window->getModel().flushUpdates();
+        auto frame = window->createComponentSnapshot(window->getLocalBounds());
+        benchmark::DoNotOptimize(frame);
+        const double elapsed = millisecondsSince(start);
+        state.SetIterationTime(elapsed / 1000.0);
+        total += elapsed;
+        built = 0;
+        for (int index = 0; index < MainComponent::pageCount; ++index)
+            built += window->isPageBuilt(index) ? 1 : 0;
+    }
+    state.counters["build_ms"] = total / double(state.iterations());
+    state.counters["pages_built"] = built;
+}
+} // namespace
+
+BENCHMARK(BM_FirstPageSwitch)->DenseRange(1, MainComponent::pageCount - 1)->UseManualTime()->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MainWindowBuilt)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
