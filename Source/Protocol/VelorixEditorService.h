@@ -297,6 +297,7 @@ private:
     Result readAmpList(Task& task);
     Result readGlobals();
     Result readSlotNames(Task& task, bool presetSlots);
+    Result readPlayingPreset();
     void updateAssignmentRangeFromMirror(int32_t assignmentId);
 
     // Parameter steps (worker).
