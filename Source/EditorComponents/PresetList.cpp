@@ -5,6 +5,8 @@
 #include "ImageRegistry.h"
 #include "InPlaceNameEditor.h"
 
+#include <algorithm>
+
 namespace Velorix
 {
 namespace
@@ -90,10 +92,31 @@ void PresetList::setCurrentRow(int index)
 void PresetList::selectRow(int index)
 {
     const juce::ScopedValueSetter<bool> quiet(selectingQuietly, true);
+    chosenRow = std::max(index, -1);
     if (index < 0)
         deselectAllRows();
     else
         juce::ListBox::selectRow(index);
+}
+
+bool PresetList::popupButtonIsDown()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumDraggingMouseSources(); ++i)
+        if (desktop.getDraggingMouseSource(i)->getCurrentModifiers().isPopupMenu())
+            return true;
+    return false;
+}
+
+// Puts the selection back where it was, without scrolling and without
+// telling the handler.
+void PresetList::restoreSelection()
+{
+    const juce::ScopedValueSetter<bool> quiet(selectingQuietly, true);
+    if (chosenRow < 0)
+        deselectAllRows();
+    else
+        juce::ListBox::selectRow(chosenRow, true);
 }
 
 void PresetList::beginRename(int index, const juce::String& name)
@@ -195,6 +218,14 @@ void PresetList::selectedRowsChanged(int lastSelected)
 {
     if (selectingQuietly)
         return;
+    // The list box selects a row on any button's press, but a right-click
+    // only asks for the menu (cellClicked): the preset stays as it is.
+    if (popupButtonIsDown())
+    {
+        restoreSelection();
+        return;
+    }
+    chosenRow = lastSelected;
     if (editingRow != -1 && editingRow != lastSelected)
         endEditing();
     if (lastSelected >= 0)
@@ -203,8 +234,6 @@ void PresetList::selectedRowsChanged(int lastSelected)
 
 void PresetList::cellClicked(int row, int, const juce::MouseEvent& event)
 {
-    // The row is already selected: the list box selects on the press,
-    // before it reports the click.
     if (event.mods.isPopupMenu())
         handler.presetMenuRequested(row);
 }

@@ -76,6 +76,9 @@ private:
     void textEditorFocusLost(juce::TextEditor& editor) override;
     void endEditing();
     void styleEditor(juce::TextEditor& editor) const;
+    void restoreSelection();
+    // Whether a pointer is pressed with the button that opens menus.
+    static bool popupButtonIsDown();
 
     Handler& handler;
     std::vector<PresetRow> rows;
@@ -84,5 +87,7 @@ private:
     juce::String editingText;
     float fontHeight = 13.0f;
     bool selectingQuietly = false;
+    // The row the selection last settled on, by the page or by the user.
+    int chosenRow = -1;
 };
 } // namespace Velorix

@@ -127,8 +127,9 @@ void PresetManagerList::mouseDown(const juce::MouseEvent& event)
 {
     if (event.originalComponent == this)
         return;
-    pressedCell = cellAt(event.getEventRelativeTo(this).getPosition());
     draggedCell = -1;
+    // The grid has no menu: the menu button neither selects nor drags.
+    pressedCell = event.mods.isPopupMenu() ? -1 : cellAt(event.getEventRelativeTo(this).getPosition());
     if (pressedCell < 0)
         return;
     // A plain press on a selected cell may start dragging the whole

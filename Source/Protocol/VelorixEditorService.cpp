@@ -271,15 +271,27 @@ void VelorixEditorService::setState(State newState)
     notifyStateChanged(newState);
 }
 
+// A task that fails once its unit was detached (an update whose unit left
+// and did not come back, or a task ending while the service detaches) has
+// no unit to be in error: the service is Disconnected and asks for one, and
+// no update waits for this unit any more. The text stays the last error.
 void VelorixEditorService::setError(const char* text)
 {
     log(LogLevel::Error, "EdSvc error: %s", text != nullptr ? text : "");
+    State entered = State::Error;
     {
         std::lock_guard<std::mutex> lock(dataLock);
-        state = State::Error;
         errorMessage = text != nullptr ? text : "";
+        if (!running || (protocol == nullptr && bootloader == nullptr))
+        {
+            entered = State::Disconnected;
+            expectingReconnect = false;
+            updateAwaitsUnit = false;
+            reattached = false;
+        }
+        state = entered;
     }
-    notifyStateChanged(State::Error);
+    notifyStateChanged(entered);
 }
 
 Result VelorixEditorService::fail(const char* text, Result result)

@@ -281,6 +281,7 @@ private:
     void notifyCurrentPresetChanged();
 
     void setState(State newState);
+    // Enters Error with the text; Disconnected when the unit was detached.
     void setError(const char* text);
     // Calls setError(text) and returns `result`.
     Result fail(const char* text, Result result);
@@ -297,6 +298,7 @@ private:
     Result readAmpList(Task& task);
     Result readGlobals();
     Result readSlotNames(Task& task, bool presetSlots);
+    Result readPlayingPreset();
     void updateAssignmentRangeFromMirror(int32_t assignmentId);
 
     // Parameter steps (worker).

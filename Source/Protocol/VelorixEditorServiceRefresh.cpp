@@ -137,7 +137,7 @@ Result VelorixEditorService::refreshAll(Task& task)
                  publishUserCabinetNames();
              return result;
          }},
-        {"VelorixEditorService: Refreshing current preset", [&] { return readCurrentPreset(false); }},
+        {"VelorixEditorService: Refreshing current preset", [&] { return readPlayingPreset(); }},
     };
     for (const auto& [line, step] : steps)
     {
@@ -154,6 +154,25 @@ Result VelorixEditorService::refreshAll(Task& task)
     notifyCurrentPresetIndexChanged(getCurrentPresetIndex());
     notifyCurrentPresetChanged();
     return Result::success();
+}
+
+// The refresh shows what the unit plays: its working copy, with edits the
+// editor made before the unit was away (unplugged and back) and has not
+// saved. Those stay marked modified; a preset changed on the unit meanwhile
+// carries none of them.
+Result VelorixEditorService::readPlayingPreset()
+{
+    const int before = getCurrentPresetIndex();
+    auto result = readCurrentPreset(true);
+    if (!result.ok)
+        return result;
+    std::lock_guard<std::mutex> lock(dataLock);
+    if (currentPresetIndex != before)
+    {
+        presetModified = false;
+        cabinetModified = false;
+    }
+    return result;
 }
 
 Result VelorixEditorService::readAmpList(Task& task)

@@ -183,17 +183,20 @@ TEST_F(PresetListTest, OnlyTheUsersSelectionIsReported)
         const char* what;
         std::function<void()> input;
         std::vector<std::string> events;
+        int selectedAfter;
     };
+    const auto rightButton = juce::ModifierKeys::rightButtonModifier;
+    // A right-click only asks for the menu: the selection, and so the
+    // preset, stays as it was.
     // clang-format off
     const Case cases[] = {
-        {"click a row", [&] { mouse.click(numberCell(4)); }, {"selected 4"}},
-        {"click the selected row", [&] { mouse.click(nameCell(4)); }, {}},
-        {"right-click a row", [&] { mouse.click(nameCell(5), juce::ModifierKeys::rightButtonModifier); },
-         {"selected 5", "menu 5"}},
-        {"right-click the selected row", [&] { mouse.click(numberCell(5), juce::ModifierKeys::rightButtonModifier); },
-         {"menu 5"}},
-        {"double-click a number", [&] { mouse.doubleClick(numberCell(1)); }, {"selected 1"}},
-        {"arrow key", [&] { press(juce::KeyPress::downKey); }, {"selected 2"}},
+        {"click a row", [&] { mouse.click(numberCell(4)); }, {"selected 4"}, 4},
+        {"click the selected row", [&] { mouse.click(nameCell(4)); }, {}, 4},
+        {"right-click another row", [&] { mouse.click(nameCell(5), rightButton); }, {"menu 5"}, 4},
+        {"right-click another number", [&] { mouse.click(numberCell(0), rightButton); }, {"menu 0"}, 4},
+        {"right-click the selected row", [&] { mouse.click(numberCell(4), rightButton); }, {"menu 4"}, 4},
+        {"double-click a number", [&] { mouse.doubleClick(numberCell(1)); }, {"selected 1"}, 1},
+        {"arrow key", [&] { press(juce::KeyPress::downKey); }, {"selected 2"}, 2},
     };
     // clang-format on
     for (const auto& c : cases)
@@ -202,7 +205,16 @@ TEST_F(PresetListTest, OnlyTheUsersSelectionIsReported)
         mouse.pause();
         c.input();
         EXPECT_EQ(handler.events, c.events) << c.what;
+        EXPECT_EQ(list.getSelectedRow(), c.selectedAfter) << c.what;
     }
+
+    // With nothing selected, a right-click selects nothing either.
+    list.selectRow(-1);
+    handler.events.clear();
+    mouse.pause();
+    mouse.click(nameCell(6), rightButton);
+    EXPECT_EQ(handler.events, (std::vector<std::string>{"menu 6"}));
+    EXPECT_EQ(list.getNumSelectedRows(), 0);
 }
 
 TEST_F(PresetListTest, RenameInPlaceReportsOnlyAReturn)

@@ -1,5 +1,6 @@
 #include "PresetArrangement.h"
 #include "PresetManagerDialog.h"
+#include "SyntheticMouse.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,18 @@ bool dragAndDrop(PresetArrangement& arrangement, int from, int onto)
 {
     arrangement.hover(onto, from);
     return arrangement.drop();
+}
+
+// The dialog on 128 named presets.
+std::unique_ptr<PresetManagerDialog> namedDialog()
+{
+    juce::StringArray numbers, names;
+    for (int k = 0; k < 128; ++k)
+    {
+        numbers.add(juce::String(k).paddedLeft('0', 3));
+        names.add("P" + juce::String(k));
+    }
+    return std::make_unique<PresetManagerDialog>(numbers, names, std::vector<SlotLook>(128, SlotLook::Named));
 }
 
 struct Click
@@ -187,13 +200,8 @@ TEST(PresetManagerTest, CellTextsFollowTheDisplayState)
 
 TEST(PresetManagerTest, DialogLaysOutTheGridAndButtons)
 {
-    juce::StringArray numbers, names;
-    for (int k = 0; k < 128; ++k)
-    {
-        numbers.add(juce::String(k).paddedLeft('0', 3));
-        names.add("P" + juce::String(k));
-    }
-    PresetManagerDialog dialog(numbers, names, std::vector<SlotLook>(128, SlotLook::Named));
+    auto owned = namedDialog();
+    auto& dialog = *owned;
     EXPECT_EQ(dialog.getBounds(), juce::Rectangle<int>(0, 0, 622, 690));
     EXPECT_EQ(dialog.getList().getBounds(), juce::Rectangle<int>(10, 10, 602, 642));
     EXPECT_EQ(dialog.getUndoButton().getBounds(), juce::Rectangle<int>(10, 660, 80, 24));
@@ -209,4 +217,38 @@ TEST(PresetManagerTest, DialogLaysOutTheGridAndButtons)
     EXPECT_EQ(list.cellAt({1 + 150 + 5, 1 + 3}), 32);
     EXPECT_EQ(list.cellAt({1 + 3 * 150 + 5, 1 + 31 * 20 + 3}), 127);
     EXPECT_EQ(list.getArrangement().textFor(0), "000 - P0");
+}
+
+// The grid has no menu: the right button neither selects cells nor drags
+// them.
+TEST(PresetManagerTest, RightButtonLeavesSelectionAndArrangementAlone)
+{
+    auto dialog = namedDialog();
+    auto& list = dialog->getList();
+    SyntheticMouse mouse(*dialog);
+    const auto right = juce::ModifierKeys::rightButtonModifier;
+    // The middle of a cell, in the dialog's coordinates (the list has a
+    // one-pixel outline).
+    const auto centreOf = [&list](int cell)
+    {
+        const int column = cell / PresetManagerList::rowsPerColumn;
+        const int row = cell % PresetManagerList::rowsPerColumn;
+        return list.getPosition() + juce::Point<int>(1 + column * PresetManagerList::columnWidth + 60,
+                                                     1 + row * PresetManagerList::rowHeight + 10);
+    };
+    mouse.click(centreOf(2));
+    ASSERT_EQ(selection(list.getArrangement()), std::vector<int>{2});
+
+    mouse.pause();
+    mouse.click(centreOf(5), right);
+    EXPECT_EQ(selection(list.getArrangement()), std::vector<int>{2}) << "right-click on another cell";
+
+    mouse.pause();
+    mouse.press(centreOf(2), right);
+    mouse.moveTo(centreOf(2) + juce::Point<int>(0, 30), right);
+    mouse.moveTo(centreOf(9), right);
+    EXPECT_FALSE(dialog->isDragAndDropActive()) << "right-drag from the selected cell";
+    mouse.release(centreOf(9));
+    EXPECT_EQ(selection(list.getArrangement()), std::vector<int>{2});
+    EXPECT_EQ(dialog->getToOrder(), identity(128));
 }

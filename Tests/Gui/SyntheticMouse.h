@@ -31,15 +31,15 @@ public:
     }
 
     // A drag in three parts, so that a test can look in between.
-    void press(juce::Point<int> at)
+    void press(juce::Point<int> at, juce::ModifierKeys button = juce::ModifierKeys::leftButtonModifier)
     {
         send(at, {});
-        send(at, juce::ModifierKeys::leftButtonModifier);
+        send(at, button);
         clock() += 30;
     }
-    void moveTo(juce::Point<int> at)
+    void moveTo(juce::Point<int> at, juce::ModifierKeys button = juce::ModifierKeys::leftButtonModifier)
     {
-        send(at, juce::ModifierKeys::leftButtonModifier);
+        send(at, button);
         clock() += 30;
     }
     void release(juce::Point<int> at)

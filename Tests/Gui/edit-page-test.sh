@@ -8,6 +8,7 @@ set -euo pipefail
 
 editor="$1" standin="$2" control="$3" out="$4"
 source "$(dirname "${BASH_SOURCE[0]}")/editor-session.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/dialog-actions.sh"
 
 # The unit's answers, beside unit_param and param_is.
 unit_program() { "$control" "$unit" state | sed -n 's/.* program=\([0-9-]*\).*/\1/p'; }
@@ -31,6 +32,16 @@ echo "-- a click on a preset row changes the unit's preset"
 click_at 80 "$(row_y 3)"
 wait_for 20 program_is 3 || fail "the unit plays preset $(unit_program), not 3"
 sleep 1
+
+echo "-- a right-click on another preset row opens the menu and leaves the unit's preset alone"
+move_to 80 "$(row_y 6)"
+xdotool click 3
+open_window "menu"
+import -window root "$out/row-menu.png"
+xdotool key Escape
+wait_for 10 sh -c "! xdotool search --onlyvisible --name '^menu\$' >/dev/null" || fail "the menu did not close on Escape"
+sleep 1
+program_is 3 || fail "after a right-click on row 6 the unit plays preset $(unit_program), not 3"
 
 echo "-- a vertical drag on GAIN changes parameter 3"
 gain_drag_reaches_the_unit

@@ -139,6 +139,20 @@ struct VelorixEditorServiceFirmwareTest : ::testing::Test
         ASSERT_TRUE(rig->waitIdle());
     }
 
+    // After an update that failed with its unit away: the service asks for
+    // the unit instead of being in Error with nothing attached, keeps the
+    // error's text, and takes the unit in afresh when it is plugged back in.
+    void expectDetachedThenTakenInAgain(const char* error)
+    {
+        EXPECT_EQ(rig->service.getState(), State::Disconnected);
+        EXPECT_EQ(rig->service.getErrorMessage(), error);
+        EXPECT_EQ(rig->attachedMode(), Mode::None);
+        rig->listener.clear();
+        rig->unit->plugIn();
+        EXPECT_TRUE(rig->waitUntilMirrored());
+        EXPECT_TRUE(rig->settled());
+    }
+
     void expectUpdatedTo(const VelorixData::Archive& archive)
     {
         const VersionInfo expected{archive.versions->system, archive.versions->dsp, rig->unit->versions().subtype};
@@ -302,8 +316,9 @@ struct FaultCase
     // Nothing of the DSP firmware was sent.
     bool dspUntouched;
     bool retrySucceeds;
-    // The unit leaves the bus for good: when its removal comes after the
-    // failure, the service ends detached instead of in Error.
+    // The unit leaves the bus for good: when its removal comes before the
+    // failure, or after one that awaits no return, the service ends
+    // detached instead of in Error.
     bool unitLeaves = false;
 };
 
@@ -378,7 +393,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FaultCase>& param) { return std::string(param.param.name); });
 // clang-format on
 
-TEST_F(VelorixEditorServiceFirmwareTest, UnitNotBackAfterTheDspDownloadEndsTheWaitAndLeavesNothingToUpdate)
+// An update that fails after its unit has left ends Disconnected, asking
+// for the unit, not in Error with nothing attached; the unit is taken in
+// afresh when it is back.
+TEST_F(VelorixEditorServiceFirmwareTest, UnitNotBackAfterTheDspDownloadEndsTheWaitDisconnected)
 {
     auto config = unitConfig();
     config.dspRestartMs = 600000;
@@ -386,15 +404,27 @@ TEST_F(VelorixEditorServiceFirmwareTest, UnitNotBackAfterTheDspDownloadEndsTheWa
     const auto sleptBefore = rig->clock.sleptMs.load();
     update(testArchive(releaseSystem));
 
-    EXPECT_EQ(rig->service.getState(), State::Error);
-    EXPECT_EQ(rig->service.getErrorMessage(), "Could not reconnect to the device (4)");
-    EXPECT_EQ(rig->attachedMode(), Mode::None);
     // 61 polls of 500 ms: the wait gives up once more than 30 s have passed.
     EXPECT_EQ(rig->clock.sleptMs.load() - sleptBefore, 30500);
     const auto refused = rig->service.beginFirmwareUpdate(testArchive(releaseSystem), everything, {}, {});
     EXPECT_FALSE(refused.ok);
     EXPECT_STREQ(refused.message, "Cannot start task while busy");
-    EXPECT_TRUE(rig->settled());
+    expectDetachedThenTakenInAgain("Could not reconnect to the device (4)");
+}
+
+TEST_F(VelorixEditorServiceFirmwareTest, UnpluggedWhileWaitingForTheBootloaderThenCancelledEndsDisconnected)
+{
+    attach(unitConfig());
+    update(testArchive(newerSystem), everything, {},
+           [this]
+           {
+               rig->unit->unplug();
+               ASSERT_TRUE(rig->waitForMode(Mode::None));
+               rig->service.cancelAll();
+           });
+
+    EXPECT_EQ(rig->unit->versions().system, releaseSystem);
+    expectDetachedThenTakenInAgain("Could not reconnect to the device (1)");
 }
 
 TEST_F(VelorixEditorServiceFirmwareTest, RefusedWhileRefreshing)

@@ -1,4 +1,5 @@
 // Ready-wait, version check, refresh and reading the current preset.
+#include "AttachedUnitRig.h"
 #include "ServiceTestRig.h"
 
 #include <gmock/gmock.h>
@@ -337,4 +338,55 @@ TEST(VelorixEditorServiceRefreshTest, CancelDuringPresetNamesLeavesTheRestStale)
     EXPECT_EQ(presetSlotsIn(rig, EntryState::Valid), 21);
     EXPECT_EQ(presetSlotsIn(rig, EntryState::Stale), presetCount - 21);
     EXPECT_TRUE(rig.settledAfterFault());
+}
+
+// Unplugged with unsaved edits and plugged back in, the editor attaching the
+// unit as it does: the refresh shows what the unit plays, its working copy,
+// still marked modified; a preset chosen on the unit meanwhile carries none
+// of those edits.
+TEST(VelorixEditorServiceRefreshTest, PluggedBackInShowsTheWorkingCopyTheUnitPlays)
+{
+    constexpr int32_t ampGain = 3;
+    struct Case
+    {
+        const char* name;
+        int chosenOnTheUnit;
+        bool modifiedAfter;
+    };
+    const Case cases[] = {
+        {"the same preset", -1, true},
+        {"another preset chosen while away", 9, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        AttachedUnitRig rig;
+        ASSERT_TRUE(rig.waitUntilMirrored());
+        const int current = rig.service.getCurrentPresetIndex();
+        DoneFlag set;
+        ASSERT_TRUE(rig.service.setParameterValue(ampGain, {ParameterValue::Real, 7.3}, set.callback()).ok);
+        ASSERT_TRUE(set.wait());
+        ASSERT_TRUE(rig.service.isCurrentPresetModified());
+        const auto edited = rig.unit->preset(workingCopyIndex);
+        ASSERT_NE(edited.params, rig.unit->preset(current).params);
+
+        rig.unit->unplug();
+        ASSERT_TRUE(rig.waitSettledIn(State::Disconnected));
+        if (c.chosenOnTheUnit >= 0)
+            rig.unit->setCurrentProgram(c.chosenOnTheUnit);
+        rig.listener.clear();
+        rig.unit->plugIn();
+        ASSERT_TRUE(rig.waitUntilMirrored());
+
+        const int playing = rig.unit->currentProgram();
+        EXPECT_EQ(rig.service.getCurrentPresetIndex(), playing);
+        const auto shown = rig.service.getCurrentPreset();
+        EXPECT_EQ(shown.params, rig.unit->preset(workingCopyIndex).params);
+        EXPECT_EQ(shown.name, VelorixEditorService::sanitizeName(rig.unit->preset(playing).name, 16));
+        EXPECT_EQ(rig.service.isCurrentPresetModified(), c.modifiedAfter);
+        if (c.chosenOnTheUnit < 0)
+        {
+            EXPECT_EQ(shown.params, edited.params);
+        }
+    }
 }
