@@ -4,6 +4,14 @@ namespace Velorix
 {
 const juce::Colour ModalDialog::background(0xFFD3D3D3);
 
+bool ModalDialog::hasFieldToTypeFirst(juce::Component& content)
+{
+    for (auto* child : content.getChildren())
+        if (child->getExplicitFocusOrder() == 1 || hasFieldToTypeFirst(*child))
+            return true;
+    return false;
+}
+
 void ModalDialog::launch(std::unique_ptr<juce::Component> content, const juce::String& title,
                          std::function<void(juce::Component&, int)> closed)
 {
@@ -18,10 +26,11 @@ void ModalDialog::launch(std::unique_ptr<juce::Component> content, const juce::S
     options.useBottomRightCornerResizer = false;
     options.componentToCentreAround = nullptr;
     auto* window = options.create();
-    // The window passes the keyboard on to its first control (a dialog's
-    // name field), which then has it as soon as the window has it; Escape
-    // still reaches the window from there.
-    window->setWantsKeyboardFocus(false);
+    // A dialog with a field made to be typed into first (focusFirst) gets
+    // it the keyboard as soon as the window has it; Escape and Return still
+    // reach the window and its buttons from there. Other dialogs keep the
+    // keyboard on the window, where Return confirms.
+    window->setWantsKeyboardFocus(!hasFieldToTypeFirst(*shown));
     // The callback runs before the window and its content are deleted.
     window->enterModalState(true,
                             juce::ModalCallbackFunction::create(

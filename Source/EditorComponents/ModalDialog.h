@@ -38,5 +38,8 @@ public:
 
     // Ends the modal window that holds `content` with `result`.
     static void finish(juce::Component& content, int result);
+
+    // Whether the content holds a control marked to have the keyboard first.
+    static bool hasFieldToTypeFirst(juce::Component& content);
 };
 } // namespace Velorix
