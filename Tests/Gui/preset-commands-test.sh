@@ -60,15 +60,12 @@ wait_for 20 program_is 0 || fail "the unit plays preset $(unit_program), not 0"
 gain_of_0="$(unit_param 3 0)"
 click_at $(( 969 + 34 )) $(( 89 + 13 ))
 open_window "Save Preset As..."
-click_in_window 150 46
-sleep 0.7
-for _ in 1 2 3 4 5 6 7; do xdotool key Down; done
-xdotool key Return
-sleep 0.3
-click_in_window 150 116
-xdotool key ctrl+a
+# The dialog opens with the name field ready to be typed over; Tab goes on
+# to the slot list, whose arrow keys step its slot, and Shift+Tab back.
 xdotool type --delay 15 "Saved Seven"
-xdotool key Return
+xdotool key Tab
+for _ in 1 2 3 4 5 6 7; do xdotool key Down; done
+xdotool key shift+Tab Return
 wait_for 20 name_is 7 "Saved Seven" || fail "slot 7 is called '$(unit_preset_name 7)'"
 param_is 3 "$gain_of_0" 7 || fail "slot 7 does not hold preset 0's gain"
 wait_for 20 program_is 7 || fail "after SAVE AS the unit plays preset $(unit_program), not 7"
