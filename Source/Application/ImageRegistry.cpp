@@ -1,6 +1,7 @@
 #include "ImageRegistry.h"
 
 #include "Logging.h"
+#include "PngDecoder.h"
 #include "SharedFonts.h"
 
 #include <vector>
@@ -102,7 +103,12 @@ juce::Image ImageRegistry::getImage(int id)
     std::vector<uint8_t> data;
     juce::Image image;
     if (pack.read(found->second.name, data))
-        image = juce::ImageFileFormat::loadFrom(data.data(), data.size());
+    {
+        // Row by row where it can; the framework's loader for the rest.
+        image = PngDecoder::decode(data.data(), data.size());
+        if (!image.isValid())
+            image = juce::ImageFileFormat::loadFrom(data.data(), data.size());
+    }
     if (!image.isValid())
     {
         log(Warning, "No image for id %d (%s)", id, found->second.name.c_str());
