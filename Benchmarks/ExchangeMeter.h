@@ -1,0 +1,79 @@
+#pragma once
+
+#include "AllocationCounter.h"
+#include "VirtualUnit.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <sys/resource.h>
+
+namespace Velorix::Benchmarks
+{
+// Measures a run of request/reply exchanges with the virtual unit, from
+// construction to report(), and sets the link's counters:
+//   exchanges              exchanges per iteration
+//   us_per_exchange        wall microseconds per exchange
+//   cpu_us_per_exchange    processor time of every thread of the program
+//                          (host and unit) per exchange: less at the mercy
+//                          of other programs than the wall time
+//   efficiency             the wire's pace over ours, (exchanges x latency) /
+//                          elapsed; only when the unit has a latency
+//   waits_per_exchange     times a thread of the program went to sleep, per
+//                          exchange: 2 is the floor (the caller waits for
+//                          its reply, the reader for the next report)
+//   allocs_per_exchange    heap allocations per exchange, host and unit
+class ExchangeMeter
+{
+public:
+    ExchangeMeter(const VirtualUnit& measuredUnit, int unitLatencyUs)
+        : unit(measuredUnit), latencyUs(unitLatencyUs), exchangesBefore(unit.exchangeCount()),
+          waitsBefore(voluntarySwitches()), cpuUsBefore(processorMicroseconds()), allocationsBefore(allocationCount()),
+          start(std::chrono::steady_clock::now())
+    {
+    }
+
+    void report(benchmark::State& state) const
+    {
+        const double elapsedUs =
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+        const double exchanges = double(unit.exchangeCount() - exchangesBefore);
+        if (exchanges <= 0.0)
+            return;
+        state.counters["exchanges"] = exchanges / double(state.iterations());
+        state.counters["us_per_exchange"] = elapsedUs / exchanges;
+        if (latencyUs > 0)
+            state.counters["efficiency"] = exchanges * double(latencyUs) / elapsedUs;
+        state.counters["cpu_us_per_exchange"] = (processorMicroseconds() - cpuUsBefore) / exchanges;
+        state.counters["waits_per_exchange"] = double(voluntarySwitches() - waitsBefore) / exchanges;
+        state.counters["allocs_per_exchange"] = double(allocationCount() - allocationsBefore) / exchanges;
+    }
+
+private:
+    // Voluntary context switches of the whole process: each is a thread
+    // going to sleep on a lock, a condition or a read.
+    static long voluntarySwitches() { return usage().ru_nvcsw; }
+
+    static double processorMicroseconds()
+    {
+        const auto run = usage();
+        const auto us = [](const timeval& t) { return double(t.tv_sec) * 1e6 + double(t.tv_usec); };
+        return us(run.ru_utime) + us(run.ru_stime);
+    }
+
+    static rusage usage()
+    {
+        rusage run{};
+        getrusage(RUSAGE_SELF, &run);
+        return run;
+    }
+
+    const VirtualUnit& unit;
+    const int latencyUs;
+    const uint64_t exchangesBefore;
+    const long waitsBefore;
+    const double cpuUsBefore;
+    const uint64_t allocationsBefore;
+    const std::chrono::steady_clock::time_point start;
+};
+} // namespace Velorix::Benchmarks
