@@ -20,8 +20,11 @@ namespace Velorix::Benchmarks
 //   efficiency             the wire's pace over ours, (exchanges x latency) /
 //                          elapsed; only when the unit has a latency
 //   waits_per_exchange     times a thread of the program went to sleep, per
-//                          exchange: 2 is the floor (the caller waits for
-//                          its reply, the reader for the next report)
+//                          exchange: the caller for its reply and the reader
+//                          for the next report need 2 (less when one finds
+//                          its work already there); with a latency the
+//                          virtual unit wakes the reader once more, to time
+//                          the reply's delivery
 //   allocs_per_exchange    heap allocations per exchange, host and unit
 class ExchangeMeter
 {
