@@ -19,6 +19,14 @@ namespace Velorix::Benchmarks
 //                          of other programs than the wall time
 //   efficiency             the wire's pace over ours, (exchanges x latency) /
 //                          elapsed; only when the unit has a latency
+//   unit_late_us_per_exchange  with a latency: how much later than due the
+//                          virtual unit handed its replies over, on
+//                          average; the emulation's error, inside the
+//                          elapsed time but no time of the host's
+//   host_us_per_exchange   the host's own time per exchange: the wall time
+//                          less the latency and the unit's lateness (at no
+//                          latency a reply is due at once, and the reader's
+//                          wake-up for it is the host's)
 //   waits_per_exchange     times a thread of the program went to sleep, per
 //                          exchange: the caller for its reply and the reader
 //                          for the next report need 2 (less when one finds
@@ -31,7 +39,8 @@ class ExchangeMeter
 public:
     ExchangeMeter(const VirtualUnit& measuredUnit, int unitLatencyUs)
         : unit(measuredUnit), latencyUs(unitLatencyUs), exchangesBefore(unit.exchangeCount()),
-          waitsBefore(voluntarySwitches()), cpuUsBefore(processorMicroseconds()), allocationsBefore(allocationCount()),
+          latenessBefore(unit.deliveryLateness()), waitsBefore(voluntarySwitches()),
+          cpuUsBefore(processorMicroseconds()), allocationsBefore(allocationCount()),
           start(std::chrono::steady_clock::now())
     {
     }
@@ -45,8 +54,14 @@ public:
             return;
         state.counters["exchanges"] = exchanges / double(state.iterations());
         state.counters["us_per_exchange"] = elapsedUs / exchanges;
+        double lateUs = 0.0;
         if (latencyUs > 0)
+        {
             state.counters["efficiency"] = exchanges * double(latencyUs) / elapsedUs;
+            lateUs = double((unit.deliveryLateness() - latenessBefore).count()) / exchanges;
+            state.counters["unit_late_us_per_exchange"] = lateUs;
+        }
+        state.counters["host_us_per_exchange"] = elapsedUs / exchanges - double(latencyUs) - lateUs;
         state.counters["cpu_us_per_exchange"] = (processorMicroseconds() - cpuUsBefore) / exchanges;
         state.counters["waits_per_exchange"] = double(voluntarySwitches() - waitsBefore) / exchanges;
         state.counters["allocs_per_exchange"] = double(allocationCount() - allocationsBefore) / exchanges;
@@ -74,6 +89,7 @@ private:
     const VirtualUnit& unit;
     const int latencyUs;
     const uint64_t exchangesBefore;
+    const std::chrono::microseconds latenessBefore;
     const long waitsBefore;
     const double cpuUsBefore;
     const uint64_t allocationsBefore;
