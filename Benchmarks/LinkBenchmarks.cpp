@@ -1,16 +1,15 @@
 // Host overhead of the device link against the in-process virtual unit.
 // Argument: the unit's reply latency in microseconds (0, or 1000 for a
-// full-speed HID endpoint). Counters:
-//   us_per_exchange  wall microseconds per request/reply exchange
-//   efficiency       (exchanges x 1 ms) / elapsed, at 1 ms latency
+// full-speed HID endpoint). Counters: see ExchangeMeter.h.
+#include "ExchangeMeter.h"
 #include "VirtualUnitHarness.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <functional>
 
 using namespace Velorix;
+using namespace Velorix::Benchmarks;
 using namespace Velorix::Testing;
 
 namespace
@@ -25,8 +24,7 @@ void runExchanges(benchmark::State& state, const std::function<bool(VelorixProto
         state.SkipWithError("link did not open");
         return;
     }
-    const uint64_t before = link.unit->exchangeCount();
-    const auto start = std::chrono::steady_clock::now();
+    const ExchangeMeter meter(*link.unit, config.latencyUs);
     for (auto _ : state)
     {
         if (!operation(*link.protocol))
@@ -35,13 +33,7 @@ void runExchanges(benchmark::State& state, const std::function<bool(VelorixProto
             return;
         }
     }
-    const double elapsedUs =
-        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-    const double exchanges = double(link.unit->exchangeCount() - before);
-    state.counters["exchanges_per_iteration"] = exchanges / double(state.iterations());
-    state.counters["us_per_exchange"] = elapsedUs / exchanges;
-    if (state.range(0) > 0)
-        state.counters["efficiency"] = exchanges * double(state.range(0)) / elapsedUs;
+    meter.report(state);
 }
 
 void BM_PingExchange(benchmark::State& state)

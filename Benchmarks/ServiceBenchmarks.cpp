@@ -1,7 +1,9 @@
-// The editor service over the in-process virtual unit at zero latency, with
-// the service's pauses skipped by a fast clock. Counters:
-//   exchanges        request/reply exchanges per iteration
-//   us_per_exchange  wall microseconds per exchange (compare BM_PingExchange/0)
+// The editor service over the in-process virtual unit, with the service's
+// pauses skipped by a fast clock. Argument of the refresh and the backup: the
+// unit's reply latency in microseconds (0, or 1000 for a full-speed HID
+// endpoint, where a full backup takes half a minute). Counters: see
+// ExchangeMeter.h; compare us_per_exchange with BM_PingExchange/0.
+#include "ExchangeMeter.h"
 #include "FastServiceClock.h"
 #include "Logging.h"
 #include "RunAndWait.h"
@@ -16,6 +18,7 @@
 #include <numeric>
 
 using namespace Velorix;
+using namespace Velorix::Benchmarks;
 using namespace Velorix::Testing;
 
 namespace
@@ -32,7 +35,7 @@ const bool logSilenced = []
 
 struct ServiceBench
 {
-    ServiceBench() : link({}, {}, 100), service(std::nullopt, clock)
+    explicit ServiceBench(int latencyUs = 0) : link(withLatency(latencyUs), {}, 100), service(std::nullopt, clock)
     {
         const auto model = link.unit->ampModel(0);
         for (int slot = 0; slot < ampModelSlotCount; ++slot)
@@ -52,22 +55,22 @@ struct ServiceBench
 
     bool ready() { return service.getState() == VelorixEditorService::State::Ready; }
 
+    static VirtualUnitConfig withLatency(int latencyUs)
+    {
+        VirtualUnitConfig config;
+        config.latencyUs = latencyUs;
+        return config;
+    }
+
     FastServiceClock clock{1000000};
     VirtualUnitHarness link;
     VelorixEditorService service;
 };
 
-void report(benchmark::State& state, double exchanges, double elapsedUs)
-{
-    state.counters["exchanges"] = exchanges / double(state.iterations());
-    state.counters["us_per_exchange"] = elapsedUs / exchanges;
-}
-
 void BM_RefreshAll(benchmark::State& state)
 {
-    ServiceBench bench;
-    const uint64_t before = bench.link.unit->exchangeCount();
-    const auto start = std::chrono::steady_clock::now();
+    ServiceBench bench(int(state.range(0)));
+    const ExchangeMeter meter(*bench.link.unit, int(state.range(0)));
     for (auto _ : state)
     {
         const bool ok = runAndWait([&](auto done) { return bench.service.beginWaitForReady(done); }) && bench.ready() &&
@@ -78,18 +81,15 @@ void BM_RefreshAll(benchmark::State& state)
             return;
         }
     }
-    const double elapsedUs =
-        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-    report(state, double(bench.link.unit->exchangeCount() - before), elapsedUs);
+    meter.report(state);
 }
 
 // A whole backup: every preset with its cabinet, every user cabinet, the
 // globals.
 void BM_FullBackup(benchmark::State& state)
 {
-    ServiceBench bench;
-    const uint64_t before = bench.link.unit->exchangeCount();
-    const auto start = std::chrono::steady_clock::now();
+    ServiceBench bench(int(state.range(0)));
+    const ExchangeMeter meter(*bench.link.unit, int(state.range(0)));
     for (auto _ : state)
     {
         auto finished = std::make_shared<std::promise<bool>>();
@@ -106,9 +106,7 @@ void BM_FullBackup(benchmark::State& state)
             return;
         }
     }
-    const double elapsedUs =
-        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-    report(state, double(bench.link.unit->exchangeCount() - before), elapsedUs);
+    meter.report(state);
 }
 
 void BM_ReorderReverse128(benchmark::State& state)
@@ -122,8 +120,7 @@ void BM_ReorderReverse128(benchmark::State& state)
         state.SkipWithError("refresh failed");
         return;
     }
-    const uint64_t before = bench.link.unit->exchangeCount();
-    const auto start = std::chrono::steady_clock::now();
+    const ExchangeMeter meter(*bench.link.unit, 0);
     for (auto _ : state)
     {
         const bool ok = runAndWait(
@@ -137,12 +134,11 @@ void BM_ReorderReverse128(benchmark::State& state)
             return;
         }
     }
-    const double elapsedUs =
-        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-    report(state, double(bench.link.unit->exchangeCount() - before), elapsedUs);
+    meter.report(state);
 }
 } // namespace
 
-BENCHMARK(BM_RefreshAll)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FullBackup)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshAll)->Arg(0)->Arg(1000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullBackup)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullBackup)->Arg(1000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReorderReverse128)->UseRealTime()->Unit(benchmark::kMillisecond);

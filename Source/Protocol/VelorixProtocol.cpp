@@ -229,28 +229,33 @@ void VelorixProtocol::packetReceived(const uint8_t* data, size_t length)
         return;
     }
 
-    std::lock_guard<std::mutex> lock(stateLock);
     bool accepted = false;
+    {
+        std::lock_guard<std::mutex> lock(stateLock);
+        accepted = offerToWaiters(data, messageSize);
+        if (data[0] == NOTIFICATION && handler != nullptr)
+            handler->notificationReceived(data + 2, messageSize - 2);
+    }
+    // Woken only now, the caller finds the state lock free and runs on at
+    // once instead of waking into a lock still held here.
+    if (accepted)
+        stateChanged.notify_all();
+    else if (data[0] != NOTIFICATION)
+        log(Warning, "Unhandled packet!");
+}
+
+bool VelorixProtocol::offerToWaiters(const uint8_t* message, size_t size)
+{
     for (auto* waiter : waiters)
     {
-        if (!waiter->waiting || !waiter->accepts(data[0]))
+        if (!waiter->waiting || !waiter->accepts(message[0]))
             continue;
-        std::memcpy(waiter->response.data(), data, messageSize);
+        std::memcpy(waiter->response.data(), message, size);
         waiter->result = Result::success();
         waiter->waiting = false;
         waiter->gotReply = true;
-        stateChanged.notify_all();
-        accepted = true;
-        break;
+        return true;
     }
-
-    if (data[0] == NOTIFICATION)
-    {
-        if (handler != nullptr)
-            handler->notificationReceived(data + 2, messageSize - 2);
-        return;
-    }
-    if (!accepted)
-        log(Warning, "Unhandled packet!");
+    return false;
 }
 } // namespace Velorix

@@ -138,6 +138,9 @@ private:
     Result exchange(const Message& request, size_t length, ReplyWaiter& waiter, int timeoutMs);
     // As exchange with the reply time-out, and "Timeout" when nothing came.
     Result request(const Message& request, size_t length, ReplyWaiter& waiter);
+    // Gives a received message to the first waiter expecting its type;
+    // false when none does. Call with stateLock held.
+    bool offerToWaiters(const uint8_t* message, size_t size);
     void markFailed();
     Result failed(Result result);
 

@@ -48,7 +48,7 @@ Result VelorixUSBPacketIO::sendPacket(const uint8_t* data, size_t length)
 
     int written;
     {
-        std::lock_guard<std::mutex> guard(lock);
+        std::lock_guard<std::mutex> guard(writeLock);
         written = device.write(report, length + 1);
     }
     if (written < 0)

@@ -16,6 +16,12 @@ namespace Velorix
 // destructor, hands every received report to the handler and reports the
 // link's state (Open from construction, Failed after a read error, Closed when
 // stopped by the destructor). The device is not owned and is never closed here.
+//
+// Two locks: `lock` guards the handler and the state and is held while the
+// handler is called; `writeLock` serialises writes. They are never held
+// together, so a send never waits for a delivery in progress (nor the
+// reader for a send): the caller woken by a reply can send its next request
+// at once.
 class VelorixUSBPacketIO : public IDevicePacketIO
 {
 public:
@@ -44,7 +50,8 @@ private:
 
     IUSBHIDDevice& device;
     const int readTimeoutMs;
-    std::mutex lock; // guards handler, state and every write
+    std::mutex lock;      // guards handler and state; held while the handler runs
+    std::mutex writeLock; // serialises writes to the device
     std::thread readerThread;
     std::atomic<bool> running{false};
     Handler* handler = nullptr;

@@ -14,17 +14,12 @@
 //
 // The service, the link, the bootloader client and the virtual unit all
 // count time on one scaled clock, with the program's own time limits.
-#include "DeviceAttachment.h"
+#include "AttachedUnitRig.h"
+#include "BootloaderCommand.h"
 #include "MessageType.h"
 #include "ScaledClock.h"
-#include "ServiceTestRig.h"
-#include "USBDeviceManager.h"
-#include "USBDeviceScanner.h"
-#include "VirtualHidBackend.h"
-#include "VirtualUnit.h"
+#include "SmallFirmwareArchive.h"
 #include "VirtualUnitFactory.h"
-#include "VirtualUnitFirmware.h"
-#include "BootloaderCommand.h"
 
 #include <gtest/gtest.h>
 
@@ -222,19 +217,6 @@ VelorixData::Cabinet rampCabinet(const char* name)
     return cabinet;
 }
 
-VelorixData::Archive firmwareArchive(FirmwareVersion system)
-{
-    VelorixData::Archive archive;
-    archive.versions = VersionInfo{system, newerDsp, -1};
-    const auto hex = VirtualUnitFirmware::systemHex(VirtualUnitFirmware::systemProgram(system),
-                                                    VirtualUnitFirmware::defaultRegions(1).front().start, 1);
-    archive.systemFirmware = Bytes(hex.begin(), hex.end());
-    archive.dspFirmwareVX3 = VirtualUnitFirmware::dspImage(newerDsp, 3, 2048);
-    archive.dspFirmwareVX6 = VirtualUnitFirmware::dspImage(newerDsp, 6, 2048);
-    archive.dspFirmware2 = VirtualUnitFirmware::dspImage(newerDsp, 2, 2048);
-    return archive;
-}
-
 // A few entries of every kind, each different from what the unit holds.
 VelorixData::Archive restoreArchive()
 {
@@ -251,7 +233,10 @@ VelorixData::Archive restoreArchive()
     return archive;
 }
 
-struct Rig;
+// The editor's attachment on one virtual unit, with the program's own time
+// limits; the unit, the link and the service count time on one clock, 100
+// times faster than real time.
+using Rig = AttachedUnitRigOn<ScaledClock>;
 
 // One long operation: how it starts and what it may fail with.
 struct Operation
@@ -289,116 +274,71 @@ struct Operation
     bool deferred = false;
 };
 
-// The editor's attachment on one virtual unit; the unit, the link and the
-// service count time on one clock, `scale` times faster than real time.
-struct Rig
+// Generous on the clock: a backup of the whole unit takes minutes of it.
+constexpr milliseconds settleLimit{3600 * 1000};
+
+VirtualUnitConfig configFor(const Operation& operation)
 {
-    static constexpr int scale = 100;
-    // Generous on the clock: a backup of the whole unit takes minutes of it.
-    static constexpr milliseconds settleLimit{3600 * 1000};
-
-    static VirtualUnitConfig configFor(const Operation& operation, ScaledClock& clock)
+    VirtualUnitConfig config;
+    config.versions = {releaseSystem, releaseDsp, 1};
+    config.dspRestartMs = 3000;
+    config.controllerRestartMs = 3000;
+    config.startOnBus = !operation.startsUnplugged;
+    if (operation.startsInBootloader)
     {
-        VirtualUnitConfig config;
-        config.versions = {releaseSystem, releaseDsp, 1};
-        config.dspRestartMs = 3000;
-        config.controllerRestartMs = 3000;
-        config.clock = &clock;
-        config.startOnBus = !operation.startsUnplugged;
-        if (operation.startsInBootloader)
-        {
-            config.mode = VirtualUnitMode::Bootloader;
-            config.versions.system = oldSystem;
-        }
-        return config;
+        config.mode = VirtualUnitMode::Bootloader;
+        config.versions.system = oldSystem;
     }
+    return config;
+}
 
-    explicit Rig(const Operation& operation)
-        : clock(scale), unit(std::make_shared<VirtualUnit>(configFor(operation, clock))), service(std::nullopt, clock)
-    {
-        service.addListener(&listener);
-        backend.attach(unit);
-        attach();
-    }
+Rig rigFor(const Operation& operation)
+{
+    return Rig(configFor(operation), std::nullopt, RigTiming{100, DeviceConnection::Settings{}, true});
+}
 
-    ~Rig()
-    {
-        service.cancelAll();
-        waitIdle();
-        detach();
-        service.removeListener(&listener);
-    }
+bool waitFor(Rig& rig, const std::function<bool()>& condition)
+{
+    return rig.clock.waitFor(condition, settleLimit);
+}
 
-    void attach()
-    {
-        DeviceConnection::Settings settings;
-        settings.clock = &clock;
-        attachment = std::make_unique<DeviceAttachment>(service, settings, &DeviceAttachment::waitThenRefresh);
-        manager = std::make_unique<USBDeviceManager>(attachment.get(), DeviceAttachment::unitIdentities(), backend);
-        scanner = std::make_unique<USBDeviceScanner>(*manager, milliseconds(2));
-    }
+// Waits until the service has taken the unit in: mirrored in normal mode,
+// waiting for an update in its bootloader.
+bool waitUntilAttached(Rig& rig)
+{
+    return waitFor(rig,
+                   [&rig]
+                   {
+                       if (rig.service.isBusy())
+                           return false;
+                       const auto state = rig.service.getState();
+                       // After a failed update the bootloader is attached in
+                       // Error, from which the update may start again.
+                       if (rig.attachedMode() == Mode::Bootloader)
+                           return state == State::UpdateRequired || state == State::Error;
+                       const auto history = rig.listener.stateHistory();
+                       return rig.attachedMode() == Mode::Normal && state == State::Ready &&
+                              std::find(history.begin(), history.end(), State::Refreshing) != history.end();
+                   });
+}
 
-    void detach()
-    {
-        scanner.reset();
-        attachment.reset();
-        manager.reset();
-    }
-
-    bool waitFor(const std::function<bool()>& condition) { return clock.waitFor(condition, settleLimit); }
-    bool waitIdle()
-    {
-        return waitFor([this] { return !service.isBusy(); });
-    }
-
-    // Waits until the service has taken the unit in: mirrored in normal
-    // mode, waiting for an update in its bootloader.
-    bool waitUntilAttached()
-    {
-        return waitFor(
-            [this]
-            {
-                if (service.isBusy())
-                    return false;
-                const auto state = service.getState();
-                // After a failed update the bootloader is attached in Error,
-                // from which the update may start again.
-                if (attachment->attachedMode() == Mode::Bootloader)
-                    return state == State::UpdateRequired || state == State::Error;
-                const auto history = listener.stateHistory();
-                return attachment->attachedMode() == Mode::Normal && state == State::Ready &&
-                       std::find(history.begin(), history.end(), State::Refreshing) != history.end();
-            });
-    }
-
-    // Waits until the operation's task has ended and nothing else runs: no
-    // task, a state that is not a step of one, and an attachment that
-    // matches the bus.
-    bool waitUntilSettled(const DoneFlag& done, bool needsDone)
-    {
-        return waitFor(
-            [&]
-            {
-                if ((needsDone && !done.isSet()) || service.isBusy())
-                    return false;
-                const auto state = service.getState();
-                const bool resting = state == State::Ready || state == State::Error || state == State::Disconnected ||
-                                     state == State::UpdateRequired;
-                const bool matchesBus = unit->isOnBus() ? attachment->attachedMode() != Mode::None
-                                                        : attachment->attachedMode() == Mode::None;
-                return resting && matchesBus;
-            });
-    }
-
-    ScaledClock clock;
-    std::shared_ptr<VirtualUnit> unit;
-    VirtualHidBackend backend;
-    VelorixEditorService service;
-    RecordingListener listener;
-    std::unique_ptr<DeviceAttachment> attachment;
-    std::unique_ptr<USBDeviceManager> manager;
-    std::unique_ptr<USBDeviceScanner> scanner;
-};
+// Waits until the operation's task has ended and nothing else runs: no task,
+// a state that is not a step of one, and an attachment that matches the bus.
+bool waitUntilSettled(Rig& rig, const DoneFlag& done, bool needsDone)
+{
+    return waitFor(rig,
+                   [&]
+                   {
+                       if ((needsDone && !done.isSet()) || rig.service.isBusy())
+                           return false;
+                       const auto state = rig.service.getState();
+                       const bool resting = state == State::Ready || state == State::Error ||
+                                            state == State::Disconnected || state == State::UpdateRequired;
+                       const bool matchesBus =
+                           rig.unit->isOnBus() ? rig.attachedMode() != Mode::None : rig.attachedMode() == Mode::None;
+                       return resting && matchesBus;
+                   });
+}
 
 bool startWithoutDone(Result started, DoneFlag& done)
 {
@@ -451,14 +391,14 @@ Operation connectAndRefresh()
         *done.flag = true;
         // Under way once the ready-wait has ended one way or the other, or
         // the unit has left again.
-        return rig.waitFor(
-            [&]
-            {
-                const auto history = rig.listener.stateHistory();
-                const auto seen = [&](State s)
-                { return std::find(history.begin(), history.end(), s) != history.end(); };
-                return seen(State::Refreshing) || seen(State::Error) || !rig.unit->isOnBus();
-            });
+        return waitFor(rig,
+                       [&]
+                       {
+                           const auto history = rig.listener.stateHistory();
+                           const auto seen = [&](State s)
+                           { return std::find(history.begin(), history.end(), s) != history.end(); };
+                           return seen(State::Refreshing) || seen(State::Error) || !rig.unit->isOnBus();
+                       });
     };
     o.impossible[Fault::BadChecksum] = "the refresh only reads, and the host checks no checksum on what it reads";
     o.riddenOut[{Fault::Nack, Phase::First}] =
@@ -573,7 +513,11 @@ Operation dspFirmwareDownload()
 {
     Operation o{"DspFirmwareDownload", {"Could not update DSP firmware", "Could not communicate with the device"}};
     o.start = [](Rig& rig, DoneFlag& done)
-    { return rig.service.beginFirmwareUpdate(firmwareArchive(releaseSystem), {}, {}, done.callback()).ok; };
+    {
+        return rig.service
+            .beginFirmwareUpdate(smallFirmwareArchive(releaseSystem, newerDsp, 1, 2048), {}, {}, done.callback())
+            .ok;
+    };
     o.aimedTypes = {FIRMWARE_START, FIRMWARE_DATA};
     o.impossible[Fault::BadChecksum] = "the firmware download carries no checksum for the unit to test";
     return o;
@@ -584,7 +528,11 @@ Operation bootloaderProgramming()
     Operation o{"BootloaderProgramming", {"Could not update system firmware"}};
     o.startsInBootloader = true;
     o.start = [](Rig& rig, DoneFlag& done)
-    { return rig.service.beginFirmwareUpdate(firmwareArchive(releaseSystem), {}, {}, done.callback()).ok; };
+    {
+        return rig.service
+            .beginFirmwareUpdate(smallFirmwareArchive(releaseSystem, newerDsp, 1, 2048), {}, {}, done.callback())
+            .ok;
+    };
     o.aimedTypes = {PICLoader::QUERY_DEVICE, PICLoader::GET_DATA};
     o.impossible[Fault::Nack] =
         "the bootloader knows no refusal: a command it refuses goes unanswered, which is the silence cell";
@@ -669,7 +617,7 @@ void arm(VirtualUnit& unit, const std::vector<Bytes>& messages, size_t position,
     const int n = int(std::count_if(messages.begin(), messages.begin() + long(position) + 1,
                                     [type](const Bytes& m) { return !m.empty() && m[0] == type; }));
     // Slower than any limit the host waits for.
-    const int slowMs = 2 * (bootloader ? 40000 : 60000);
+    const int slowMs = 2 * (bootloader ? BootloaderTiming{}.replyTimeoutMs : ProtocolTimeouts{}.replyMs);
     switch (fault)
     {
     case Fault::Nack:
@@ -723,16 +671,16 @@ bool runOperation(Rig& rig, const Operation& operation)
     DoneFlag done;
     if (!operation.start(rig, done))
         return false;
-    return rig.waitUntilSettled(done, true);
+    return waitUntilSettled(rig, done, true);
 }
 
 CleanRun cleanRun(const Operation& operation)
 {
     CleanRun clean;
-    Rig rig(operation);
+    Rig rig = rigFor(operation);
     if (!operation.startsUnplugged)
     {
-        EXPECT_TRUE(rig.waitUntilAttached());
+        EXPECT_TRUE(waitUntilAttached(rig));
     }
     if (operation.prepare)
         operation.prepare(rig);
@@ -742,7 +690,7 @@ CleanRun cleanRun(const Operation& operation)
     EXPECT_TRUE(runOperation(rig, operation));
     if (operation.startsUnplugged)
     {
-        EXPECT_TRUE(rig.waitUntilAttached());
+        EXPECT_TRUE(waitUntilAttached(rig));
     }
     EXPECT_EQ(rig.service.getState(), State::Ready) << rig.service.getErrorMessage();
     clean.messages = rig.unit->hostMessages();
@@ -820,7 +768,7 @@ void recover(Rig& rig)
         rig.detach();
         rig.attach();
     }
-    ASSERT_TRUE(rig.waitUntilAttached()) << int(rig.service.getState()) << " " << rig.service.getErrorMessage();
+    ASSERT_TRUE(waitUntilAttached(rig)) << int(rig.service.getState()) << " " << rig.service.getErrorMessage();
 }
 
 TEST_P(FaultMatrix, EndsNamedKeepsTheUnitWholeAndRecovers)
@@ -839,10 +787,10 @@ TEST_P(FaultMatrix, EndsNamedKeepsTheUnitWholeAndRecovers)
         const size_t position = positionOf(positions, phase);
         SCOPED_TRACE(std::string(nameOf(fault)) + " at the " + nameOf(phase) + " exchange (message " +
                      std::to_string(position) + " of " + std::to_string(clean.messages.size()) + ")");
-        Rig rig(operation);
+        Rig rig = rigFor(operation);
         if (!operation.startsUnplugged)
         {
-            ASSERT_TRUE(rig.waitUntilAttached());
+            ASSERT_TRUE(waitUntilAttached(rig));
         }
         if (operation.prepare)
             operation.prepare(rig);
@@ -855,7 +803,7 @@ TEST_P(FaultMatrix, EndsNamedKeepsTheUnitWholeAndRecovers)
         ASSERT_TRUE(started);
         // A failed task need not report its end (a backup reports only a
         // whole unit read): the rig waits for the service to rest.
-        ASSERT_TRUE(rig.waitUntilSettled(done, false)) << "a task is still running";
+        ASSERT_TRUE(waitUntilSettled(rig, done, false)) << "a task is still running";
         expectNamedEnd(operation, rig, fault, phase);
         const auto mirrorAfter = MirrorNames::of(rig.service);
         EXPECT_TRUE(mirrorWithin(mirrorAfter, clean.namesBefore, clean.namesAfter));
@@ -886,7 +834,7 @@ TEST_P(FaultMatrix, EndsNamedKeepsTheUnitWholeAndRecovers)
             ASSERT_TRUE(runOperation(rig, operation));
             if (operation.startsInBootloader)
             {
-                ASSERT_TRUE(rig.waitUntilAttached());
+                ASSERT_TRUE(waitUntilAttached(rig));
             }
             EXPECT_EQ(rig.service.getState(), State::Ready) << rig.service.getErrorMessage();
             const auto now = StoredUnit::of(*rig.unit);

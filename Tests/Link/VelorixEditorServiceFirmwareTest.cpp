@@ -4,8 +4,8 @@
 #include "AttachedUnitRig.h"
 #include "LogCapture.h"
 #include "MessageType.h"
+#include "SmallFirmwareArchive.h"
 #include "VirtualUnitFactory.h"
-#include "VirtualUnitFirmware.h"
 
 #include <gtest/gtest.h>
 
@@ -59,15 +59,7 @@ VirtualUnitConfig bootloaderConfig()
 // restore stays short.
 VelorixData::Archive testArchive(FirmwareVersion system, uint8_t family = 1)
 {
-    VelorixData::Archive archive;
-    archive.versions = VersionInfo{system, newerDsp, -1};
-    const auto hex = VirtualUnitFirmware::systemHex(VirtualUnitFirmware::systemProgram(system),
-                                                    VirtualUnitFirmware::defaultRegions(family).front().start, family);
-    archive.systemFirmware = Bytes(hex.begin(), hex.end());
-    archive.dspFirmwareVX3 = VirtualUnitFirmware::dspImage(newerDsp, 3, 4096);
-    archive.dspFirmwareVX6 = VirtualUnitFirmware::dspImage(newerDsp, 6, 4096);
-    archive.dspFirmware2 = VirtualUnitFirmware::dspImage(newerDsp, 2, 2048);
-
+    auto archive = smallFirmwareArchive(system, newerDsp, family);
     const auto factory = VirtualUnitFactory::contents();
     archive.amps.push_back({0, factory.amps[0]});
     archive.presets.push_back({0, factory.presets[0]});

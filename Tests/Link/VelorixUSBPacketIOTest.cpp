@@ -172,6 +172,56 @@ TEST(VelorixUSBPacketIO, DeliversEveryReportWholeWhileSendsGoOn)
     EXPECT_EQ(handler.getStates().back(), LinkState::Open);
 }
 
+// The caller woken by a reply sends its next request while the reader may
+// still be inside the delivery: the send must not wait for it.
+TEST(VelorixUSBPacketIO, ASendDoesNotWaitForADeliveryInProgress)
+{
+    // Holds the reader inside its delivery until released (5 s at most).
+    class StallingHandler : public IDevicePacketIO::Handler
+    {
+    public:
+        void connectionStateChanged(LinkState) override {}
+        void packetReceived(const uint8_t*, size_t) override
+        {
+            std::unique_lock<std::mutex> guard(lock);
+            entered = true;
+            changed.notify_all();
+            changed.wait_for(guard, std::chrono::seconds(5), [this] { return released; });
+        }
+        bool waitUntilEntered()
+        {
+            std::unique_lock<std::mutex> guard(lock);
+            return changed.wait_for(guard, std::chrono::seconds(5), [this] { return entered; });
+        }
+        void release()
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            released = true;
+            changed.notify_all();
+        }
+
+    private:
+        std::mutex lock;
+        std::condition_variable changed;
+        bool entered = false;
+        bool released = false;
+    };
+
+    ScriptedHidDevice device;
+    StallingHandler handler;
+    VelorixUSBPacketIO transport(device, shortTimeoutMs);
+    transport.setHandler(&handler);
+    device.pushReport({0xC0, 0x00});
+    ASSERT_TRUE(handler.waitUntilEntered());
+
+    const Bytes message = sequence(3);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(transport.sendPacket(message.data(), message.size()).ok);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    handler.release();
+    EXPECT_EQ(device.writtenReports().size(), 1u);
+}
+
 TEST(VelorixUSBPacketIO, ReportsArrivingWithoutAHandlerAreDropped)
 {
     ScriptedHidDevice device;

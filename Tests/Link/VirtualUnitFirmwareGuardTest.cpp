@@ -2,8 +2,8 @@
 // that does not identify itself as the virtual unit is refused before
 // anything is sent to it, at the start and before each download.
 #include "AttachedUnitRig.h"
+#include "SmallFirmwareArchive.h"
 #include "VirtualUnitFactory.h"
-#include "VirtualUnitFirmware.h"
 
 #include <gtest/gtest.h>
 
@@ -41,14 +41,7 @@ VirtualUnitConfig unitConfig(VirtualUnitMode mode = VirtualUnitMode::Normal)
 // A small release for the virtual unit, marked as such.
 VelorixData::Archive markedArchive(FirmwareVersion system)
 {
-    VelorixData::Archive archive;
-    archive.versions = VersionInfo{system, newerDsp, -1};
-    const auto hex = VirtualUnitFirmware::systemHex(VirtualUnitFirmware::systemProgram(system),
-                                                    VirtualUnitFirmware::defaultRegions(1).front().start, 1);
-    archive.systemFirmware = Bytes(hex.begin(), hex.end());
-    archive.dspFirmwareVX3 = VirtualUnitFirmware::dspImage(newerDsp, 3, 4096);
-    archive.dspFirmwareVX6 = VirtualUnitFirmware::dspImage(newerDsp, 6, 4096);
-    archive.dspFirmware2 = VirtualUnitFirmware::dspImage(newerDsp, 2, 2048);
+    auto archive = smallFirmwareArchive(system, newerDsp);
     archive.presets.push_back({3, VirtualUnitFactory::contents().presets[3]});
     archive.forVirtualUnitOnly = true;
     return archive;

@@ -499,6 +499,13 @@ TEST_F(VirtualUnitTest, RepliesArriveNoEarlierThanTheLatency)
     unit->setLatencyUs(0);
     send(PING);
     EXPECT_EQ(device->read(buffer, sizeof(buffer), 0), 64) << "no latency: the reply is there at once";
+
+    // A reply read long after it was due counts as that much late.
+    const auto lateBefore = unit->deliveryLateness();
+    send(PING);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(receive(1000), message(ACK));
+    EXPECT_GE(unit->deliveryLateness() - lateBefore, std::chrono::milliseconds(20));
 }
 
 TEST_F(VirtualUnitTest, NotificationsAndTheWireLog)

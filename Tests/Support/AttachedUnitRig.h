@@ -18,6 +18,30 @@
 
 namespace Velorix::Testing
 {
+// Short link time-outs and no pauses in the bootloader client.
+inline DeviceConnection::Settings fastLinkSettings()
+{
+    DeviceConnection::Settings settings;
+    settings.timeouts = ServiceTestRig::shortTimeouts();
+    settings.readTimeoutMs = 20;
+    settings.bootloaderTiming = {200, 0};
+    return settings;
+}
+
+// What an attached-unit rig counts its time on.
+struct RigTiming
+{
+    // How many times faster than real time the rig's clock runs.
+    int speedup = 100;
+    // The link's time-outs and read time-out and the bootloader client's
+    // timing; their clock is set by the rig.
+    DeviceConnection::Settings link = fastLinkSettings();
+    // Whether the unit and the link count on the rig's clock as the service
+    // does, keeping every time limit in proportion to the unit's own times;
+    // otherwise they count real time.
+    bool sharedClock = false;
+};
+
 // The editor's own attachment on a virtual unit: the unit on a virtual HID
 // bus, a USB device manager that one thread polls every few milliseconds, and
 // DeviceAttachment attaching what it finds to the service: a unit in normal
@@ -26,36 +50,27 @@ namespace Velorix::Testing
 // download, into or out of the bootloader) leave and come back through the
 // same path as in the editor.
 //
-// The service runs on a clock `speedup` times faster than real time; keep
-// the unit's real restart and boot times well below its limits divided by
-// the speed-up (30 s / 100 = 300 ms by default).
-struct AttachedUnitRig
+// The service runs on a `Clock` (built from the speed-up) that runs faster
+// than real time. Without a shared clock, keep the unit's real restart and
+// boot times well below the service's limits divided by the speed-up
+// (30 s / 100 = 300 ms by default).
+template <typename Clock> struct AttachedUnitRigOn
 {
-    static constexpr int defaultSpeedup = 100;
     static constexpr int scanPeriodMs = 2;
 
-    // Short link time-outs and no pauses in the bootloader client.
-    static DeviceConnection::Settings fastSettings()
+    explicit AttachedUnitRigOn(VirtualUnitConfig config = {}, std::optional<VersionInfo> minimum = std::nullopt,
+                               RigTiming timing = {})
+        : clock(timing.speedup), linkSettings(timing.link),
+          unit(std::make_shared<VirtualUnit>(onRigClock(std::move(config), timing.sharedClock))),
+          service(minimum, clock)
     {
-        DeviceConnection::Settings settings;
-        settings.timeouts = ServiceTestRig::shortTimeouts();
-        settings.readTimeoutMs = 20;
-        settings.bootloaderTiming = {200, 0};
-        return settings;
-    }
-
-    explicit AttachedUnitRig(VirtualUnitConfig config = {}, std::optional<VersionInfo> minimum = std::nullopt,
-                             int speedup = defaultSpeedup)
-        : clock(speedup), unit(std::make_shared<VirtualUnit>(std::move(config))), service(minimum, clock)
-    {
+        linkSettings.clock = timing.sharedClock ? &clock : nullptr;
         service.addListener(&listener);
         backend.attach(unit);
-        attachment = std::make_unique<DeviceAttachment>(service, fastSettings(), &DeviceAttachment::waitThenRefresh);
-        manager = std::make_unique<USBDeviceManager>(attachment.get(), DeviceAttachment::unitIdentities(), backend);
-        scanner = std::make_unique<USBDeviceScanner>(*manager, std::chrono::milliseconds(scanPeriodMs));
+        attach();
     }
 
-    ~AttachedUnitRig()
+    ~AttachedUnitRigOn()
     {
         // A task still running is told to stop before the unit goes away.
         service.cancelAll();
@@ -64,8 +79,8 @@ struct AttachedUnitRig
         service.removeListener(&listener);
     }
 
-    AttachedUnitRig(const AttachedUnitRig&) = delete;
-    AttachedUnitRig& operator=(const AttachedUnitRig&) = delete;
+    AttachedUnitRigOn(const AttachedUnitRigOn&) = delete;
+    AttachedUnitRigOn& operator=(const AttachedUnitRigOn&) = delete;
 
     using State = VelorixEditorService::State;
 
@@ -105,6 +120,15 @@ struct AttachedUnitRig
         return eventually([&] { return attachedMode() == mode; }, timeoutMs);
     }
 
+    // Polls the bus and attaches what it finds, as the editor does from its
+    // start. After detach() only.
+    void attach()
+    {
+        attachment = std::make_unique<DeviceAttachment>(service, linkSettings, &DeviceAttachment::waitThenRefresh);
+        manager = std::make_unique<USBDeviceManager>(attachment.get(), DeviceAttachment::unitIdentities(), backend);
+        scanner = std::make_unique<USBDeviceScanner>(*manager, std::chrono::milliseconds(scanPeriodMs));
+    }
+
     // Stops polling and detaches the unit, as the editor does at shutdown.
     // Idempotent; the service stays usable.
     void detach()
@@ -128,7 +152,16 @@ struct AttachedUnitRig
         return ::testing::AssertionSuccess();
     }
 
-    FastServiceClock clock;
+    // The unit's configuration, counting on the rig's clock when shared.
+    VirtualUnitConfig onRigClock(VirtualUnitConfig config, bool shared)
+    {
+        if (shared)
+            config.clock = &clock;
+        return config;
+    }
+
+    Clock clock;
+    DeviceConnection::Settings linkSettings;
     std::shared_ptr<VirtualUnit> unit;
     VirtualHidBackend backend;
     VelorixEditorService service;
@@ -137,4 +170,6 @@ struct AttachedUnitRig
     std::unique_ptr<USBDeviceManager> manager;
     std::unique_ptr<USBDeviceScanner> scanner;
 };
+
+using AttachedUnitRig = AttachedUnitRigOn<FastServiceClock>;
 } // namespace Velorix::Testing

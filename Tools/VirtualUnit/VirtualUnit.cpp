@@ -530,4 +530,10 @@ uint64_t VirtualUnit::exchangeCount() const
     std::lock_guard<std::mutex> guard(link->mutex());
     return exchanges;
 }
+
+std::chrono::microseconds VirtualUnit::deliveryLateness() const
+{
+    std::lock_guard<std::mutex> guard(link->mutex());
+    return std::chrono::duration_cast<std::chrono::microseconds>(link->latenessLocked());
+}
 } // namespace Velorix

@@ -120,6 +120,10 @@ public:
     void clearHostMessages();
     // Host messages that got a reply.
     uint64_t exchangeCount() const;
+    // How much later than due its reports were read, summed over the unit's
+    // life: time an emulated latency took beyond itself, which a benchmark
+    // must not count as the host's.
+    std::chrono::microseconds deliveryLateness() const;
 
 private:
     using Clock = VirtualUnitLink::Clock;

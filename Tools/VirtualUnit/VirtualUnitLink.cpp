@@ -67,6 +67,7 @@ int VirtualUnitLink::read(uint64_t handleGeneration, uint8_t* buffer, size_t len
             {
                 const size_t size = std::min(front.size, length);
                 std::memcpy(buffer, front.bytes.data(), size);
+                lateness += now - front.deliverAt;
                 head = (head + 1) % queueCapacity;
                 --count;
                 return int(size);

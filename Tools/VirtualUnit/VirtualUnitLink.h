@@ -53,6 +53,9 @@ public:
         count = 0;
     }
     bool isOnBusLocked() const { return onBus; }
+    // How much later than due the reports read so far were handed over,
+    // summed: the emulation's own error in keeping a latency.
+    Clock::duration latenessLocked() const { return lateness; }
     uint64_t generationLocked() const { return generation; }
     // Queues an input report (cut to 64 bytes) for delivery at `deliverAt`.
     // False when the queue is full.
@@ -85,5 +88,6 @@ private:
     std::array<QueuedReport, queueCapacity> queue;
     size_t head = 0;
     size_t count = 0;
+    Clock::duration lateness{};
 };
 } // namespace Velorix
