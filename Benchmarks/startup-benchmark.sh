@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Start-up benchmark of the editor against a virtual unit, on a private Xvfb:
 # time from process start to the main window mapped, and peak RSS once the
-# unit's contents are read; five runs, medians printed last.
+# unit's contents are read; five runs, medians printed last, then the
+# median of each start-up phase the editor logs (settings, image pack and
+# fonts, each page built, the window, its first paint).
 #   Benchmarks/startup-benchmark.sh [BUILD]      (default BUILD: build)
 # Run on purpose; it is not a pass/fail test. The RSS includes the virtual
 # unit, which runs inside the editor's process.
@@ -47,5 +49,14 @@ for run in $(seq "$runs"); do
     printf "%-5s %12s %14s\n" "$run" "$mapped" "$rss_mb"
     echo "$mapped" >>"$work/mapped"
     echo "$rss_mb" >>"$work/rss"
+    # "Start-up phases (ms): log and settings 1.2, ...; total 95.0" as
+    # "phase<TAB>ms" lines.
+    grep -m 1 "Start-up phases (ms):" "$log" | tr -d '\r' | sed 's/.*(ms): //; s/; /, /' | tr ',' '\n' |
+        sed 's/^ *//; s/ \([0-9.]*\)$/\t\1/' >>"$work/phases"
 done
 printf "%-5s %12s %14s\n" median "$(median <"$work/mapped")" "$(median <"$work/rss")"
+echo
+echo "start-up phase (median of $runs, ms)"
+cut -f1 "$work/phases" | awk '!seen[$0]++' | while IFS= read -r phase; do
+    printf "  %-28s %8s\n" "$phase" "$(awk -F'\t' -v p="$phase" '$1 == p { print $2 }' "$work/phases" | median)"
+done
