@@ -19,8 +19,6 @@ cabinet_name() { cabinet_of "$1" | cut -d' ' -f2-; }
 cabinet_print() { cabinet_of "$1" | cut -d' ' -f1; }
 cabinet_is() { [ "$(cabinet_of "$1")" = "$2" ]; }
 cabinet_named() { [ "$(cabinet_name "$1")" = "$2" ]; }
-unit_preset_name() { "$control" "$unit" preset "$1" | sed -n 's/^ok //p'; }
-name_is() { [ "$(unit_preset_name "$1")" = "$2" ]; }
 unit_state() { "$control" "$unit" state | sed -n 's/^ok //p'; }
 versions_are() { unit_state | grep -q "mode=normal .* system=$1 dsp=$2 "; }
 

@@ -11,10 +11,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/editor-session.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/dialog-actions.sh"
 
 # The unit's answers, beside unit_param and param_is.
-unit_program() { "$control" "$unit" state | sed -n 's/.* program=\([0-9-]*\).*/\1/p'; }
-unit_preset_name() { "$control" "$unit" preset "$1" | sed -n 's/^ok //p'; }
-program_is() { [ "$(unit_program)" = "$1" ]; }
-name_is() { [ "$(unit_preset_name "$1")" = "$2" ]; }
 log_has() { grep -q "$1" "$log" 2>/dev/null; }
 log_count() { local n; n="$(grep -c "$1" "$log" 2>/dev/null)" || n=0; echo "$n"; }
 row_y() { echo $(( 74 + 24 * $1 + 12 )); }

@@ -56,6 +56,12 @@ gain_drag_reaches_the_unit() {
     wait_for 30 param_is 3 "$expected" || fail "gain is $(unit_param 3) after the drag, not $expected (was $before)"
 }
 
+# The unit's playing preset and a slot's name, and checks on them.
+unit_program() { "$control" "$unit" state | sed -n 's/.* program=\([0-9-]*\).*/\1/p'; }
+unit_preset_name() { "$control" "$unit" preset "$1" | sed -n 's/^ok //p'; }
+program_is() { [ "$(unit_program)" = "$1" ]; }
+name_is() { [ "$(unit_preset_name "$1")" = "$2" ]; }
+
 # Pointer actions at page coordinates (the window's content is the page).
 move_to() { xdotool mousemove --sync $(( wx + $1 )) $(( wy + $2 )); }
 click_at() { move_to "$1" "$2"; xdotool click 1; }

@@ -10,9 +10,6 @@ editor="$1" standin="$2" control="$3" out="$4"
 source "$(dirname "${BASH_SOURCE[0]}")/editor-session.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/dialog-actions.sh"
 
-unit_program() { "$control" "$unit" state | sed -n 's/.* program=\([0-9-]*\).*/\1/p'; }
-unit_preset_name() { "$control" "$unit" preset "$1" | sed -n 's/^ok //p'; }
-name_is() { [ "$(unit_preset_name "$1")" = "$2" ]; }
 focused_on() { grep "Keyboard focus:" "$log" 2>/dev/null | tail -n 1 | tr -d '\r' | grep -q "Keyboard focus: $1\$"; }
 give_window_focus() { xdotool windowfocus --sync "$window" 2>/dev/null || true; }
 backup_written() { compgen -G "$HOME/Velorix Backup *.vbu" >/dev/null; }

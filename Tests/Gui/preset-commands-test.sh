@@ -11,10 +11,6 @@ editor="$1" standin="$2" control="$3" out="$4"
 source "$(dirname "${BASH_SOURCE[0]}")/editor-session.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/dialog-actions.sh"
 
-unit_program() { "$control" "$unit" state | sed -n 's/.* program=\([0-9-]*\).*/\1/p'; }
-unit_preset_name() { "$control" "$unit" preset "$1" | sed -n 's/^ok //p'; }
-program_is() { [ "$(unit_program)" = "$1" ]; }
-name_is() { [ "$(unit_preset_name "$1")" = "$2" ]; }
 names_of() { local i; for i in "$@"; do unit_preset_name "$i"; done | paste -sd '|'; }
 names_are() { local expected="$1"; shift; [ "$(names_of "$@")" = "$expected" ]; }
 row_y() { echo $(( 74 + 24 * $1 + 12 )); }

@@ -15,8 +15,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/editor-session.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/dialog-actions.sh"
 
 safety="$HOME/.config/Velorix/Safety Backups"
-unit_preset_name() { "$control" "$unit" preset "$1" | sed -n 's/^ok //p'; }
-name_is() { [ "$(unit_preset_name "$1")" = "$2" ]; }
 backup_count() { find "$safety" -maxdepth 1 -name 'Velorix Safety Backup *.vbu' 2>/dev/null | wc -l; }
 backups_are() { [ "$(backup_count)" = "$1" ]; }
 log_count() { grep -c "$1" "$log" 2>/dev/null || true; }

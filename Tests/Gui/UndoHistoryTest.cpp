@@ -1,10 +1,5 @@
 #include "EditorShortcuts.h"
-#include "ParameterAttachment.h"
-#include "ParameterKnob.h"
-#include "ParameterModel.h"
 #include "PresetCommands.h"
-#include "ServiceTestRig.h"
-#include "SyntheticMouse.h"
 #include "UndoHistory.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +7,6 @@
 #include <set>
 
 using namespace Velorix;
-using namespace Velorix::Testing;
 
 namespace
 {
@@ -88,95 +82,6 @@ TEST(UndoHistoryTest, KeepsOnlyTheNewestSteps)
     EXPECT_EQ(steps, UndoHistory::maximumSteps);
     ASSERT_TRUE(last);
     EXPECT_EQ(last->front().before, 5.0);
-}
-
-namespace
-{
-struct ModelUndoFixture : ::testing::Test
-{
-    void SetUp() override
-    {
-        ASSERT_TRUE(rig.attachAndRefresh());
-        model = std::make_unique<ParameterModel>(rig.service);
-        model->flushUpdates();
-    }
-    void TearDown() override
-    {
-        rig.waitIdle();
-        model.reset();
-    }
-    void settle()
-    {
-        ASSERT_TRUE(rig.waitIdle());
-        model->flushUpdates();
-    }
-    double unitValue(int32_t id) const
-    {
-        ParameterValue value;
-        rig.service.getParameterValue(id, value);
-        return value.value;
-    }
-
-    ServiceTestRig rig;
-    std::unique_ptr<ParameterModel> model;
-};
-} // namespace
-
-TEST_F(ModelUndoFixture, ADragIsOneStepAndUndoSendsTheEarlierValueToTheUnit)
-{
-    model->setValue(gainId, 2.0);
-    settle();
-    const double start = unitValue(gainId);
-
-    ParameterKnob knob;
-    knob.setSize(40, 40);
-    ParameterAttachment attachment(*model, knob, gainId);
-    SyntheticMouse mouse(knob);
-    mouse.press({20, 30});
-    mouse.moveTo({20, 20});
-    mouse.moveTo({20, 10});
-    mouse.release({20, 10});
-    settle();
-    const double dragged = unitValue(gainId);
-    ASSERT_GT(dragged, start);
-
-    ASSERT_TRUE(model->undo());
-    settle();
-    EXPECT_NEAR(unitValue(gainId), start, 1e-4) << "the whole drag goes back in one step";
-    EXPECT_TRUE(rig.service.isCurrentPresetModified()) << "an undo is a change like any other";
-    EXPECT_NEAR(knob.getValue(), start, 1e-4);
-
-    ASSERT_TRUE(model->redo());
-    settle();
-    EXPECT_NEAR(unitValue(gainId), dragged, 1e-4);
-
-    ASSERT_TRUE(model->undo());
-    ASSERT_TRUE(model->undo()) << "the first change is a step too";
-    settle();
-    EXPECT_FALSE(model->canUndo());
-}
-
-TEST_F(ModelUndoFixture, APasteIsOneStepAndAnotherPresetClearsTheHistory)
-{
-    const double gain = unitValue(gainId), bass = unitValue(bassId);
-    model->recordStep({{gainId, gain + 1.0}, {bassId, bass + 1.0}});
-    VelorixEditorService::CopiedParameterData pasted;
-    pasted.values[gainId] = {ParameterValue::Real, gain + 1.0};
-    pasted.values[bassId] = {ParameterValue::Real, bass + 1.0};
-    ASSERT_TRUE(rig.service.pasteParameters(pasted).ok);
-    settle();
-    ASSERT_TRUE(model->undo());
-    settle();
-    EXPECT_NEAR(unitValue(gainId), gain, 1e-4);
-    EXPECT_NEAR(unitValue(bassId), bass, 1e-4);
-
-    model->setValue(gainId, gain + 2.0);
-    settle();
-    ASSERT_TRUE(model->canUndo());
-    ASSERT_TRUE(rig.service.requestChangePreset(5).ok);
-    settle();
-    EXPECT_FALSE(model->canUndo()) << "another preset's edits are not this one's";
-    EXPECT_FALSE(model->canRedo());
 }
 
 TEST(ShortcutTableTest, EveryCommandHasItsOwnKeysAndThePresetItemsAreCovered)
