@@ -38,6 +38,9 @@ StandaloneFilterWindow::StandaloneFilterWindow(const juce::String& name, juce::P
     content->onMaximise = [this, area] { toggleMaximise(area); };
     // The shortcuts work even while no control has the keyboard.
     addKeyListener(content->getCommandManager().getKeyMappings());
+    // When the window gets the keyboard it hands it on to the main
+    // component, from where Tab reaches the page's controls.
+    setWantsKeyboardFocus(false);
 
     placeInitially();
 }
