@@ -1,9 +1,10 @@
 // The main window's pages against the in-process virtual unit, with the
 // built-in artwork. Needs an X display:
 //   bash Tests/Gui/with-display.sh build/Benchmarks/velorix_gui_benchmarks --benchmark_filter=Page
-// BM_FirstPageSwitch/N: the first switch to page N, which builds it: the
-// page made, its update pass run and its first frame drawn into an image
-// (counter first_switch_ms). Pages other than the first are built only
+// BM_FirstPageSwitch/N: the first switch to page N after start-up, which
+// builds it: the page made, its artwork and background decoded, its update
+// pass run and its first frame drawn into an image (counter
+// first_switch_ms). Pages other than the first are built only
 // when first shown; a later switch costs only the frame.
 // BM_MainWindowBuilt: the main component with its first page, from nothing
 // to its first frame (counter build_ms), and how many pages that built.
@@ -70,6 +71,10 @@ void BM_FirstPageSwitch(benchmark::State& state)
     double total = 0.0;
     for (auto _ : state)
     {
+        // A fresh start each time: no artwork decoded yet but the first
+        // page's, as after start-up.
+        releaseImagePack();
+        loadImagePack(builtInImagePackReader());
         auto window = std::make_unique<MainComponent>(bench.service, nullptr);
         window->getModel().flushUpdates();
         const auto start = Clock::now();
