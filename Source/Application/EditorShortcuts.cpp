@@ -72,4 +72,14 @@ juce::String keyText(const Entry& entry)
         .replace("alt + ", "Alt+")
         .replace("command + ", "Cmd+");
 }
+
+juce::PopupMenu::Item menuItem(int id, const juce::String& text, const Entry* shortcut, bool enabled)
+{
+    juce::PopupMenu::Item item(text);
+    item.itemID = id;
+    item.isEnabled = enabled;
+    if (shortcut != nullptr)
+        item.shortcutKeyDescription = keyText(*shortcut);
+    return item;
+}
 } // namespace Velorix::EditorShortcuts

@@ -45,5 +45,7 @@ const Entry* forPresetItem(int item);
 // The text a menu shows beside its item for the command's first key
 // ("Ctrl+S"), empty when it has none.
 juce::String keyText(const Entry& entry);
+// A menu item with the key of `shortcut` (none when null) beside its text.
+juce::PopupMenu::Item menuItem(int id, const juce::String& text, const Entry* shortcut, bool enabled = true);
 } // namespace EditorShortcuts
 } // namespace Velorix

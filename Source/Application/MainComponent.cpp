@@ -235,28 +235,16 @@ void MainComponent::askDiscardChanges(std::function<void()> discard)
 
 juce::PopupMenu MainComponent::mainMenuItems() const
 {
-    auto addItem = [](juce::PopupMenu& menu, int id, const juce::String& text, juce::CommandID command, bool enabled) {
-        juce::PopupMenu::Item item(text);
-        item.itemID = id;
-        item.isEnabled = enabled;
-        if (const auto* shortcut = EditorShortcuts::find(command))
-            item.shortcutKeyDescription = EditorShortcuts::keyText(*shortcut);
-        menu.addItem(std::move(item));
-    };
+    namespace keys = EditorShortcuts;
     juce::PopupMenu menu;
     menu.addItem(aboutItem, "About...");
     menu.addItem(updateFirmwareItem, "Update Firmware");
     menu.addItem(updateFirmwareFromFileItem, "Update Firmware from File");
-    addItem(menu, undoItem, "Undo", EditorShortcuts::undo, model.canUndo());
-    addItem(menu, redoItem, "Redo", EditorShortcuts::redo, model.canRedo());
-    addItem(menu, quitItem, "Quit", EditorShortcuts::quit, true);
+    menu.addItem(keys::menuItem(undoItem, "Undo", keys::find(keys::undo), model.canUndo()));
+    menu.addItem(keys::menuItem(redoItem, "Redo", keys::find(keys::redo), model.canRedo()));
+    menu.addItem(keys::menuItem(quitItem, "Quit", keys::find(keys::quit)));
     menu.addSeparator();
     return menu;
-}
-
-juce::PopupMenu MainComponent::buildFileMenu() const
-{
-    return pages[size_t(currentPage)].page->buildMenu(mainMenuItems());
 }
 
 void MainComponent::showFileMenu()
@@ -264,11 +252,11 @@ void MainComponent::showFileMenu()
     const auto menu = mainMenuItems();
     juce::Component::SafePointer<MainComponent> window(this);
     getPage(currentPage).showFileMenu(&fileButton, menu,
-                                                  [window](int id)
-                                                  {
-                                                      if (window != nullptr)
-                                                          window->runMenuItem(id);
-                                                  });
+                                      [window](int id)
+                                      {
+                                          if (window != nullptr)
+                                              window->runMenuItem(id);
+                                      });
 }
 
 void MainComponent::runMenuItem(int id)
@@ -298,6 +286,7 @@ void MainComponent::runMenuItem(int id)
         break;
     }
 }
+
 // --- Keyboard commands ---
 
 void MainComponent::getAllCommands(juce::Array<juce::CommandID>& ids)

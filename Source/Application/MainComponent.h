@@ -61,9 +61,6 @@ public:
     OverlayComponent& getOverlay() { return overlay; }
     ParameterModel& getModel() { return model; }
     juce::ApplicationCommandManager& getCommandManager() { return commands; }
-    FocusRing& getFocusRing() { return focusRing; }
-    // The File menu as the File button shows it on the current page.
-    juce::PopupMenu buildFileMenu() const;
 
     // Runs `discard` once unsaved edits of the current preset may be
     // dropped: at once when there are none, else when the user agrees.

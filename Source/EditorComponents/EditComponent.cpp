@@ -19,7 +19,7 @@ const char* const pitchNoteText = "NOTE: Pitch block is only available in VX6 an
 
 EditComponent::EditComponent(ParameterModel& parameterModel, juce::PropertiesFile* settingsFile,
                              CommandHost& commandHost)
-    : model(parameterModel), service(parameterModel.getService()), settings(settingsFile), host(commandHost),
+    : model(parameterModel), service(parameterModel.getService()), host(commandHost),
       presetList(*this),
       presetNameLine(""), previousArrow(getImage(ImageId::presetArrowLeftOff), getImage(ImageId::presetArrowLeftOn)),
       nextArrow(getImage(ImageId::presetArrowRightOff), getImage(ImageId::presetArrowRightOn)),

@@ -148,7 +148,6 @@ private:
 
     ParameterModel& model;
     VelorixEditorService& service;
-    juce::PropertiesFile* settings;
     CommandHost& host;
 
     PresetList presetList;

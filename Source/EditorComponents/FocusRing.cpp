@@ -58,7 +58,6 @@ void FocusRing::follow(juce::Component* focused)
     auto* area = getParentComponent();
     const bool inside = area != nullptr && focused != nullptr && focused != area && area->isParentOf(focused) &&
                         focused->isShowing();
-    target = inside ? focused : nullptr;
     if (!inside || !keyboardMoved)
     {
         setVisible(false);

@@ -30,7 +30,6 @@ private:
     void globalFocusChanged(juce::Component* focused) override;
     bool keyPressed(const juce::KeyPress& key, juce::Component* origin) override;
 
-    juce::Component::SafePointer<juce::Component> target;
     juce::Component::SafePointer<juce::Component> listenedTo;
     // The keyboard moved the focus since the last click.
     bool keyboardMoved = false;

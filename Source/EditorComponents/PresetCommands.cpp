@@ -19,11 +19,7 @@ constexpr const char* presetPattern = "*.pre";
 // An item with its command's key beside it.
 void addItem(juce::PopupMenu& menu, int id, const juce::String& text)
 {
-    juce::PopupMenu::Item item(text);
-    item.itemID = id;
-    if (const auto* shortcut = EditorShortcuts::forPresetItem(id))
-        item.shortcutKeyDescription = EditorShortcuts::keyText(*shortcut);
-    menu.addItem(std::move(item));
+    menu.addItem(EditorShortcuts::menuItem(id, text, EditorShortcuts::forPresetItem(id)));
 }
 } // namespace
 
