@@ -128,23 +128,21 @@ void VelorixEditorService::disconnect()
         std::unique_ptr<TaskQueue> queue;
         {
             std::lock_guard<std::mutex> lock(dataLock);
-            state = State::Disconnected;
+            enterStateLocked(State::Disconnected);
             running = false;
             queue = std::move(taskQueue);
         }
-        notifyStateChanged(State::Disconnected);
+        deliverStateNotices();
         log(Debug, "VelorixEditorService: destroying task queue");
         queue.reset();
         log(Debug, "VelorixEditorService: task queue destroyed");
         // The task that was running may have set its own end state meanwhile.
-        bool changed = false;
         {
             std::lock_guard<std::mutex> lock(dataLock);
-            changed = state != State::Disconnected;
-            state = State::Disconnected;
+            if (state != State::Disconnected)
+                enterStateLocked(State::Disconnected);
         }
-        if (changed)
-            notifyStateChanged(State::Disconnected);
+        deliverStateNotices();
     }
 
     VelorixProtocol* detached = nullptr;
@@ -191,7 +189,7 @@ void VelorixEditorService::linkStateChanged(LinkState linkState)
         if (inUpdateLocked() || linkState != LinkState::Failed || !running)
             return;
         log(LogLevel::Error, "EdSvc error: %s", message);
-        state = State::Error;
+        enterStateLocked(State::Error);
         errorMessage = message;
         // Cancelled under the same lock, so that no queued task starts in
         // between once the running one returns.
@@ -199,7 +197,7 @@ void VelorixEditorService::linkStateChanged(LinkState linkState)
         if (taskQueue != nullptr)
             taskQueue->cancelAll();
     }
-    notifyStateChanged(State::Error);
+    deliverStateNotices();
 }
 
 // ---------------------------------------------------------------------------
@@ -229,9 +227,27 @@ void VelorixEditorService::notifyAllDataChanged()
     notify([](Listener& l) { l.allDataChanged(); });
 }
 
-void VelorixEditorService::notifyStateChanged(State newState)
+void VelorixEditorService::enterStateLocked(State newState)
 {
-    notify([newState](Listener& l) { l.stateChanged(newState); });
+    state = newState;
+    stateNotices.push_back(newState);
+}
+
+void VelorixEditorService::deliverStateNotices()
+{
+    std::unique_lock<std::mutex> lock(dataLock);
+    if (deliveringStateNotices)
+        return;
+    deliveringStateNotices = true;
+    while (!stateNotices.empty())
+    {
+        const State next = stateNotices.front();
+        stateNotices.pop_front();
+        lock.unlock();
+        notify([next](Listener& l) { l.stateChanged(next); });
+        lock.lock();
+    }
+    deliveringStateNotices = false;
 }
 
 void VelorixEditorService::notifyPresetEntryChanged(int32_t index)
@@ -266,9 +282,9 @@ void VelorixEditorService::setState(State newState)
 {
     {
         std::lock_guard<std::mutex> lock(dataLock);
-        state = newState;
+        enterStateLocked(newState);
     }
-    notifyStateChanged(newState);
+    deliverStateNotices();
 }
 
 // A task that fails once its unit was detached (an update whose unit left
@@ -289,9 +305,9 @@ void VelorixEditorService::setError(const char* text)
             updateAwaitsUnit = false;
             reattached = false;
         }
-        state = entered;
+        enterStateLocked(entered);
     }
-    notifyStateChanged(entered);
+    deliverStateNotices();
 }
 
 Result VelorixEditorService::fail(const char* text, Result result)
@@ -346,10 +362,10 @@ Result VelorixEditorService::startTask(State newState, Work work, Done onDone)
             return VELORIX_ERROR("Cannot start task while not connected");
         if (state != State::Ready)
             return VELORIX_ERROR("Cannot start task while busy");
-        state = newState;
+        enterStateLocked(newState);
         taskQueue->addTask(std::move(work), std::move(onDone));
     }
-    notifyStateChanged(newState);
+    deliverStateNotices();
     return Result::success();
 }
 

@@ -11,6 +11,7 @@
 #include "VersionInfo.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -273,7 +274,12 @@ private:
     // Notices: each takes the listener lock and calls every listener.
     template <typename Call> void notify(Call&& call);
     void notifyAllDataChanged();
-    void notifyStateChanged(State state);
+    // States are heard in the order they were entered, whichever thread
+    // entered them: enterStateLocked() queues the notice under the data
+    // lock, deliverStateNotices() hands queued notices out one thread at a
+    // time (a thread that finds another delivering leaves its notice to it).
+    void enterStateLocked(State newState);
+    void deliverStateNotices();
     void notifyPresetEntryChanged(int32_t index);
     void notifyCurrentPresetIndexChanged(int32_t index);
     void notifyUserCabinetEntryChanged(int32_t index);
@@ -413,6 +419,8 @@ private:
     std::unique_ptr<TaskQueue> taskQueue;
     bool running = false;
     State state = State::Disconnected;
+    std::deque<State> stateNotices;
+    bool deliveringStateNotices = false;
     bool changeInProgress = false;
     int pendingPresetIndex = -1;
     int currentPresetIndex = -1;
