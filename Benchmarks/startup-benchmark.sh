@@ -3,7 +3,7 @@
 # time from process start to the main window mapped, and peak RSS once the
 # unit's contents are read; five runs, medians printed last, then the
 # median of each start-up phase the editor logs (settings, image pack and
-# fonts, each page built, the window, its first paint).
+# fonts, each page built, the window, its backdrop and controls first drawn).
 #   Benchmarks/startup-benchmark.sh [BUILD]      (default BUILD: build)
 # Run on purpose; it is not a pass/fail test. The RSS includes the virtual
 # unit, which runs inside the editor's process.

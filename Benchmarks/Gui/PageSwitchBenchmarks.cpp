@@ -1,11 +1,14 @@
 // The main window's pages against the in-process virtual unit, with the
 // built-in artwork. Needs an X display:
 //   bash Tests/Gui/with-display.sh build/Benchmarks/velorix_gui_benchmarks --benchmark_filter=Page
-// BM_FirstPageSwitch/N: the first switch to page N after start-up, which
-// builds it: the page made, its artwork and background decoded, its update
-// pass run and its first frame drawn into an image (counter
-// first_switch_ms). Pages other than the first are built only
-// when first shown; a later switch costs only the frame.
+// BM_FirstPageSwitch/N/W: the first switch to page N after start-up, which
+// builds it: the page made, its update pass run and its first frame drawn
+// into an image (counter first_switch_ms). The first page's frame is drawn
+// before, which sets the other pages' backdrops decoding on a worker; W 1
+// waits for that to end before the switch (a click a moment after the
+// window shows), W 0 does not (a click at once: the switch then waits for
+// its backdrop). Pages other than the first are built only when first
+// shown; a later switch costs only the frame.
 // BM_MainWindowBuilt: the main component with its first page, from nothing
 // to its first frame (counter build_ms), and how many pages that built.
 #include "ImagePackResource.h"
@@ -68,6 +71,7 @@ void BM_FirstPageSwitch(benchmark::State& state)
         return;
     }
     const int page = int(state.range(0));
+    const bool settled = state.range(1) != 0;
     double total = 0.0;
     for (auto _ : state)
     {
@@ -77,6 +81,9 @@ void BM_FirstPageSwitch(benchmark::State& state)
         loadImagePack(builtInImagePackReader());
         auto window = std::make_unique<MainComponent>(bench.service, nullptr);
         window->getModel().flushUpdates();
+        benchmark::DoNotOptimize(window->createComponentSnapshot(window->getLocalBounds()));
+        if (settled)
+            waitUntilImagesPrefetched();
         const auto start = Clock::now();
         window->selectPage(page);
         window->getModel().flushUpdates();
@@ -118,6 +125,9 @@ void BM_MainWindowBuilt(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(BM_FirstPageSwitch)->DenseRange(1, MainComponent::pageCount - 1)->UseManualTime()->Iterations(5)
+BENCHMARK(BM_FirstPageSwitch)
+    ->ArgsProduct({benchmark::CreateDenseRange(1, MainComponent::pageCount - 1, 1), {1, 0}})
+    ->UseManualTime()
+    ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MainWindowBuilt)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);

@@ -90,33 +90,107 @@ ImageRegistry::ImageRegistry(ImagePack::ReadFunction reader) : pack(std::move(re
     if (!pack.loadIndex())
         return;
     for (int id = firstImageId; id <= lastImageId; ++id)
-        entries[id] = {packNameOf(id), {}};
+        names[id] = packNameOf(id);
 }
 
-juce::Image ImageRegistry::getImage(int id)
+ImageRegistry::~ImageRegistry()
 {
-    const auto found = entries.find(id);
-    if (found == entries.end())
-        return {};
-    if (found->second.image.isValid())
-        return found->second.image;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        stopping = true;
+        wanted.clear();
+    }
+    decodedOne.notify_all();
+    if (worker.joinable())
+        worker.join();
+}
+
+bool ImageRegistry::isRegistered(int id) const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return names.count(id) != 0 && forgotten.count(id) == 0;
+}
+
+juce::Image ImageRegistry::getImage(int id, int detail)
+{
+    const Key key{id, detail == fullDetail ? fullDetail : 1};
+    std::unique_lock<std::mutex> lock(mutex);
+    // The worker may be decoding it already: wait for that rather than
+    // decode it twice.
+    decodedOne.wait(lock, [&] { return decoding.count(key) == 0; });
+    decodeLocked(key, lock);
+    const auto found = images.find(key);
+    return found != images.end() ? found->second : juce::Image();
+}
+
+void ImageRegistry::decodeLocked(const Key& key, std::unique_lock<std::mutex>& lock)
+{
+    if (names.count(key.first) == 0 || forgotten.count(key.first) != 0 || images.count(key) != 0 ||
+        decoding.count(key) != 0)
+        return;
+    decoding.insert(key);
+    lock.unlock();
+    const auto image = decode(key);
+    lock.lock();
+    decoding.erase(key);
+    if (image.isValid())
+    {
+        images[key] = image;
+    }
+    else
+    {
+        log(Warning, "No image for id %d (%s)", key.first, names.at(key.first).c_str());
+        forgotten.insert(key.first);
+    }
+    decodedOne.notify_all();
+}
+
+juce::Image ImageRegistry::decode(const Key& key) const
+{
     std::vector<uint8_t> data;
-    juce::Image image;
-    if (pack.read(found->second.name, data))
-    {
-        // Row by row where it can; the framework's loader for the rest.
-        image = PngDecoder::decode(data.data(), data.size());
-        if (!image.isValid())
-            image = juce::ImageFileFormat::loadFrom(data.data(), data.size());
-    }
-    if (!image.isValid())
-    {
-        log(Warning, "No image for id %d (%s)", id, found->second.name.c_str());
-        entries.erase(found);
+    if (!pack.read(names.at(key.first), data))
         return {};
+    // Row by row where it can; the framework's loader for the rest, halved
+    // afterwards when a smaller detail is wanted.
+    const int shrink = fullDetail / key.second;
+    auto image = PngDecoder::decode(data.data(), data.size(), shrink);
+    if (image.isValid())
+        return image;
+    image = juce::ImageFileFormat::loadFrom(data.data(), data.size());
+    return image.isValid() && shrink > 1 ? PngDecoder::halve(image) : image;
+}
+
+void ImageRegistry::prefetch(const std::vector<int>& ids, int detail)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (stopping)
+        return;
+    for (const int id : ids)
+        wanted.push_back({id, detail == fullDetail ? fullDetail : 1});
+    if (!worker.joinable())
+        worker = std::thread([this] { runWorker(); });
+    decodedOne.notify_all();
+}
+
+void ImageRegistry::waitUntilPrefetched()
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    decodedOne.wait(lock, [this] { return stopping || (wanted.empty() && decoding.empty()); });
+}
+
+void ImageRegistry::runWorker()
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    while (true)
+    {
+        decodedOne.wait(lock, [this] { return stopping || !wanted.empty(); });
+        if (stopping)
+            return;
+        const Key key = wanted.front();
+        wanted.pop_front();
+        decodeLocked(key, lock);
+        decodedOne.notify_all();
     }
-    found->second.image = image;
-    return image;
 }
 
 void loadImagePack(ImagePack::ReadFunction reader)
@@ -127,9 +201,21 @@ void loadImagePack(ImagePack::ReadFunction reader)
     SharedFonts::create();
 }
 
-juce::Image getImage(int id)
+juce::Image getImage(int id, int detail)
 {
-    return sharedRegistry() ? sharedRegistry()->getImage(id) : juce::Image();
+    return sharedRegistry() ? sharedRegistry()->getImage(id, detail) : juce::Image();
+}
+
+void prefetchImages(const std::vector<int>& ids, int detail)
+{
+    if (sharedRegistry())
+        sharedRegistry()->prefetch(ids, detail);
+}
+
+void waitUntilImagesPrefetched()
+{
+    if (sharedRegistry())
+        sharedRegistry()->waitUntilPrefetched();
 }
 
 void releaseImagePack()

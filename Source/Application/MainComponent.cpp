@@ -158,17 +158,39 @@ void MainComponent::selectPage(int index)
         entry.button->setSelected(entry.index == index);
         entry.button->repaint();
     }
-    background = getImage(pages[size_t(index)].backgroundImage);
     repaint();
+}
+
+void MainComponent::prefetchBackgrounds(int detail)
+{
+    std::vector<int> ids;
+    for (const auto& entry : pages)
+        if (entry.index != currentPage)
+            ids.push_back(entry.backgroundImage);
+    prefetchImages(ids, detail);
 }
 
 void MainComponent::paint(juce::Graphics& g)
 {
-    StartupPhases::report("first paint");
+    // The backdrop is taken at the detail the window is drawn at; the other
+    // pages' are decoded meanwhile, so that showing one takes no decoding.
+    const int detail = ImageRegistry::detailFor(g.getInternalContext().getPhysicalPixelScaleFactor());
+    const auto background = getImage(pages[size_t(currentPage)].backgroundImage, detail);
+    if (detail != prefetchedDetail)
+    {
+        prefetchedDetail = detail;
+        prefetchBackgrounds(detail);
+    }
     if (background.isValid())
         g.drawImage(background, getLocalBounds().toFloat());
     else
         paintWithoutArtwork(g);
+    StartupPhases::mark("backdrop drawn");
+}
+
+void MainComponent::paintOverChildren(juce::Graphics&)
+{
+    StartupPhases::report("controls drawn");
 }
 
 void MainComponent::paintWithoutArtwork(juce::Graphics& g) const

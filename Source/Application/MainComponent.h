@@ -73,6 +73,7 @@ public:
     std::function<void()> onMaximise;
 
     void paint(juce::Graphics& g) override;
+    void paintOverChildren(juce::Graphics& g) override;
     void resized() override;
 
     // --- ApplicationCommandTarget ---
@@ -98,6 +99,7 @@ private:
     void showFileMenu();
     juce::PopupMenu mainMenuItems() const;
     void paintWithoutArtwork(juce::Graphics& g) const;
+    void prefetchBackgrounds(int detail);
 
     VelorixEditorService& service;
     // The model, the displays and the host the pages report to are declared
@@ -108,7 +110,8 @@ private:
     StatusHost statusHost{model, statusBar, overlay};
     std::vector<PageEntry> pages;
     int currentPage = 0;
-    juce::Image background;
+    // The detail the other pages' backdrops were last decoded at ahead of use.
+    int prefetchedDetail = 0;
     DragBar dragBar;
     SimpleImageButton closeButton;
     SimpleImageButton minimiseButton;

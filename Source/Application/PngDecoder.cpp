@@ -22,6 +22,7 @@ struct Decoding
     juce::Image image;
     std::optional<juce::Image::BitmapData> pixels;
     std::vector<uint8_t> row;
+    std::vector<uint8_t> secondRow;
 };
 
 void readBytes(png_structp png, png_bytep destination, png_size_t length)
@@ -50,6 +51,36 @@ void copyRow(const uint8_t* source, juce::Image::BitmapData& pixels, int y, bool
         {
             reinterpret_cast<juce::PixelRGB*>(destination)->setARGB(0xff, source[0], source[1], source[2]);
         }
+    }
+}
+
+// Premultiplies a row of RGBA in place as the framework does, so that
+// averaging it weighs each colour by how much of it shows.
+void premultiplyRow(uint8_t* rgba, int width)
+{
+    for (int x = 0; x < width; ++x, rgba += 4)
+    {
+        juce::PixelARGB pixel(rgba[3], rgba[0], rgba[1], rgba[2]);
+        pixel.premultiply();
+        rgba[0] = pixel.getRed();
+        rgba[1] = pixel.getGreen();
+        rgba[2] = pixel.getBlue();
+    }
+}
+
+// One row of the halved image from two rows of (premultiplied) RGBA.
+void averageRows(const uint8_t* top, const uint8_t* bottom, juce::Image::BitmapData& pixels, int y, bool alpha)
+{
+    auto* destination = pixels.getLinePointer(y);
+    for (int x = 0; x < pixels.width; ++x, top += 8, bottom += 8, destination += pixels.pixelStride)
+    {
+        uint8_t mean[4];
+        for (int c = 0; c < 4; ++c)
+            mean[c] = uint8_t((top[c] + top[c + 4] + bottom[c] + bottom[c + 4] + 2) / 4);
+        if (alpha)
+            reinterpret_cast<juce::PixelARGB*>(destination)->setARGB(mean[3], mean[0], mean[1], mean[2]);
+        else
+            reinterpret_cast<juce::PixelRGB*>(destination)->setARGB(0xff, mean[0], mean[1], mean[2]);
     }
 }
 
@@ -82,7 +113,7 @@ bool prepareRows(png_structp png, png_infop info, bool& alpha)
 }
 } // namespace
 
-juce::Image PngDecoder::decode(const void* data, size_t size)
+juce::Image PngDecoder::decode(const void* data, size_t size, int shrink)
 {
     auto decoding = std::make_unique<Decoding>();
     decoding->data = static_cast<const uint8_t*>(data);
@@ -107,16 +138,59 @@ juce::Image PngDecoder::decode(const void* data, size_t size)
     }
     const int width = int(png_get_image_width(png, info));
     const int height = int(png_get_image_height(png, info));
-    decoding->image = juce::Image(alpha ? juce::Image::ARGB : juce::Image::RGB, width, height, false);
+    const bool halving = shrink == 2 && width >= 2 && height >= 2;
+    const int step = halving ? 2 : 1;
+    const auto format = alpha ? juce::Image::ARGB : juce::Image::RGB;
+    decoding->image = juce::Image(format, width / step, height / step, false);
     decoding->pixels.emplace(decoding->image, juce::Image::BitmapData::writeOnly);
     decoding->row.resize(size_t(width) * 4);
+    decoding->secondRow.resize(size_t(width) * 4);
     for (int y = 0; y < height; ++y)
     {
-        png_read_row(png, decoding->row.data(), nullptr);
-        copyRow(decoding->row.data(), *decoding->pixels, y, alpha);
+        const bool second = halving && y % 2 == 1;
+        auto* row = second ? decoding->secondRow.data() : decoding->row.data();
+        png_read_row(png, row, nullptr);
+        if (!halving)
+        {
+            copyRow(row, *decoding->pixels, y, alpha);
+            continue;
+        }
+        if (alpha)
+            premultiplyRow(row, width);
+        if (second && y / 2 < decoding->pixels->height)
+            averageRows(decoding->row.data(), row, *decoding->pixels, y / 2, alpha);
     }
     png_destroy_read_struct(&png, &info, nullptr);
     decoding->pixels.reset();
     return decoding->image;
+}
+juce::Image PngDecoder::halve(const juce::Image& image)
+{
+    if (!image.isValid())
+        return {};
+    const auto format = image.getFormat();
+    const int width = juce::jmax(1, image.getWidth() / 2);
+    const int height = juce::jmax(1, image.getHeight() / 2);
+    juce::Image halved(format, width, height, false);
+    const juce::Image::BitmapData source(image, juce::Image::BitmapData::readOnly);
+    juce::Image::BitmapData destination(halved, juce::Image::BitmapData::writeOnly);
+    const int lastX = image.getWidth() - 1;
+    const int lastY = image.getHeight() - 1;
+    // Averaged byte by byte: the channels are premultiplied where there is
+    // alpha, so each colour is weighed by how much of it shows.
+    for (int y = 0; y < height; ++y)
+    {
+        const uint8_t* top = source.getLinePointer(juce::jmin(2 * y, lastY));
+        const uint8_t* bottom = source.getLinePointer(juce::jmin(2 * y + 1, lastY));
+        uint8_t* out = destination.getLinePointer(y);
+        for (int x = 0; x < width; ++x, out += destination.pixelStride)
+        {
+            const int left = juce::jmin(2 * x, lastX) * source.pixelStride;
+            const int right = juce::jmin(2 * x + 1, lastX) * source.pixelStride;
+            for (int c = 0; c < source.pixelStride; ++c)
+                out[c] = uint8_t((top[left + c] + top[right + c] + bottom[left + c] + bottom[right + c] + 2) / 4);
+        }
+    }
+    return halved;
 }
 } // namespace Velorix

@@ -14,6 +14,11 @@ namespace Velorix
 class PngDecoder
 {
 public:
-    static juce::Image decode(const void* data, size_t size);
+    // `shrink` 2 gives the image at half its size, each pixel the average of
+    // a 2 x 2 block (a last odd row or column left out), still without a
+    // buffer of the full size.
+    static juce::Image decode(const void* data, size_t size, int shrink = 1);
+    // The image at half its size, averaged as decode() does; at least 1 x 1.
+    static juce::Image halve(const juce::Image& image);
 };
 } // namespace Velorix

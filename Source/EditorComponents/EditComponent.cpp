@@ -120,7 +120,7 @@ void EditComponent::buildAmpKnobs()
         amp.name = std::make_unique<SimpleLabel>(EditPageLayout::ampKnobs[i].name);
         amp.name->style(getFont(EditPageStyle::smallFont).boldened(), EditPageStyle::text);
         amp.knob = std::make_unique<ParameterKnob>();
-        amp.knob->setImage(getImage(ImageId::mainDialFilm), 1, 99, 99);
+        amp.knob->setFilm(ImageId::mainDialFilm, 1, 99, 99);
         amp.knob->setTitle(EditPageLayout::ampKnobs[i].name);
         amp.value = std::make_unique<ParameterLabel>();
         amp.value->setFont(getFont(EditPageStyle::smallFont));

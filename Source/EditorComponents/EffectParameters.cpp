@@ -152,7 +152,7 @@ EffectParameters::KnobWidgets EffectParameters::addKnob(const juce::String& capt
     nameLabel->setTextPlacement(0, 0);
 
     auto* knob = makeChild<ParameterKnob>();
-    knob->setImage(getImage(ImageId::effectDialFilm), 1, knobFrames);
+    knob->setFilm(ImageId::effectDialFilm, 1, knobFrames);
     knob->setTitle(caption);
 
     auto* valueLabel = makeChild<ParameterLabel>();

@@ -1,5 +1,7 @@
 #include "FilmStripKnob.h"
 
+#include "ImageRegistry.h"
+
 namespace Velorix
 {
 namespace
@@ -24,13 +26,25 @@ FilmStripKnob::FilmStripKnob() : juce::Slider(juce::Slider::RotaryVerticalDrag, 
 
 void FilmStripKnob::setImage(const juce::Image& newImage, int newColumns, int newRows, int newFrameCount)
 {
-    image = newImage;
+    filmId = 0;
     columns = juce::jmax(1, newColumns);
     rows = juce::jmax(1, newRows);
+    frameCount = juce::jmax(1, newFrameCount == -1 ? columns * rows : newFrameCount);
+    takeStrip(newImage);
+    repaint();
+}
+
+void FilmStripKnob::setFilm(int imageId, int newColumns, int newRows, int newFrameCount)
+{
+    setImage({}, newColumns, newRows, newFrameCount);
+    filmId = imageId;
+}
+
+void FilmStripKnob::takeStrip(const juce::Image& strip)
+{
+    image = strip;
     frameWidth = image.getWidth() / columns;
     frameHeight = image.getHeight() / rows;
-    frameCount = juce::jmax(1, newFrameCount == -1 ? columns * rows : newFrameCount);
-    repaint();
 }
 
 void FilmStripKnob::setRange(double newMinimum, double newMaximum)
@@ -97,6 +111,13 @@ double FilmStripKnob::valueForDrag(double startProportion, int distance, bool fi
 
 void FilmStripKnob::paint(juce::Graphics& g)
 {
+    if (filmId != 0)
+    {
+        const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+        const auto strip = getImage(filmId, ImageRegistry::detailFor(scale));
+        if (strip != image)
+            takeStrip(strip);
+    }
     const auto target = drawnRectangle();
     if (!image.isValid() || target.isEmpty())
         return;

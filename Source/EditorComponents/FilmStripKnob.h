@@ -23,6 +23,9 @@ public:
 
     // frameCount -1: columns x rows frames.
     void setImage(const juce::Image& image, int columns, int rows, int frameCount = -1);
+    // The strip is the artwork of `imageId`, taken at the detail each paint
+    // needs, so that no more of it is kept than the window shows.
+    void setFilm(int imageId, int columns, int rows, int frameCount = -1);
     // A range whose maximum is not above its minimum shows the first frame
     // whatever the value, and a drag or key over it picks nothing.
     void setRange(double newMinimum, double newMaximum);
@@ -67,6 +70,9 @@ protected:
     void pick(double newValue);
 
 private:
+    void takeStrip(const juce::Image& strip);
+
+    int filmId = 0;
     juce::Image image;
     int columns = 1;
     int rows = 1;

@@ -54,7 +54,7 @@ void GlobalComponent::buildKnob(const KnobPlace& place)
     auto& value = makeChild<ParameterLabel>(knobValueBounds(place));
     styleValueLabel(value, EditPageStyle::smallFont);
     auto& knob = makeChild<ParameterKnob>(knobBounds(place));
-    knob.setImage(getImage(ImageId::effectDialFilm), 1, knobFrames);
+    knob.setFilm(ImageId::effectDialFilm, 1, knobFrames);
     makeCaption(place.caption, knobCaptionBounds(place), 0);
 
     value.setTitle(juce::String(place.caption).replace("\n", " ") + " value");

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <string>
 #include <vector>
 
@@ -176,6 +178,58 @@ TEST(ImageRegistryTest, DecodesOnceAndSharesTheImage)
     EXPECT_NE(registry.getImage(58).getPixelData(), registry.getImage(31).getPixelData());
     EXPECT_FALSE(registry.getImage(0).isValid());
     EXPECT_FALSE(registry.getImage(60).isValid());
+}
+
+TEST(ImageRegistryTest, EachDetailIsDecodedOnceAtItsOwnSize)
+{
+    const auto blob = fullPack();
+    ImageRegistry registry(ImagePack::memoryReader(blob.data(), blob.size()));
+    const auto full = registry.getImage(7);
+    const auto half = registry.getImage(7, 1);
+    ASSERT_TRUE(half.isValid());
+    EXPECT_EQ(full.getBounds(), juce::Rectangle<int>(4, 2));
+    EXPECT_EQ(half.getBounds(), juce::Rectangle<int>(2, 1));
+    EXPECT_EQ(half.getPixelAt(1, 0), juce::Colour(uint8_t(7), 0, 0));
+    EXPECT_EQ(registry.getImage(7, 1).getPixelData(), half.getPixelData());
+    EXPECT_EQ(registry.getImage(7, ImageRegistry::fullDetail).getPixelData(), full.getPixelData());
+    EXPECT_EQ(ImageRegistry::detailFor(0.5f), 1);
+    EXPECT_EQ(ImageRegistry::detailFor(1.0f), 1);
+    EXPECT_EQ(ImageRegistry::detailFor(1.25f), ImageRegistry::fullDetail);
+}
+
+TEST(ImageRegistryTest, PrefetchedImagesAreReadyWithoutAnotherRead)
+{
+    const auto blob = fullPack({"EditPage/EditOn@2x.png"});
+    auto reads = std::make_shared<std::atomic<int>>(0);
+    const auto memory = ImagePack::memoryReader(blob.data(), blob.size());
+    ImageRegistry registry([reads, memory](uint32_t offset, uint32_t length, void* destination) {
+        ++*reads;
+        return memory(offset, length, destination);
+    });
+    const int indexReads = reads->load();
+    registry.prefetch({2, 3, 12}, 1);
+    registry.waitUntilPrefetched();
+    EXPECT_GT(reads->load(), indexReads);
+    EXPECT_FALSE(registry.isRegistered(12));
+    const int afterPrefetch = reads->load();
+    EXPECT_EQ(registry.getImage(2, 1).getBounds(), juce::Rectangle<int>(2, 1));
+    EXPECT_EQ(registry.getImage(3, 1).getPixelAt(0, 0), juce::Colour(uint8_t(3), 0, 0));
+    EXPECT_FALSE(registry.getImage(12, 1).isValid());
+    EXPECT_EQ(reads->load(), afterPrefetch);
+}
+
+TEST(ImageRegistryTest, GoesWhilePrefetching)
+{
+    const auto blob = fullPack();
+    std::vector<int> everything;
+    for (int id = ImageRegistry::firstImageId; id <= ImageRegistry::lastImageId; ++id)
+        everything.push_back(id);
+    for (int run = 0; run < 20; ++run)
+    {
+        ImageRegistry registry(ImagePack::memoryReader(blob.data(), blob.size()));
+        registry.prefetch(everything, run % 2 + 1);
+        EXPECT_TRUE(registry.getImage(everything[size_t(run)], run % 2 + 1).isValid());
+    }
 }
 
 TEST(ImageRegistryTest, MissingImageIsForgottenOthersStay)

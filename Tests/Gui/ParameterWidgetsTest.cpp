@@ -1,5 +1,8 @@
 #include "MessagePump.h"
 #include "FilmStripKnob.h"
+#include "ImageIds.h"
+#include "ImagePackResource.h"
+#include "ImageRegistry.h"
 #include "ParameterIntMenu.h"
 #include "ParameterKnob.h"
 #include "ParameterLabel.h"
@@ -135,6 +138,28 @@ TEST(ParameterWidgetsTest, KnobFrameIsFittedAndCentred)
         EXPECT_NEAR(drawn.getWidth(), c.drawn.getWidth(), 0.01) << c.width << "x" << c.height;
         EXPECT_NEAR(drawn.getHeight(), c.drawn.getHeight(), 0.01) << c.width << "x" << c.height;
     }
+}
+
+TEST(ParameterWidgetsTest, KnobFilmIsTakenAtTheDetailItIsDrawnAt)
+{
+    loadImagePack(builtInImagePackReader());
+    {
+        FilmStripKnob knob;
+        knob.setFilm(ImageId::mainDialFilm, 1, 99, 99);
+        knob.setSize(83, 83);
+        knob.setValue(0.5);
+        const auto full = getImage(ImageId::mainDialFilm);
+        for (const float scale : {1.0f, 2.0f, 0.75f})
+        {
+            const auto drawn = knob.createComponentSnapshot(knob.getLocalBounds(), true, scale);
+            const int detail = ImageRegistry::detailFor(scale);
+            EXPECT_EQ(knob.getFrameWidth(), full.getWidth() * detail / ImageRegistry::fullDetail) << scale;
+            EXPECT_EQ(knob.getFrameHeight() * 99, full.getHeight() * detail / ImageRegistry::fullDetail) << scale;
+            // The knob's middle shows the dial, not the empty background.
+            EXPECT_GT(drawn.getPixelAt(drawn.getWidth() / 2, drawn.getHeight() / 2).getAlpha(), 0) << scale;
+        }
+    }
+    releaseImagePack();
 }
 
 TEST(ParameterWidgetsTest, KnobDragDistancesFollowTheStepCount)

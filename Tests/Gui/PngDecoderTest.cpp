@@ -82,3 +82,50 @@ TEST(PngDecoderTest, BrokenDataGivesNoImage)
     const char text[] = "not a png at all";
     EXPECT_FALSE(PngDecoder::decode(text, sizeof text).isValid());
 }
+
+TEST(PngDecoderTest, HalvedImagesAverageEachTwoByTwoBlock)
+{
+    // Odd sizes: the last row and column are left out.
+    juce::Image translucent(juce::Image::ARGB, 9, 7, true);
+    juce::Image opaque(juce::Image::RGB, 9, 7, true);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 9; ++x)
+        {
+            const auto colour = juce::Colour(juce::uint8(x * 29), juce::uint8(y * 31), juce::uint8(x * y * 5),
+                                             juce::uint8(40 + x * 20 + y));
+            translucent.setPixelAt(x, y, colour);
+            opaque.setPixelAt(x, y, colour.withAlpha(1.0f));
+        }
+    for (const auto& image : {translucent, opaque})
+    {
+        const auto data = encoded(image);
+        const auto full = PngDecoder::decode(data.getData(), data.getSize());
+        const auto half = PngDecoder::decode(data.getData(), data.getSize(), 2);
+        ASSERT_TRUE(half.isValid());
+        EXPECT_EQ(half.getFormat(), full.getFormat());
+        EXPECT_EQ(half.getBounds(), juce::Rectangle<int>(4, 3));
+        EXPECT_TRUE(sameImage(half, PngDecoder::halve(full)));
+        // Each pixel the mean of its block, colours weighed by their alpha.
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 4; ++x)
+            {
+                float alpha = 0.0f, red = 0.0f;
+                for (int dy = 0; dy < 2; ++dy)
+                    for (int dx = 0; dx < 2; ++dx)
+                    {
+                        const auto pixel = full.getPixelAt(2 * x + dx, 2 * y + dy);
+                        alpha += pixel.getFloatAlpha() / 4.0f;
+                        red += pixel.getFloatRed() * pixel.getFloatAlpha() / 4.0f;
+                    }
+                const auto got = half.getPixelAt(x, y);
+                EXPECT_NEAR(got.getFloatAlpha(), alpha, 2.0f / 255.0f) << x << "," << y;
+                EXPECT_NEAR(got.getFloatRed() * got.getFloatAlpha(), red, 3.0f / 255.0f) << x << "," << y;
+            }
+    }
+    // A single pixel stays one.
+    juce::Image dot(juce::Image::RGB, 1, 1, true);
+    dot.setPixelAt(0, 0, juce::Colours::red);
+    const auto data = encoded(dot);
+    EXPECT_TRUE(sameImage(PngDecoder::decode(data.getData(), data.getSize(), 2), dot));
+    EXPECT_TRUE(sameImage(PngDecoder::halve(dot), dot));
+}
