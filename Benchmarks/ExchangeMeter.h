@@ -23,6 +23,9 @@ namespace Velorix::Benchmarks
 //                          virtual unit handed its replies over, on
 //                          average; the emulation's error, inside the
 //                          elapsed time but no time of the host's
+//   host_efficiency        efficiency with that lateness taken out: the
+//                          pace the host keeps against a wire that hands
+//                          its reports over on time
 //   host_us_per_exchange   the host's own time per exchange: the wall time
 //                          less the latency and the unit's lateness (at no
 //                          latency a reply is due at once, and the reader's
@@ -60,6 +63,7 @@ public:
             state.counters["efficiency"] = exchanges * double(latencyUs) / elapsedUs;
             lateUs = double((unit.deliveryLateness() - latenessBefore).count()) / exchanges;
             state.counters["unit_late_us_per_exchange"] = lateUs;
+            state.counters["host_efficiency"] = double(latencyUs) / (elapsedUs / exchanges - lateUs);
         }
         state.counters["host_us_per_exchange"] = elapsedUs / exchanges - double(latencyUs) - lateUs;
         state.counters["cpu_us_per_exchange"] = (processorMicroseconds() - cpuUsBefore) / exchanges;
