@@ -22,7 +22,9 @@ struct Decoding
     juce::Image image;
     std::optional<juce::Image::BitmapData> pixels;
     std::vector<uint8_t> row;
-    std::vector<uint8_t> secondRow;
+    // When halving: the last two rows read, in the image's format.
+    juce::Image rowPair;
+    std::optional<juce::Image::BitmapData> rowPairPixels;
 };
 
 void readBytes(png_structp png, png_bytep destination, png_size_t length)
@@ -54,33 +56,30 @@ void copyRow(const uint8_t* source, juce::Image::BitmapData& pixels, int y, bool
     }
 }
 
-// Premultiplies a row of RGBA in place as the framework does, so that
-// averaging it weighs each colour by how much of it shows.
-void premultiplyRow(uint8_t* rgba, int width)
+// One line of a halved image: each pixel the mean of a 2 x 2 block of two
+// lines of `sourceWidth` pixels of `stride` bytes, byte by byte. Where there
+// is alpha the colours are premultiplied, so each is weighed by how much of
+// it shows. A source one pixel wide counts its column twice.
+template <int stride>
+void averageLinesOf(const uint8_t* top, const uint8_t* bottom, int sourceWidth, uint8_t* out, int width)
 {
-    for (int x = 0; x < width; ++x, rgba += 4)
-    {
-        juce::PixelARGB pixel(rgba[3], rgba[0], rgba[1], rgba[2]);
-        pixel.premultiply();
-        rgba[0] = pixel.getRed();
-        rgba[1] = pixel.getGreen();
-        rgba[2] = pixel.getBlue();
-    }
+    const int pairs = juce::jmin(width, sourceWidth / 2);
+    for (int x = 0; x < pairs; ++x, top += 2 * stride, bottom += 2 * stride, out += stride)
+        for (int c = 0; c < stride; ++c)
+            out[c] = uint8_t((top[c] + top[c + stride] + bottom[c] + bottom[c + stride] + 2) / 4);
+    for (int x = pairs; x < width; ++x, out += stride)
+        for (int c = 0; c < stride; ++c)
+            out[c] = uint8_t((2 * top[c] + 2 * bottom[c] + 2) / 4);
 }
 
-// One row of the halved image from two rows of (premultiplied) RGBA.
-void averageRows(const uint8_t* top, const uint8_t* bottom, juce::Image::BitmapData& pixels, int y, bool alpha)
+void averageLines(const uint8_t* top, const uint8_t* bottom, int sourceWidth, juce::Image::BitmapData& halved, int y)
 {
-    auto* destination = pixels.getLinePointer(y);
-    for (int x = 0; x < pixels.width; ++x, top += 8, bottom += 8, destination += pixels.pixelStride)
+    auto* out = halved.getLinePointer(y);
+    switch (halved.pixelStride)
     {
-        uint8_t mean[4];
-        for (int c = 0; c < 4; ++c)
-            mean[c] = uint8_t((top[c] + top[c + 4] + bottom[c] + bottom[c + 4] + 2) / 4);
-        if (alpha)
-            reinterpret_cast<juce::PixelARGB*>(destination)->setARGB(mean[3], mean[0], mean[1], mean[2]);
-        else
-            reinterpret_cast<juce::PixelRGB*>(destination)->setARGB(0xff, mean[0], mean[1], mean[2]);
+    case 4: averageLinesOf<4>(top, bottom, sourceWidth, out, halved.width); break;
+    case 3: averageLinesOf<3>(top, bottom, sourceWidth, out, halved.width); break;
+    default: averageLinesOf<1>(top, bottom, sourceWidth, out, halved.width); break;
     }
 }
 
@@ -144,23 +143,26 @@ juce::Image PngDecoder::decode(const void* data, size_t size, int shrink)
     decoding->image = juce::Image(format, width / step, height / step, false);
     decoding->pixels.emplace(decoding->image, juce::Image::BitmapData::writeOnly);
     decoding->row.resize(size_t(width) * 4);
-    decoding->secondRow.resize(size_t(width) * 4);
+    if (halving)
+    {
+        decoding->rowPair = juce::Image(format, width, 2, false);
+        decoding->rowPairPixels.emplace(decoding->rowPair, juce::Image::BitmapData::readWrite);
+    }
     for (int y = 0; y < height; ++y)
     {
-        const bool second = halving && y % 2 == 1;
-        auto* row = second ? decoding->secondRow.data() : decoding->row.data();
-        png_read_row(png, row, nullptr);
+        png_read_row(png, decoding->row.data(), nullptr);
         if (!halving)
         {
-            copyRow(row, *decoding->pixels, y, alpha);
+            copyRow(decoding->row.data(), *decoding->pixels, y, alpha);
             continue;
         }
-        if (alpha)
-            premultiplyRow(row, width);
-        if (second && y / 2 < decoding->pixels->height)
-            averageRows(decoding->row.data(), row, *decoding->pixels, y / 2, alpha);
+        auto& pair = *decoding->rowPairPixels;
+        copyRow(decoding->row.data(), pair, y % 2, alpha);
+        if (y % 2 == 1 && y / 2 < decoding->pixels->height)
+            averageLines(pair.getLinePointer(0), pair.getLinePointer(1), width, *decoding->pixels, y / 2);
     }
     png_destroy_read_struct(&png, &info, nullptr);
+    decoding->rowPairPixels.reset();
     decoding->pixels.reset();
     return decoding->image;
 }
@@ -168,29 +170,14 @@ juce::Image PngDecoder::halve(const juce::Image& image)
 {
     if (!image.isValid())
         return {};
-    const auto format = image.getFormat();
-    const int width = juce::jmax(1, image.getWidth() / 2);
-    const int height = juce::jmax(1, image.getHeight() / 2);
-    juce::Image halved(format, width, height, false);
+    juce::Image halved(image.getFormat(), juce::jmax(1, image.getWidth() / 2), juce::jmax(1, image.getHeight() / 2),
+                       false);
     const juce::Image::BitmapData source(image, juce::Image::BitmapData::readOnly);
     juce::Image::BitmapData destination(halved, juce::Image::BitmapData::writeOnly);
-    const int lastX = image.getWidth() - 1;
     const int lastY = image.getHeight() - 1;
-    // Averaged byte by byte: the channels are premultiplied where there is
-    // alpha, so each colour is weighed by how much of it shows.
-    for (int y = 0; y < height; ++y)
-    {
-        const uint8_t* top = source.getLinePointer(juce::jmin(2 * y, lastY));
-        const uint8_t* bottom = source.getLinePointer(juce::jmin(2 * y + 1, lastY));
-        uint8_t* out = destination.getLinePointer(y);
-        for (int x = 0; x < width; ++x, out += destination.pixelStride)
-        {
-            const int left = juce::jmin(2 * x, lastX) * source.pixelStride;
-            const int right = juce::jmin(2 * x + 1, lastX) * source.pixelStride;
-            for (int c = 0; c < source.pixelStride; ++c)
-                out[c] = uint8_t((top[left + c] + top[right + c] + bottom[left + c] + bottom[right + c] + 2) / 4);
-        }
-    }
+    for (int y = 0; y < destination.height; ++y)
+        averageLines(source.getLinePointer(juce::jmin(2 * y, lastY)), source.getLinePointer(juce::jmin(2 * y + 1, lastY)),
+                     image.getWidth(), destination, y);
     return halved;
 }
 } // namespace Velorix
