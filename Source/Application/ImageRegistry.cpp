@@ -113,7 +113,7 @@ bool ImageRegistry::isRegistered(int id) const
 
 juce::Image ImageRegistry::getImage(int id, int detail)
 {
-    const Key key{id, detail == fullDetail ? fullDetail : 1};
+    const Key key = keyOf(id, detail);
     std::unique_lock<std::mutex> lock(mutex);
     // The worker may be decoding it already: wait for that rather than
     // decode it twice.
@@ -166,7 +166,7 @@ void ImageRegistry::prefetch(const std::vector<int>& ids, int detail)
     if (stopping)
         return;
     for (const int id : ids)
-        wanted.push_back({id, detail == fullDetail ? fullDetail : 1});
+        wanted.push_back(keyOf(id, detail));
     if (!worker.joinable())
         worker = std::thread([this] { runWorker(); });
     decodedOne.notify_all();

@@ -35,6 +35,11 @@ public:
 
     // The detail for drawing at `physicalScale` pixels per laid-out unit.
     static int detailFor(float physicalScale) { return physicalScale > 1.0f ? fullDetail : 1; }
+    // The detail for what `g` draws.
+    static int detailFor(const juce::Graphics& g)
+    {
+        return detailFor(g.getInternalContext().getPhysicalPixelScaleFactor());
+    }
 
     // Registers every id only when the pack's index loads.
     explicit ImageRegistry(ImagePack::ReadFunction reader);
@@ -59,6 +64,8 @@ public:
 
 private:
     using Key = std::pair<int, int>; // id, detail
+    // Any detail other than the full one is detail 1.
+    static Key keyOf(int id, int detail) { return {id, detail == fullDetail ? fullDetail : 1}; }
 
     juce::Image decode(const Key& key) const;
     // Decodes `key` unless it is decoded, being decoded or forgotten.

@@ -174,7 +174,7 @@ void MainComponent::paint(juce::Graphics& g)
 {
     // The backdrop is taken at the detail the window is drawn at; the other
     // pages' are decoded meanwhile, so that showing one takes no decoding.
-    const int detail = ImageRegistry::detailFor(g.getInternalContext().getPhysicalPixelScaleFactor());
+    const int detail = ImageRegistry::detailFor(g);
     const auto background = getImage(pages[size_t(currentPage)].backgroundImage, detail);
     if (detail != prefetchedDetail)
     {

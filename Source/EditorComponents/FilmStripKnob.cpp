@@ -113,8 +113,7 @@ void FilmStripKnob::paint(juce::Graphics& g)
 {
     if (filmId != 0)
     {
-        const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-        const auto strip = getImage(filmId, ImageRegistry::detailFor(scale));
+        const auto strip = getImage(filmId, ImageRegistry::detailFor(g));
         if (strip != image)
             takeStrip(strip);
     }
