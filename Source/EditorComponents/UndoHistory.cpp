@@ -45,21 +45,21 @@ void UndoHistory::closeStep()
 
 std::optional<UndoHistory::Step> UndoHistory::undo()
 {
-    if (done.empty())
-        return std::nullopt;
-    auto step = std::move(done.back());
-    done.pop_back();
-    undone.push_back(step);
-    return step;
+    return moveLastStep(done, undone);
 }
 
 std::optional<UndoHistory::Step> UndoHistory::redo()
 {
-    if (undone.empty())
+    return moveLastStep(undone, done);
+}
+
+std::optional<UndoHistory::Step> UndoHistory::moveLastStep(std::vector<Step>& from, std::vector<Step>& to)
+{
+    if (from.empty())
         return std::nullopt;
-    auto step = std::move(undone.back());
-    undone.pop_back();
-    done.push_back(step);
+    auto step = std::move(from.back());
+    from.pop_back();
+    to.push_back(step);
     return step;
 }
 

@@ -45,6 +45,8 @@ public:
 
 private:
     void closeStep();
+    // Moves the last step of `from` to `to` and returns it; none when `from` is empty.
+    static std::optional<Step> moveLastStep(std::vector<Step>& from, std::vector<Step>& to);
 
     std::vector<Step> done;
     std::vector<Step> undone;
