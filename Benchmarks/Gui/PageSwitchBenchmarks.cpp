@@ -57,9 +57,15 @@ struct WindowBench
     bool ready = false;
 };
 
-double millisecondsSince(Clock::time_point start)
+// Runs the window's update pass and draws its frame, then sets the
+// iteration's time from `start` and returns it in milliseconds.
+double drawnSince(Clock::time_point start, MainComponent& window, benchmark::State& state)
 {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    window.getModel().flushUpdates();
+    benchmark::DoNotOptimize(window.createComponentSnapshot(window.getLocalBounds()));
+    const double elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    state.SetIterationTime(elapsed / 1000.0);
+    return elapsed;
 }
 
 void BM_FirstPageSwitch(benchmark::State& state)
@@ -86,12 +92,7 @@ void BM_FirstPageSwitch(benchmark::State& state)
             waitUntilImagesPrefetched();
         const auto start = Clock::now();
         window->selectPage(page);
-        window->getModel().flushUpdates();
-        auto frame = window->createComponentSnapshot(window->getLocalBounds());
-        benchmark::DoNotOptimize(frame);
-        const double elapsed = millisecondsSince(start);
-        state.SetIterationTime(elapsed / 1000.0);
-        total += elapsed;
+        total += drawnSince(start, *window, state);
     }
     state.counters["first_switch_ms"] = total / double(state.iterations());
 }
@@ -110,12 +111,7 @@ void BM_MainWindowBuilt(benchmark::State& state)
     {
         const auto start = Clock::now();
         auto window = std::make_unique<MainComponent>(bench.service, nullptr);
-        window->getModel().flushUpdates();
-        auto frame = window->createComponentSnapshot(window->getLocalBounds());
-        benchmark::DoNotOptimize(frame);
-        const double elapsed = millisecondsSince(start);
-        state.SetIterationTime(elapsed / 1000.0);
-        total += elapsed;
+        total += drawnSince(start, *window, state);
         built = 0;
         for (int index = 0; index < MainComponent::pageCount; ++index)
             built += window->isPageBuilt(index) ? 1 : 0;
