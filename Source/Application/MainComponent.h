@@ -13,6 +13,7 @@
 #include "StatusBar.h"
 #include "StatusHost.h"
 #include "VelorixEditorService.h"
+#include "X11EventWake.h"
 #include "iMainComponent.h"
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -120,5 +121,7 @@ private:
     EditComponent* editPage = nullptr;
     FocusRing focusRing;
     juce::ApplicationCommandManager commands;
+    // Input the framework left waiting reaches the window on its next frame.
+    X11EventWake eventWake{*this};
 };
 } // namespace Velorix
