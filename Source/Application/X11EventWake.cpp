@@ -22,9 +22,9 @@ bool X11EventWake::wakeIfEventsWait()
 #if JUCE_LINUX || JUCE_BSD
     auto* peer = window.getPeer();
     auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
-    if (peer == nullptr || windowSystem == nullptr || windowSystem->getDisplay() == nullptr)
+    auto* display = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
+    if (peer == nullptr || display == nullptr)
         return false;
-    auto* display = windowSystem->getDisplay();
     auto* x11 = juce::X11Symbols::getInstance();
     juce::XWindowSystemUtilities::ScopedXLock xLock;
     if (x11->xEventsQueued(display, QueuedAlready) == 0)

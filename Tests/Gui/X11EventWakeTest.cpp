@@ -41,7 +41,8 @@ struct X11Connection
     // socket holds nothing more, so the reader is not woken for it.
     void strandCloseRequest(juce::Component& window) const
     {
-        const auto handle = static_cast<::Window>(reinterpret_cast<juce::pointer_sized_uint>(window.getPeer()->getNativeHandle()));
+        const auto handle =
+            static_cast<::Window>(reinterpret_cast<juce::pointer_sized_uint>(window.getPeer()->getNativeHandle()));
         juce::XWindowSystemUtilities::ScopedXLock lock;
         XEvent close{};
         close.xclient.type = ClientMessage;
@@ -73,8 +74,7 @@ TEST(X11EventWakeTest, EventsLeftInTheQueueAreDispatchedWithinAFewRefreshes)
     connection.strandCloseRequest(window);
     ASSERT_GT(connection.queued(), 0) << "the close request should be waiting in the queue";
 
-    EXPECT_TRUE(Testing::pumpUntil([&] { return window.closeAsked; }, 1000))
-        << "the close request stayed in the queue";
+    EXPECT_TRUE(Testing::pumpUntil([&] { return window.closeAsked; }, 1000)) << "the close request stayed in the queue";
     EXPECT_EQ(connection.queued(), 0);
 }
 
