@@ -143,7 +143,7 @@ run_editor() {
         echo "  See it:  DISPLAY=$DISPLAY import -window root screenshot.png"
     fi
     echo "Virtual unit kept in $unit"
-    echo "  Control: $control $unit state|unplug|plug|bootloader|normal|preset N"
+    echo "  Control: $control $unit state|unplug|plug|bootloader|normal|preset N|select N|knob ID VALUE"
     echo "  Log:     ${XDG_CONFIG_HOME:-$HOME/.config}/Velorix/Velorix Log.txt"
     LD_PRELOAD="$build/Tools/VirtualHid/libvelorix-virtual-hid.so" VELORIX_VIRTUAL_UNIT="$unit" \
         "$build/Source/VelorixEditor"

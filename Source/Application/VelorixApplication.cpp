@@ -49,6 +49,8 @@ void VelorixApplication::initialise(const juce::String&)
     StartupPhases::mark("image pack and fonts");
 
     editorService = std::make_unique<VelorixEditorService>(minimumVersions);
+    // The player may change presets and turn knobs on the unit itself.
+    editorService->setFollowUnit(true);
     window = std::make_unique<StandaloneFilterWindow>(getApplicationName(), settings.get(), *editorService);
     StartupPhases::mark("window and shown page");
     window->setVisible(true);

@@ -147,22 +147,28 @@ void CabinetCommands::exportCabinet(int index)
                  });
 }
 
-// The slot's samples are read from the unit; the traces reach the page on
-// the message thread.
+// The slot's samples are read from the unit, and so are those of the
+// preset's own cabinet (once per preset); the traces reach the page on the
+// message thread.
 void CabinetCommands::cabinetSelected(int index)
 {
     // The preset's own impulse, unless it plays none of its own.
-    auto presetCabinet = service.getCurrentPreset().cabinet;
     std::string playing;
-    if (service.getCurrentCabinetName(playing).ok &&
-        (playing == "NONE" || playing == "FILTER ONLY" || playing == "MATCHED"))
-        presetCabinet.reset();
+    const bool playsOwnCabinet = !(service.getCurrentCabinetName(playing).ok &&
+                                   (playing == "NONE" || playing == "FILTER ONLY" || playing == "MATCHED"));
     const auto started = service.getUserCabinet(
         index,
-        [this, index, presetCabinet](const VelorixData::Cabinet& cabinet)
+        [this, index, playsOwnCabinet, playing](const VelorixData::Cabinet& cabinet)
         {
+            // Still on the worker, inside the read's task.
+            std::optional<VelorixData::Cabinet> presetCabinet;
+            if (playsOwnCabinet && service.readCurrentCabinetSamples().ok)
+                presetCabinet = service.getCurrentCabinetIfRead();
+            auto traces = ResponseTraces::forCabinets(cabinet, presetCabinet);
+            if (playsOwnCabinet && !presetCabinet)
+                traces.push_back(ResponseTraces::unreadPresetCabinet(playing));
             host.runOnMessageThread(
-                [this, index, traces = ResponseTraces::forCabinets(cabinet, presetCabinet)]
+                [this, index, traces = std::move(traces)]
                 {
                     if (onResponses)
                         onResponses(index, traces, false);

@@ -12,8 +12,6 @@ using namespace EditPageLayout;
 
 namespace
 {
-const char* const discardTitle = "Discard changes?";
-const char* const discardText = "The current preset has been modified. Do you want to discard the changes?";
 const char* const pitchNoteText = "NOTE: Pitch block is only available in VX6 and VX12";
 } // namespace
 
@@ -203,7 +201,7 @@ void EditComponent::askDiscardChanges(std::function<void()> discard)
 
 void EditComponent::confirmDiscard(std::function<void()> discard)
 {
-    host.askAsync(discardTitle, discardText, "Discard", "Cancel",
+    host.askAsync(PresetCommands::discardTitle, PresetCommands::discardText, "Discard", "Cancel",
                   [discard = std::move(discard)](bool discarded)
                   {
                       if (discarded)

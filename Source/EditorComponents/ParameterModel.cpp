@@ -324,6 +324,11 @@ void ParameterModel::currentPresetChanged()
     });
 }
 
+void ParameterModel::unsavedEditsDiscarded(int32_t slot, const VelorixData::Preset& edits)
+{
+    record([slot, &edits](PendingUpdates& updates) { updates.discardedEdits.push_back({slot, edits}); });
+}
+
 // ---------------------------------------------------------------------------
 // The update pass (message thread)
 

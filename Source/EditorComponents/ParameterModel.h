@@ -157,6 +157,7 @@ private:
     void userCabinetEntryChanged(int32_t index) override;
     void parameterChanged(int32_t id, const VelorixParamMap::ParameterValue& value) override;
     void currentPresetChanged() override;
+    void unsavedEditsDiscarded(int32_t slot, const VelorixData::Preset& edits) override;
 
     void handleAsyncUpdate() override;
     void completeSends();

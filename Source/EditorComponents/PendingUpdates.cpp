@@ -4,11 +4,11 @@
 
 namespace Velorix
 {
-void PendingUpdates::markAll(int presetCount, int cabinetCount)
+void PendingUpdates::markAll(int presetRowCount, int cabinetRowCount)
 {
-    for (int32_t index = 0; index < presetCount; ++index)
+    for (int32_t index = 0; index < presetRowCount; ++index)
         presetRows.push_back(index);
-    for (int32_t index = 0; index < cabinetCount; ++index)
+    for (int32_t index = 0; index < cabinetRowCount; ++index)
         cabinetRows.push_back(index);
     statusChanged = withInfo = allParameters = currentIndexChanged = true;
     selectedBlockChanged = chainChanged = presetStateChanged = true;

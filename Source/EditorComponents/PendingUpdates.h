@@ -1,5 +1,7 @@
 #pragma once
 
+#include "VelorixData.h"
+
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -14,6 +16,13 @@ struct PendingUpdates
     std::vector<int32_t> cabinetRows;
     std::vector<int32_t> changedParameters;
     std::vector<std::function<void()>> messages;
+    // Unsaved edits the unit dropped when the player changed preset on it.
+    struct DiscardedEdits
+    {
+        int32_t slot = -1;
+        VelorixData::Preset edits;
+    };
+    std::vector<DiscardedEdits> discardedEdits;
 
     bool statusChanged = false;
     bool withInfo = false;
@@ -28,7 +37,7 @@ struct PendingUpdates
     bool wasRefreshing = false;
 
     // Every row and every flag: the whole page is redrawn.
-    void markAll(int presetCount, int cabinetCount);
+    void markAll(int presetRowCount, int cabinetRowCount);
     // Moves the lists, flags and pending preset change into the result and
     // resets them here; progress is copied and kept.
     PendingUpdates takeOver();

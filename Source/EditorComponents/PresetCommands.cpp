@@ -227,7 +227,27 @@ void PresetCommands::openPresetManager()
                                              });
 }
 
+// Moving the preset the unit plays makes the unit load what now lies in its
+// slot, which drops the edits not saved yet: ask first, as a preset change
+// does.
 void PresetCommands::startReorder(const std::vector<int>& fromOrder, const std::vector<int>& toOrder)
+{
+    const int current = service.getCurrentPresetIndex();
+    const bool movesCurrent = current >= 0 && size_t(current) < toOrder.size() && toOrder[size_t(current)] != current;
+    if (!movesCurrent || !service.isCurrentPresetModified())
+    {
+        runReorder(fromOrder, toOrder);
+        return;
+    }
+    host.askAsync(discardTitle, discardText, "Discard", "Cancel",
+                  [this, fromOrder, toOrder](bool discard)
+                  {
+                      if (discard)
+                          runReorder(fromOrder, toOrder);
+                  });
+}
+
+void PresetCommands::runReorder(const std::vector<int>& fromOrder, const std::vector<int>& toOrder)
 {
     auto progress = [this](double fraction) { host.setProgress(fraction); };
     auto done = [this] { host.redisplayAllPresets(); };

@@ -35,6 +35,10 @@ public:
         pasteItem = 8
     };
 
+    // What a step that would drop the current preset's unsaved edits asks.
+    static constexpr const char* discardTitle = "Discard changes?";
+    static constexpr const char* discardText =
+        "The current preset has been modified. Do you want to discard the changes?";
     static constexpr const char* importNotice =
         "I understand that presets may contain third-party cabinet impulse data. I agree to only import presets "
         "that contain third-party cabinet impulses that I already own.";
@@ -76,6 +80,7 @@ private:
     void saveToLocation(int slot, const juce::String& name);
     void importFrom(const juce::File& file, int index);
     void startReorder(const std::vector<int>& fromOrder, const std::vector<int>& toOrder);
+    void runReorder(const std::vector<int>& fromOrder, const std::vector<int>& toOrder);
 
     VelorixEditorService& service;
     FileSteps& files;

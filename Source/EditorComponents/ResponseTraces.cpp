@@ -49,6 +49,14 @@ std::vector<ResponseCurveView::Trace> ResponseTraces::forCabinets(
     return traces;
 }
 
+ResponseCurveView::Trace ResponseTraces::unreadPresetCabinet(const std::string& name)
+{
+    VelorixData::Cabinet named;
+    named.name = name;
+    return {FrequencyResponse{}, ResponseCurveView::presetCabinetColour,
+            cabinetLabel("Preset", named) + " (could not be read)", true};
+}
+
 std::vector<ResponseCurveView::Trace> ResponseTraces::forImpulse(const VelorixData::Cabinet& impulse)
 {
     return {{CabinetResponse::of(impulse, drawingFrequencies()), ResponseCurveView::cabinetColour,

@@ -26,6 +26,9 @@ public:
                                                              const std::optional<VelorixData::Cabinet>& presetCabinet);
 
     // An impulse about to be imported, under its name.
+    // A legend entry without a line, for the preset's own cabinet when its
+    // samples could not be read from the unit.
+    static ResponseCurveView::Trace unreadPresetCabinet(const std::string& name);
     static std::vector<ResponseCurveView::Trace> forImpulse(const VelorixData::Cabinet& impulse);
 
     // The level ranges of the two kinds of curve.

@@ -5,8 +5,9 @@
 
 namespace Velorix
 {
-StatusHost::StatusHost(ParameterModel& parameterModel, iStatusDisplay& statusBar, iStatusDisplay& overlay)
-    : model(parameterModel), presenter(statusBar, overlay)
+StatusHost::StatusHost(ParameterModel& parameterModel, iStatusDisplay& statusBar, iStatusDisplay& overlay,
+                       DiscardedEditsFolder discardedEdits)
+    : model(parameterModel), presenter(statusBar, overlay), discardedEditsFolder(std::move(discardedEdits))
 {
     model.addListener(this);
     model.record([](PendingUpdates& updates) { updates.statusChanged = true; });
@@ -19,7 +20,9 @@ StatusHost::~StatusHost()
 
 void StatusHost::modelUpdated(const PendingUpdates& taken)
 {
-    if (taken.statusChanged)
+    for (const auto& discarded : taken.discardedEdits)
+        keepDiscardedEdits(discarded);
+    if (taken.statusChanged || !taken.discardedEdits.empty())
     {
         auto& service = model.getService();
         const auto state = service.getState();
@@ -29,6 +32,19 @@ void StatusHost::modelUpdated(const PendingUpdates& taken)
     }
     for (auto& message : taken.messages)
         message();
+}
+
+void StatusHost::keepDiscardedEdits(const PendingUpdates::DiscardedEdits& discarded)
+{
+    const juce::String number(model.getService().formatPresetNumber(discarded.slot));
+    const auto file = discardedEditsFolder.keep(number, discarded.edits);
+    auto text = "Preset changed on the unit: unsaved edits to " + number + " - " + juce::String(discarded.edits.name) +
+                " were discarded";
+    text << (file == juce::File() ? juce::String(" (they could not be kept)")
+                                  : " (kept in " + juce::String(DiscardedEditsFolder::folderName) + ": " +
+                                        file.getFileName() + ")");
+    log(Info, "Status shows: %s", text.toRawUTF8());
+    presenter.setNotice(text);
 }
 
 void StatusHost::logStateShown(VelorixEditorService::State state, const juce::String& errorMessage)

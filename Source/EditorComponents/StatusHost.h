@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommandHost.h"
+#include "DiscardedEditsFolder.h"
 #include "ParameterModel.h"
 #include "StatusPresenter.h"
 #include "iStatusDisplay.h"
@@ -16,7 +17,8 @@ class StatusHost : public CommandHost, private ParameterModel::Listener
 {
 public:
     // The model and the two displays must outlive the host.
-    StatusHost(ParameterModel& model, iStatusDisplay& statusBar, iStatusDisplay& overlay);
+    StatusHost(ParameterModel& model, iStatusDisplay& statusBar, iStatusDisplay& overlay,
+               DiscardedEditsFolder discardedEdits = DiscardedEditsFolder());
     ~StatusHost() override;
 
     StatusHost(const StatusHost&) = delete;
@@ -37,11 +39,14 @@ public:
 
 private:
     void modelUpdated(const PendingUpdates& changes) override;
+    // Keeps edits the unit dropped in a preset file and says so in the bar.
+    void keepDiscardedEdits(const PendingUpdates::DiscardedEdits& discarded);
     // One log line each time the displays change state.
     void logStateShown(VelorixEditorService::State state, const juce::String& errorMessage);
 
     ParameterModel& model;
     StatusPresenter presenter;
+    DiscardedEditsFolder discardedEditsFolder;
     VelorixEditorService::State lastShownState = VelorixEditorService::State(-1);
 };
 } // namespace Velorix

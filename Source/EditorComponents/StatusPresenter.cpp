@@ -57,7 +57,11 @@ StatusPresenter::StatusPresenter(iStatusDisplay& statusBar, iStatusDisplay& over
 
 void StatusPresenter::show(State state, const juce::String& errorMessage, double progress)
 {
-    const StateLook look = lookOf(state, errorMessage);
+    StateLook look = lookOf(state, errorMessage);
+    if (state != State::Ready)
+        notice.clear();
+    else if (notice.isNotEmpty())
+        look.barText = notice;
     // In Ready the bar stays shown with no text; every other empty text hides its display.
     apply(bar, look.barText, state == State::Ready, look, progress);
     apply(overlay, look.overlayText, false, look, progress);

@@ -28,6 +28,10 @@ public:
     StatusPresenter(iStatusDisplay& bar, iStatusDisplay& overlay);
 
     void show(VelorixEditorService::State state, const juce::String& errorMessage, double progress);
+    // A line the bar shows in Ready instead of nothing, until the service
+    // next shows another state.
+    void setNotice(const juce::String& text) { notice = text; }
+    const juce::String& getNotice() const { return notice; }
 
 private:
     static void apply(iStatusDisplay& display, const juce::String& text, bool alwaysShown, const StateLook& look,
@@ -35,5 +39,6 @@ private:
 
     iStatusDisplay& bar;
     iStatusDisplay& overlay;
+    juce::String notice;
 };
 } // namespace Velorix

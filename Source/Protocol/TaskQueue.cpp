@@ -4,6 +4,11 @@ namespace Velorix
 {
 TaskQueue::TaskQueue() : worker([this] { workerLoop(); }) {}
 
+TaskQueue::TaskQueue(ServiceClock& clock, IdleWork idleWork)
+    : idleClock(&clock), idle(std::move(idleWork)), worker([this] { workerLoop(); })
+{
+}
+
 TaskQueue::~TaskQueue()
 {
     {
@@ -40,12 +45,45 @@ bool TaskQueue::isBusy() const
     return runningTask != nullptr || !queue.empty();
 }
 
+void TaskQueue::wake()
+{
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        idleDue = true;
+    }
+    wakeUp.notify_all();
+}
+
+void TaskQueue::waitForTask(std::unique_lock<std::mutex>& guard)
+{
+    if (!idle)
+    {
+        wakeUp.wait(guard, [this] { return !queue.empty() || !running; });
+        return;
+    }
+    // The idle work keeps its own rhythm across tasks: one that fell due
+    // during a task runs once right after it.
+    while (queue.empty() && running)
+    {
+        if (idleDue || idleClock->now() >= nextIdle)
+        {
+            idleDue = false;
+            guard.unlock();
+            const auto pause = idle();
+            guard.lock();
+            nextIdle = idleClock->now() + pause;
+            continue;
+        }
+        idleClock->waitUntil(wakeUp, guard, nextIdle);
+    }
+}
+
 void TaskQueue::workerLoop()
 {
     for (;;)
     {
         std::unique_lock<std::mutex> guard(lock);
-        wakeUp.wait(guard, [this] { return !queue.empty() || !running; });
+        waitForTask(guard);
         if (queue.empty())
             return;
 

@@ -69,9 +69,13 @@ Result VelorixEditorService::connectProtocol(VelorixProtocol* newProtocol)
         if (!wasExpecting)
         {
             previousQueue = std::move(taskQueue);
-            taskQueue = std::make_unique<TaskQueue>();
+            taskQueue = followEnabled ? std::make_unique<TaskQueue>(clock, [this] { return followUnit(); })
+                                      : std::make_unique<TaskQueue>();
             state = State::Ready;
             running = true;
+            mirrorLoaded = false;
+            notificationPending = false;
+            linkLost = false;
         }
     }
     previousQueue.reset();
@@ -160,6 +164,8 @@ void VelorixEditorService::disconnect()
         attachedUnitIsVirtual = false;
         reattached = false;
         unitVersions = VersionInfo{};
+        mirrorLoaded = false;
+        linkLost = false;
         if (!inUpdate)
         {
             for (auto& entry : presets)
@@ -275,6 +281,11 @@ void VelorixEditorService::notifyCurrentPresetChanged()
     notify([](Listener& l) { l.currentPresetChanged(); });
 }
 
+void VelorixEditorService::notifyUnsavedEditsDiscarded(int32_t slot, const VelorixData::Preset& edits)
+{
+    notify([slot, &edits](Listener& l) { l.unsavedEditsDiscarded(slot, edits); });
+}
+
 // ---------------------------------------------------------------------------
 // State and errors
 
@@ -298,6 +309,7 @@ void VelorixEditorService::setError(const char* text)
     {
         std::lock_guard<std::mutex> lock(dataLock);
         errorMessage = text != nullptr ? text : "";
+        linkLost = false;
         if (!running || (protocol == nullptr && bootloader == nullptr))
         {
             entered = State::Disconnected;
@@ -369,9 +381,11 @@ Result VelorixEditorService::startTask(State newState, Work work, Done onDone)
     return Result::success();
 }
 
+// A quick exchange that fails with the unit still there leaves the protocol
+// failed; the task brings the link back before the next one runs.
 Result VelorixEditorService::startQuickTask(Work work, Done onDone)
 {
-    return startTask(State::Ready, std::move(work), std::move(onDone));
+    return startTask(State::Ready, recovering(std::move(work)), std::move(onDone));
 }
 
 // ---------------------------------------------------------------------------

@@ -86,6 +86,14 @@ public:
         virtual void userCabinetEntryChanged(int32_t index) = 0;
         virtual void parameterChanged(int32_t id, const VelorixParamMap::ParameterValue& value) = 0;
         virtual void currentPresetChanged() = 0;
+        // The unit changed preset (a footswitch) while the editor held
+        // unsaved edits of the preset in `slot`: the unit has dropped them,
+        // and `edits` is that preset as the editor held it.
+        virtual void unsavedEditsDiscarded(int32_t slot, const VelorixData::Preset& edits)
+        {
+            (void)slot;
+            (void)edits;
+        }
     };
 
     // All parameters of one effect block, with the preset's cabinet when the
@@ -137,6 +145,17 @@ public:
     static constexpr int64_t reconnectPollMs = 500;
     static constexpr int64_t reconnectLimitMs = 30000;
     static constexpr int64_t afterSystemUpdatePauseMs = 3000;
+    // Following the unit: how often an idle service asks which preset the
+    // unit plays, and how long the unit's notifications must have been quiet
+    // before the working copy is read again.
+    static constexpr int64_t followPollMs = 500;
+    static constexpr int64_t notificationSettleMs = 300;
+    // Bringing a failed link back: pings tried, and the pause between them.
+    static constexpr int recoveryPings = 3;
+    static constexpr int64_t recoveryPauseMs = 500;
+    // The error when a failed link could not be brought back; a service
+    // that follows the unit leaves it on its own once the unit answers.
+    static constexpr const char* unitDoesNotAnswer = "The unit does not answer";
 
     // Without minimum versions every unit counts as up to date. The clock
     // must outlive the service.
@@ -146,6 +165,12 @@ public:
 
     VelorixEditorService(const VelorixEditorService&) = delete;
     VelorixEditorService& operator=(const VelorixEditorService&) = delete;
+
+    // Whether the service follows what the player does on the unit itself:
+    // while idle it polls the preset the unit plays, and it re-reads the
+    // working copy after the unit's notifications. Takes effect at the next
+    // attachment. Off by default.
+    void setFollowUnit(bool follow);
 
     // --- Attachment (the application's device thread) ---
     Result connectProtocol(VelorixProtocol* protocol);
@@ -218,6 +243,13 @@ public:
 
     // --- Cabinets ---
     Result getCurrentCabinetName(std::string& name) const;
+    // The current preset's cabinet with its samples, once they have been
+    // read from the unit for this preset (readCurrentCabinetSamples); none
+    // before, and none when the read failed.
+    std::optional<VelorixData::Cabinet> getCurrentCabinetIfRead() const;
+    // Run inside a task (worker): reads the samples of the cabinet the unit
+    // plays, unless they were read since the current preset last changed.
+    Result readCurrentCabinetSamples();
     // Runs on the caller's thread.
     Result getCabinetChoices(CabinetChoices& choices) const;
     Result setUserCabinetName(int slot, const std::string& name, Done onDone);
@@ -269,6 +301,9 @@ public:
 
     // VelorixProtocol::Handler (the transport's reader thread).
     void linkStateChanged(LinkState state) override;
+    // Only notes the time: the working copy is read once the unit has been
+    // quiet for notificationSettleMs.
+    void notificationReceived(const uint8_t* payload, size_t length) override;
 
 private:
     // Notices: each takes the listener lock and calls every listener.
@@ -285,8 +320,13 @@ private:
     void notifyUserCabinetEntryChanged(int32_t index);
     void notifyParameterChanged(int32_t id, const ParameterValue& value);
     void notifyCurrentPresetChanged();
+    void notifyUnsavedEditsDiscarded(int32_t slot, const VelorixData::Preset& edits);
 
     void setState(State newState);
+    // What a quick task does at its end instead of setState(Ready): tells
+    // the listeners Ready again only while nothing else has taken the state
+    // over (a long task queued behind the quick one).
+    void reannounceReady();
     // Enters Error with the text; Disconnected when the unit was detached.
     void setError(const char* text);
     // Calls setError(text) and returns `result`.
@@ -298,6 +338,21 @@ private:
     ParameterSet* mirrorFor(int32_t scope);
     const ParameterSet* mirrorFor(int32_t scope) const;
     void setEntry(std::vector<SlotEntry>& entries, int slot, EntryState state, const std::string* name);
+
+    // Following the unit (worker, between tasks): returns how long to wait
+    // before the next look.
+    ServiceClock::Milliseconds followUnit();
+    // Re-reads what the unit plays and tells the listeners what changed;
+    // a preset change on the unit drops unsaved edits, which are reported.
+    Result followWorkingCopy();
+    // After a quick exchange failed with the unit still attached: clears
+    // the protocol's failure, pings and re-reads the working copy, or puts
+    // the service in Error when the unit does not answer.
+    void recoverLink();
+    void tryRelink(VelorixProtocol& link);
+    bool linkFailed() const;
+    // The quick task's work, followed by recoverLink() when it failed.
+    Work recovering(Work work);
 
     // Refresh steps (worker).
     Result refreshAll(Task& task);
@@ -344,6 +399,7 @@ private:
     static bool validReorder(const std::vector<int>& fromOrder, const std::vector<int>& toOrder);
     Result reorder(Task& task, const Progress& progress, const std::vector<int>& toOrder);
     Result runReorder(Task& task, const Progress& progress, const std::vector<int>& toOrder);
+    Result rereadMovedCurrentPreset(const std::vector<int>& toOrder);
 
     // Cabinet steps (worker).
     Result renameUserCabinet(int slot, const std::string& name);
@@ -438,6 +494,16 @@ private:
     // up for a moment while it restarts and then leaves keeps the update
     // waiting rather than detaching the service.
     bool updateAwaitsUnit = false;
+    bool followEnabled = false;
+    // Set once a refresh has filled the mirror; from then on the idle
+    // service follows the unit.
+    bool mirrorLoaded = false;
+    bool notificationPending = false;
+    // Set while the service is in Error because the unit stopped answering.
+    bool linkLost = false;
+    ServiceClock::TimePoint lastNotificationAt{};
+    // Whether currentPreset.cabinet holds samples read from the unit.
+    bool cabinetSamplesRead = false;
     // An attachment has come while the update awaits the unit and is still
     // there; attachCount counts every attachment.
     bool reattached = false;

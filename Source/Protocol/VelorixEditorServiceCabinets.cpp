@@ -179,6 +179,39 @@ Result VelorixEditorService::fetchUserCabinet(int slot, const CabinetCallback& c
 // ---------------------------------------------------------------------------
 // The current preset's cabinet
 
+std::optional<VelorixData::Cabinet> VelorixEditorService::getCurrentCabinetIfRead() const
+{
+    std::lock_guard<std::mutex> lock(dataLock);
+    if (!cabinetSamplesRead || !currentPreset.cabinet)
+        return std::nullopt;
+    return currentPreset.cabinet;
+}
+
+Result VelorixEditorService::readCurrentCabinetSamples()
+{
+    {
+        std::lock_guard<std::mutex> lock(dataLock);
+        if (cabinetSamplesRead)
+            return Result::success();
+    }
+    auto* link = attachedProtocol();
+    if (link == nullptr)
+        return VELORIX_ERROR("Cannot start task while not connected");
+    VelorixData::Cabinet read;
+    auto result = link->readCurrentCabinetData(read.samples);
+    if (!result.ok)
+    {
+        recoverLink();
+        return result;
+    }
+    std::lock_guard<std::mutex> lock(dataLock);
+    if (!currentPreset.cabinet)
+        currentPreset.cabinet = VelorixData::Cabinet{};
+    currentPreset.cabinet->samples = read.samples;
+    cabinetSamplesRead = true;
+    return Result::success();
+}
+
 void VelorixEditorService::setCurrentCabinetNameInMirror(const ByteString& name)
 {
     std::lock_guard<std::mutex> lock(dataLock);
@@ -235,8 +268,12 @@ Result VelorixEditorService::chooseCurrentCabinet(int32_t value)
     if (!result.ok)
         return fail("Failed to get cabinet name", result);
     setCurrentCabinetNameInMirror(name);
+    {
+        std::lock_guard<std::mutex> lock(dataLock);
+        cabinetSamplesRead = false;
+    }
     notifyParameterChanged(VelorixParamMap::cabinetId, stored);
-    setState(State::Ready);
+    reannounceReady();
     return Result::success();
 }
 
@@ -266,6 +303,14 @@ Result VelorixEditorService::sendCurrentCabinet(const VelorixData::Cabinet& cabi
     result = storeCabinetChoice(*info, own);
     if (!result.ok)
         return result;
+    {
+        std::lock_guard<std::mutex> lock(dataLock);
+        if (currentPreset.cabinet)
+        {
+            currentPreset.cabinet->samples = cabinet.samples;
+            cabinetSamplesRead = true;
+        }
+    }
     notifyParameterChanged(VelorixParamMap::cabinetId, own);
     setCurrentCabinetNameInMirror(name);
     setState(State::Ready);

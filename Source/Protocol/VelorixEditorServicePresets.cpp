@@ -500,8 +500,28 @@ Result VelorixEditorService::reorder(Task& task, const Progress& progress, const
     }
     link->endDeferredStores();
     if (result.ok)
+        result = rereadMovedCurrentPreset(toOrder);
+    if (result.ok)
         setState(State::Ready);
     return result;
+}
+
+// The slot the unit plays now holds another preset: load it from the stored
+// slot and read it, so that the mirror (and the next Save) holds what the
+// unit plays, not the preset that moved away.
+Result VelorixEditorService::rereadMovedCurrentPreset(const std::vector<int>& toOrder)
+{
+    const int current = getCurrentPresetIndex();
+    if (current < 0 || size_t(current) >= toOrder.size() || toOrder[size_t(current)] == current)
+        return Result::success();
+    auto result = attachedProtocol()->programChange(current);
+    if (!result.ok)
+        return fail("Could not change current preset", result);
+    result = readCurrentPreset(false);
+    if (!result.ok)
+        return fail("Could not refresh current preset", result);
+    announceCurrentPresetLoaded();
+    return Result::success();
 }
 
 Result VelorixEditorService::runReorder(Task& task, const Progress& progress, const std::vector<int>& toOrder)

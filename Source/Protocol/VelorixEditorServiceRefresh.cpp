@@ -150,6 +150,10 @@ Result VelorixEditorService::refreshAll(Task& task)
     }
 
     log(Debug, "VelorixEditorService: Refreshing complete");
+    {
+        std::lock_guard<std::mutex> lock(dataLock);
+        mirrorLoaded = true;
+    }
     setState(State::Ready);
     notifyCurrentPresetIndexChanged(getCurrentPresetIndex());
     notifyCurrentPresetChanged();
@@ -275,7 +279,9 @@ Result VelorixEditorService::readCurrentPreset(bool fromWorkingCopy)
     result = link->readPresetName(program, name);
     if (!result.ok)
         return result;
-    auto cabinet = placeholderCabinet();
+    // Only the name: the samples are read when something needs them
+    // (readCurrentCabinetSamples), and until then count as not read.
+    VelorixData::Cabinet cabinet;
     result = link->readCurrentCabinetName(cabinet.name);
     if (!result.ok)
         return result;
@@ -286,6 +292,7 @@ Result VelorixEditorService::readCurrentPreset(bool fromWorkingCopy)
         currentPreset.name = sanitizeName(name, size_t(presetNameLength));
         currentPreset.params = std::move(read.params);
         currentPreset.cabinet = std::move(cabinet);
+        cabinetSamplesRead = false;
     }
     updateAssignmentRangeFromMirror(VelorixParamMap::assignAId);
     updateAssignmentRangeFromMirror(VelorixParamMap::assignBId);

@@ -741,6 +741,14 @@ void expectNamedEnd(const Operation& operation, Rig& rig, Fault fault, Phase pha
             EXPECT_TRUE(message.empty() || message == communicationError) << "\"" << message << "\"";
             return;
         }
+        // A unit still busy with the late reply answers no ping either: the
+        // service says so rather than showing Ready over a dead link.
+        if (fault == Fault::Slow)
+        {
+            EXPECT_EQ(state, State::Error);
+            EXPECT_EQ(message, "The unit does not answer");
+            return;
+        }
         EXPECT_EQ(state, State::Ready) << message;
         EXPECT_EQ(message, "");
         return;

@@ -292,19 +292,23 @@ TEST(VelorixEditorServicePresetsTest, SaveWithoutCurrentIndexIsRefused)
 
 TEST(VelorixEditorServicePresetsTest, ReorderFollowsTheCycles)
 {
+    // Slot 0 plays throughout: a reorder that moves it reads it once more
+    // at the end, so the mirror holds what the unit now plays.
     struct Case
     {
         const char* name;
         std::vector<int> toOrder;
         int steps;
+        int rereads;
     };
     auto moveFirstToSix = identityOrder(8);
     std::rotate(moveFirstToSix.begin(), moveFirstToSix.begin() + 1, moveFirstToSix.begin() + 6);
     const Case cases[] = {
-        {"unchanged", identityOrder(8), 0},
-        {"swap", {1, 0, 2, 3}, 4},
-        {"three-cycle", {1, 2, 0}, 6},
-        {"move one", moveFirstToSix, 12},
+        {"unchanged", identityOrder(8), 0, 0},
+        {"swap", {1, 0, 2, 3}, 4, 1},
+        {"three-cycle", {1, 2, 0}, 6, 1},
+        {"move one", moveFirstToSix, 12, 1},
+        {"current stays", {0, 2, 1}, 4, 0},
     };
     for (const auto& c : cases)
     {
@@ -317,9 +321,13 @@ TEST(VelorixEditorServicePresetsTest, ReorderFollowsTheCycles)
         rig.link.unit->clearHostMessages();
         std::vector<double> progress;
 
+        ASSERT_EQ(rig.service.getCurrentPresetIndex(), 0);
         ASSERT_TRUE(rig.reorder(c.toOrder, &progress));
         EXPECT_EQ(rig.service.getState(), State::Ready);
-        EXPECT_EQ(rig.presetReads() + rig.presetWrites(), c.steps);
+        EXPECT_EQ(rig.presetReads() + rig.presetWrites(), c.steps + c.rereads);
+        EXPECT_EQ(rig.service.getCurrentPresetIndex(), 0);
+        EXPECT_EQ(rig.service.getCurrentPreset().name, rig.link.unit->preset(0).name);
+        EXPECT_EQ(rig.service.getCurrentPreset().params, rig.link.unit->preset(presetCount).params);
         ASSERT_EQ(progress.size(), size_t(c.steps) + 1);
         EXPECT_EQ(progress.front(), 0.0);
         if (c.steps > 0)

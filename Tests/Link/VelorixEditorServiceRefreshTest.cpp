@@ -218,8 +218,8 @@ TEST(VelorixEditorServiceRefreshTest, RefreshMirrorsTheUnit)
     EXPECT_EQ(current.name, VelorixEditorService::sanitizeName(unit.preset(7).name, 16));
     ASSERT_TRUE(current.cabinet.has_value());
     EXPECT_EQ(current.cabinet->name, unit.currentCabinet().name);
-    EXPECT_EQ(current.cabinet->samples[0], 1.0f);
-    EXPECT_EQ(current.cabinet->samples[1024], 1.0f);
+    // Only the name: the samples count as not read until something reads them.
+    EXPECT_FALSE(rig.service.getCurrentCabinetIfRead().has_value());
     EXPECT_FALSE(rig.service.isCurrentPresetModified());
 
     const auto events = rig.listener.eventList();

@@ -13,9 +13,19 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
+
+namespace Velorix
+{
+// States print by number in failure messages.
+inline void PrintTo(VelorixEditorService::State state, std::ostream* out)
+{
+    *out << "State(" << int(state) << ")";
+}
+} // namespace Velorix
 
 namespace Velorix::Testing
 {
@@ -52,6 +62,17 @@ public:
         parameterValues.push_back(value);
     }
     void currentPresetChanged() override { add("currentPreset", 0); }
+    void unsavedEditsDiscarded(int32_t slot, const VelorixData::Preset& edits) override
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        events.push_back({"editsDiscarded", slot});
+        discarded.push_back(edits);
+    }
+    std::vector<VelorixData::Preset> discardedEdits() const
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return discarded;
+    }
 
     int count(const std::string& kind) const
     {
@@ -103,6 +124,7 @@ private:
     std::vector<Event> events;
     std::vector<State> states;
     std::vector<ParameterValue> parameterValues;
+    std::vector<VelorixData::Preset> discarded;
     std::function<void(int)> onPresetEntry;
 };
 
@@ -143,8 +165,11 @@ struct ServiceTestRig
 {
     static ProtocolTimeouts shortTimeouts() { return {150, 300}; }
 
-    explicit ServiceTestRig(VirtualUnitConfig config = {}, std::optional<VersionInfo> minimum = std::nullopt)
-        : link(std::move(config), shortTimeouts(), 20), service(minimum, clock)
+    // `clockSpeedup`: how much faster than real time the service's pauses
+    // and time limits run.
+    explicit ServiceTestRig(VirtualUnitConfig config = {}, std::optional<VersionInfo> minimum = std::nullopt,
+                            int clockSpeedup = 1000)
+        : clock(clockSpeedup), link(std::move(config), shortTimeouts(), 20), service(minimum, clock)
     {
         service.addListener(&listener);
     }

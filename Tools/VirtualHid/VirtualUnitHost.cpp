@@ -108,6 +108,10 @@ std::string VirtualUnitHost::command(const std::string& line)
             return "error: preset index 0 to " + std::to_string(presetCount);
         return "ok " + presetName(index);
     }
+    else if (verb == "select")
+        return selectPreset(words);
+    else if (verb == "knob")
+        return turnKnob(words);
     else if (verb == "param")
         return parameterValue(words);
     else if (verb == "global")
@@ -115,8 +119,8 @@ std::string VirtualUnitHost::command(const std::string& line)
     else if (verb == "cabinet")
         return cabinet(words);
     else if (verb == "help")
-        return "ok commands: plug, unplug, bootloader, normal, state, preset <n>, param <id> [<preset>], "
-               "global <id> <value>, cabinet <n>|current";
+        return "ok commands: plug, unplug, bootloader, normal, state, preset <n>, select <n>, knob <id> <value>, "
+               "param <id> [<preset>], global <id> <value>, cabinet <n>|current";
     else if (verb != "state")
         return "error: unknown command '" + verb + "'";
     return "ok " + describe();
@@ -191,6 +195,28 @@ std::string VirtualUnitHost::cabinet(std::istream& words) const
     char fingerprint[12];
     std::snprintf(fingerprint, sizeof fingerprint, "%08x", static_cast<unsigned>(hash));
     return "ok " + std::string(fingerprint) + " " + found.name;
+}
+
+std::string VirtualUnitHost::selectPreset(std::istream& words)
+{
+    int index = -1;
+    if (!(words >> index) || index < 0 || index >= presetCount)
+        return "error: select 0 to " + std::to_string(presetCount - 1);
+    unit->setCurrentProgram(index);
+    return "ok " + presetName(index);
+}
+
+std::string VirtualUnitHost::turnKnob(std::istream& words)
+{
+    int id = -1;
+    float value = 0.0f;
+    if (!(words >> id >> value))
+        return "error: knob <id> <value>";
+    if (!unit->turnKnob(id, value))
+        return "error: parameter " + std::to_string(id) + " is not a preset parameter";
+    std::ostringstream text;
+    text << "ok " << value;
+    return text.str();
 }
 
 std::string VirtualUnitHost::setGlobal(std::istream& words)

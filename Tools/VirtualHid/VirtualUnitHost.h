@@ -43,6 +43,12 @@ private:
     // "global ID VALUE": sets a global to a unit value, as the unit's own
     // controls would (the editor hears of it at its next refresh).
     std::string setGlobal(std::istream& words);
+    // "select N": a footswitch; the unit loads stored preset N and tells the
+    // host nothing.
+    std::string selectPreset(std::istream& words);
+    // "knob ID VALUE": a knob on the unit; the working copy's parameter takes
+    // the unit value and the host is sent a notification.
+    std::string turnKnob(std::istream& words);
 
     const std::string stateFolder;
     VirtualHidBackend bus;

@@ -2,10 +2,12 @@
 
 #include "Logging.h"
 #include "MessageType.h"
+#include "ParameterCatalogue.h"
 #include "VirtualUnitFactory.h"
 #include "VirtualUnitHidDevice.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Velorix
 {
@@ -288,6 +290,26 @@ void VirtualUnit::afterMessage(Clock::time_point now)
         unitVersions.dsp = newDsp;
         restartLocked(currentMode, now, config.dspRestartMs);
     }
+}
+
+bool VirtualUnit::turnKnob(int32_t parameterId, float value)
+{
+    const auto storage = ParameterCatalogue::storage(parameterId);
+    if (!storage || storage->slot < 0 || storage->scope != ScopePreset)
+        return false;
+    {
+        std::lock_guard<std::mutex> guard(link->mutex());
+        contents.presets[size_t(presetCount)].params[uint32_t(storage->slot)] = value;
+        saveLocked({VirtualUnitEntry::Preset, presetCount});
+    }
+    // What the unit's notification carries is its own affair; this one
+    // names the parameter and the value.
+    std::vector<uint8_t> payload(2 + sizeof value);
+    payload[0] = uint8_t(parameterId & 0xFF);
+    payload[1] = uint8_t((parameterId >> 8) & 0xFF);
+    std::memcpy(payload.data() + 2, &value, sizeof value);
+    sendNotification(payload);
+    return true;
 }
 
 void VirtualUnit::sendNotification(const std::vector<uint8_t>& payload)

@@ -112,6 +112,11 @@ public:
     void setLatencyUs(int latencyUs);
     void clearFaults();
 
+    // As if a knob on the unit were turned: the working copy's value of the
+    // preset parameter `parameterId` becomes `value` (the unit's float) and
+    // the host is sent a NOTIFICATION. False for an id that is not a stored
+    // preset parameter.
+    bool turnKnob(int32_t parameterId, float value);
     // Sends a NOTIFICATION with the payload (at most 62 bytes are sent).
     void sendNotification(const std::vector<uint8_t>& payload);
 
