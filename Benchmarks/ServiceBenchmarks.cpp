@@ -16,6 +16,8 @@
 #include <chrono>
 #include <future>
 #include <numeric>
+#include <sys/resource.h>
+#include <thread>
 
 using namespace Velorix;
 using namespace Velorix::Benchmarks;
@@ -35,7 +37,9 @@ const bool logSilenced = []
 
 struct ServiceBench
 {
-    explicit ServiceBench(int latencyUs = 0) : link(withLatency(latencyUs), {}, 100), service(std::nullopt, clock)
+    // `clockSpeedup` 1 runs the service's pauses and its poll in real time.
+    explicit ServiceBench(int latencyUs = 0, int clockSpeedup = 1000000)
+        : clock(clockSpeedup), link(withLatency(latencyUs), {}, 100), service(std::nullopt, clock)
     {
         const auto model = link.unit->ampModel(0);
         for (int slot = 0; slot < ampModelSlotCount; ++slot)
@@ -62,7 +66,7 @@ struct ServiceBench
         return config;
     }
 
-    FastServiceClock clock{1000000};
+    FastServiceClock clock;
     VirtualUnitHarness link;
     VelorixEditorService service;
 };
@@ -136,8 +140,47 @@ void BM_ReorderReverse128(benchmark::State& state)
     }
     meter.report(state);
 }
+double processorSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// A refreshed, idle service for ten seconds of real time, following the unit
+// (argument 1) or not (0). Counters per minute: the exchanges with the unit
+// and the processor time of the whole program, the in-process unit's side
+// included; the difference between the two rows is the poll's cost.
+void BM_IdleService(benchmark::State& state)
+{
+    const bool follow = state.range(0) != 0;
+    ServiceBench bench(0, 1);
+    bench.service.setFollowUnit(follow);
+    bench.service.connectProtocol(bench.link.protocol.get());
+    if (!runAndWait([&](auto done) { return bench.service.beginWaitForReady(done); }) ||
+        !runAndWait([&](auto done) { return bench.service.beginRefreshAll(done); }) || !bench.ready())
+    {
+        state.SkipWithError("refresh failed");
+        return;
+    }
+    constexpr double seconds = 10.0;
+    uint64_t exchanges = 0;
+    double processor = 0.0;
+    for (auto _ : state)
+    {
+        const auto exchangesBefore = bench.link.unit->exchangeCount();
+        const double processorBefore = processorSeconds();
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+        exchanges = bench.link.unit->exchangeCount() - exchangesBefore;
+        processor = processorSeconds() - processorBefore;
+    }
+    state.counters["exchanges_per_min"] = double(exchanges) * 60.0 / seconds;
+    state.counters["cpu_ms_per_min"] = processor * 1000.0 * 60.0 / seconds;
+}
 } // namespace
 
+BENCHMARK(BM_IdleService)->Arg(0)->Arg(1)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefreshAll)->Arg(0)->Arg(1000)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullBackup)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullBackup)->Arg(1000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -2,7 +2,8 @@
 //   bash Tests/Gui/with-display.sh build/Benchmarks/velorix_gui_benchmarks
 // BM_KnobToWire: a synthetic drag event on GAIN, on the message thread, to
 // the SET_PARAMETER report handed to the HID device; counters median_us and
-// p99_us over 1,000 drags per run.
+// p99_us over 1,000 drags per run; argument 1 with the service following the
+// unit (its poll running in real time), 0 without.
 // BM_UpdatePassAllData / BM_UpdatePassOneParameter: the update pass after
 // allDataChanged (128 rows, every widget, panel and chain) and after one
 // parameterChanged. BM_UpdatePassAllDataPainted adds drawing the whole page
@@ -77,13 +78,16 @@ struct NoDisplay : iStatusDisplay
 // The page on a refreshed virtual unit.
 struct EditPageBench
 {
-    EditPageBench()
-        : unit(std::make_shared<VirtualUnit>()), device(std::make_unique<TimedDevice>(unit->open())),
+    // Following the unit, the service runs in real time, so that its poll
+    // keeps the pace it keeps in the program.
+    explicit EditPageBench(bool followUnit = false)
+        : clock(followUnit ? 1 : 1000000), unit(std::make_shared<VirtualUnit>()), device(std::make_unique<TimedDevice>(unit->open())),
           io(std::make_unique<VelorixUSBPacketIO>(*device, 100)), protocol(std::make_unique<VelorixProtocol>(*io)),
           service(std::nullopt, clock)
     {
         while (protocol->getState() != LinkState::Open)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        service.setFollowUnit(followUnit);
         service.connectProtocol(protocol.get());
         runAndWait([this](auto done) { return service.beginWaitForReady(done); });
         runAndWait([this](auto done) { return service.beginRefreshAll(done); });
@@ -104,7 +108,7 @@ struct EditPageBench
     }
 
     juce::ScopedJuceInitialiser_GUI gui;
-    FastServiceClock clock{1000000};
+    FastServiceClock clock;
     std::shared_ptr<VirtualUnit> unit;
     std::unique_ptr<TimedDevice> device;
     std::unique_ptr<VelorixUSBPacketIO> io;
@@ -139,7 +143,7 @@ double percentile(std::vector<double> values, double fraction)
 void BM_KnobToWire(benchmark::State& state)
 {
     setLogSink(&discardLog, nullptr);
-    EditPageBench bench;
+    EditPageBench bench(state.range(0) != 0);
     ParameterKnob& gain = bench.page->getAmpKnob(0);
     const juce::Point<float> centre(41.0f, 41.0f);
     std::vector<double> latencies;
@@ -168,7 +172,7 @@ void BM_KnobToWire(benchmark::State& state)
     state.counters["median_us"] = percentile(latencies, 0.5);
     state.counters["p99_us"] = percentile(latencies, 0.99);
 }
-BENCHMARK(BM_KnobToWire)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_KnobToWire)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_UpdatePassAllData(benchmark::State& state)
 {

@@ -121,6 +121,8 @@ private:
     EditComponent* editPage = nullptr;
     FocusRing focusRing;
     juce::ApplicationCommandManager commands;
+    // Shows the tooltips of the window's controls (the status bar's detail).
+    juce::TooltipWindow tooltips{this};
     // Input the framework left waiting reaches the window on its next frame.
     X11EventWake eventWake{*this};
 };

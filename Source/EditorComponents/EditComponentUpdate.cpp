@@ -32,7 +32,15 @@ void EditComponent::modelUpdated(const PendingUpdates& taken)
     if (taken.allParameters || std::any_of(changed.begin(), changed.end(), isEqParameter))
         updateResponseCurve();
     if (taken.currentIndexChanged)
-        presetList.setCurrentRow(service.getCurrentPresetIndex());
+    {
+        const int current = service.getCurrentPresetIndex();
+        presetList.setCurrentRow(current);
+        // A preset the player did not pick here (a footswitch on the unit,
+        // a reorder): the selection goes with it. While the editor's own
+        // change is on its way the selection already shows where it goes.
+        if (!service.isChangingPreset())
+            presetList.selectRow(current);
+    }
     if (taken.presetStateChanged)
         presetModified = service.isCurrentPresetModified();
     if (taken.currentIndexChanged || taken.presetStateChanged)

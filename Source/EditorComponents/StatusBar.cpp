@@ -7,11 +7,14 @@ StatusBar::StatusBar()
     addChildComponent(spinner);
     addAndMakeVisible(label);
     label.setColour(juce::Label::textColourId, normalTextColour());
+    // A notice a little longer than the bar is squeezed rather than cut.
+    label.setMinimumHorizontalScale(0.7f);
 }
 
 void StatusBar::setStatusText(const juce::String& text, bool errorLook)
 {
     label.setText(firstLine(text), juce::dontSendNotification);
+    label.setTooltip(afterFirstLine(text).trim());
     label.setColour(juce::Label::textColourId, errorLook ? errorTextColour() : normalTextColour());
 }
 

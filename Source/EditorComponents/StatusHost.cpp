@@ -38,13 +38,14 @@ void StatusHost::keepDiscardedEdits(const PendingUpdates::DiscardedEdits& discar
 {
     const juce::String number(model.getService().formatPresetNumber(discarded.slot));
     const auto file = discardedEditsFolder.keep(number, discarded.edits);
-    auto text = "Preset changed on the unit: unsaved edits to " + number + " - " + juce::String(discarded.edits.name) +
-                " were discarded";
-    text << (file == juce::File() ? juce::String(" (they could not be kept)")
-                                  : " (kept in " + juce::String(DiscardedEditsFolder::folderName) + ": " +
-                                        file.getFileName() + ")");
-    log(Info, "Status shows: %s", text.toRawUTF8());
-    presenter.setNotice(text);
+    const auto text = "Preset changed on the unit: unsaved edits to " + number + " were discarded";
+    // The bar has room for the sentence; which preset it was and where its
+    // edits went are the bar's tooltip, and in the log.
+    const auto preset = number + " - " + juce::String(discarded.edits.name);
+    const auto kept = file == juce::File() ? preset + ": the edits could not be kept."
+                                           : preset + ": the edits are kept in " + file.getFullPathName();
+    log(Info, "Status shows: %s. %s", text.toRawUTF8(), kept.toRawUTF8());
+    presenter.setNotice(text + "\n" + kept);
 }
 
 void StatusHost::logStateShown(VelorixEditorService::State state, const juce::String& errorMessage)

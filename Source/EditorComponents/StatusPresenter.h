@@ -28,8 +28,8 @@ public:
     StatusPresenter(iStatusDisplay& bar, iStatusDisplay& overlay);
 
     void show(VelorixEditorService::State state, const juce::String& errorMessage, double progress);
-    // A line the bar shows in Ready instead of nothing, until the service
-    // next shows another state.
+    // What the bar shows in Ready instead of nothing (its first line; the
+    // rest is the bar's tooltip), until the service next shows another state.
     void setNotice(const juce::String& text) { notice = text; }
     const juce::String& getNotice() const { return notice; }
 

@@ -355,6 +355,12 @@ Result VelorixEditorService::cancelAll()
     return Result::success();
 }
 
+bool VelorixEditorService::isChangingPreset() const
+{
+    std::lock_guard<std::mutex> lock(dataLock);
+    return changeInProgress;
+}
+
 bool VelorixEditorService::isBusy() const
 {
     std::lock_guard<std::mutex> lock(dataLock);

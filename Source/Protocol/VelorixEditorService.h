@@ -189,6 +189,8 @@ public:
     Result cancelAll();
     // Whether a task is queued or running.
     bool isBusy() const;
+    // Whether a preset change asked for by the editor is on its way.
+    bool isChangingPreset() const;
 
     // --- Mirror accessors (any thread; copies) ---
     Result getPresetEntry(int slot, SlotEntry& entry) const;

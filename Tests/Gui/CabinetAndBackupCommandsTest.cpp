@@ -6,6 +6,7 @@
 #include "ImpulseWav.h"
 #include "IOUtils.h"
 #include "RecordingCommandHost.h"
+#include "ResponseTraces.h"
 #include "SafetyBackup.h"
 #include "ScriptedFileSteps.h"
 #include "ServiceTestRig.h"
@@ -354,4 +355,76 @@ TEST_F(BackupCommandsOnUnit, UnreadableFilesEndTheirCommandBeforeTheUnit)
     EXPECT_EQ(host.getErrors(), juce::StringArray({"Failed to load backup", "Failed to load firmware archive"}));
     EXPECT_FALSE(rig.service.isBusy());
     EXPECT_EQ(rig.link.unit->hostMessages().size(), 0u);
+}
+
+namespace
+{
+// Cabinet commands on a unit whose preset 0 plays its own cabinet, the
+// impulse kept in `impulseFile`.
+class PresetCabinetCurve : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.createDirectory().wasOk());
+        const auto wav = threeSampleImpulseWav();
+        ASSERT_TRUE(impulseFile.replaceWithData(wav.getData(), wav.getSize()));
+        ASSERT_TRUE(CabinetCommands::readCabinetFrom(impulseFile, fromFile).isEmpty());
+        auto preset = rig.link.unit->preset(0);
+        preset.cabinet = fromFile;
+        preset.cabinet->name = "Own IR";
+        rig.link.unit->setPreset(0, preset);
+        rig.link.unit->setCurrentProgram(0);
+        ASSERT_TRUE(rig.attachAndRefresh());
+        commands.onResponses = [this](int, std::vector<ResponseCurveView::Trace> got, bool)
+        { traces = std::move(got); };
+    }
+    void TearDown() override { folder.deleteRecursively(); }
+
+    void selectFirstSlot()
+    {
+        commands.cabinetSelected(0);
+        for (int round = 0; round < 3; ++round)
+        {
+            rig.waitIdle();
+            host.runQueued();
+        }
+    }
+
+    Testing::ServiceTestRig rig;
+    Testing::ScriptedFileSteps files{nullptr};
+    Testing::RecordingCommandHost host;
+    CabinetCommands commands{rig.service, files, host};
+    juce::File folder = juce::File::createTempFile("preset-cabinet");
+    juce::File impulseFile = folder.getChildFile("Own IR.wav");
+    VelorixData::Cabinet fromFile;
+    std::vector<ResponseCurveView::Trace> traces;
+};
+} // namespace
+
+TEST_F(PresetCabinetCurve, IsTheCurveOfTheSameImpulseLoadedFromAFile)
+{
+    EXPECT_FALSE(rig.service.getCurrentCabinetIfRead().has_value());
+    selectFirstSlot();
+    ASSERT_EQ(traces.size(), 2u);
+    EXPECT_EQ(traces[1].label, "Preset: Own IR");
+    const auto expected = ResponseTraces::forImpulse(fromFile).front().response;
+    EXPECT_EQ(traces[1].response.frequencies, expected.frequencies);
+    EXPECT_EQ(traces[1].response.decibels, expected.decibels);
+
+    // Read once per preset: selecting again reads only the user cabinet.
+    rig.link.unit->clearHostMessages();
+    selectFirstSlot();
+    EXPECT_EQ(rig.readsOf(DataBlockType::CurrentCabinetData), 0);
+}
+
+TEST_F(PresetCabinetCurve, ThatCannotBeReadDrawsNoLineAndSaysSo)
+{
+    // The slot's data and name, then the preset's cabinet.
+    rig.link.unit->nackNth(READ_REQUEST, 3);
+    selectFirstSlot();
+    ASSERT_EQ(traces.size(), 2u);
+    EXPECT_EQ(traces[1].label, "Preset: Own IR (could not be read)");
+    EXPECT_TRUE(traces[1].response.decibels.empty());
+    EXPECT_EQ(rig.service.getState(), VelorixEditorService::State::Ready);
 }
