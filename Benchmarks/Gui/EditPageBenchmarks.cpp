@@ -81,9 +81,9 @@ struct EditPageBench
     // Following the unit, the service runs in real time, so that its poll
     // keeps the pace it keeps in the program.
     explicit EditPageBench(bool followUnit = false)
-        : clock(followUnit ? 1 : 1000000), unit(std::make_shared<VirtualUnit>()), device(std::make_unique<TimedDevice>(unit->open())),
-          io(std::make_unique<VelorixUSBPacketIO>(*device, 100)), protocol(std::make_unique<VelorixProtocol>(*io)),
-          service(std::nullopt, clock)
+        : clock(followUnit ? 1 : 1000000), unit(std::make_shared<VirtualUnit>()),
+          device(std::make_unique<TimedDevice>(unit->open())), io(std::make_unique<VelorixUSBPacketIO>(*device, 100)),
+          protocol(std::make_unique<VelorixProtocol>(*io)), service(std::nullopt, clock)
     {
         while (protocol->getState() != LinkState::Open)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -57,7 +57,8 @@ void DiscardedEditsFolder::prune() const
     auto files = folder.findChildFiles(juce::File::findFiles, false, "*.pre");
     if (files.size() <= keptCount)
         return;
-    std::sort(files.begin(), files.end(), [](const juce::File& a, const juce::File& b)
+    std::sort(files.begin(), files.end(),
+              [](const juce::File& a, const juce::File& b)
               { return a.getLastModificationTime() > b.getLastModificationTime(); });
     for (int i = keptCount; i < files.size(); ++i)
         files.getReference(i).deleteFile();

@@ -156,25 +156,28 @@ void CabinetCommands::cabinetSelected(int index)
     std::string playing;
     const bool playsOwnCabinet = !(service.getCurrentCabinetName(playing).ok &&
                                    (playing == "NONE" || playing == "FILTER ONLY" || playing == "MATCHED"));
-    const auto started = service.getUserCabinet(
-        index,
-        [this, index, playsOwnCabinet, playing](const VelorixData::Cabinet& cabinet)
-        {
-            // Still on the worker, inside the read's task.
-            std::optional<VelorixData::Cabinet> presetCabinet;
-            if (playsOwnCabinet && service.readCurrentCabinetSamples().ok)
-                presetCabinet = service.getCurrentCabinetIfRead();
-            auto traces = ResponseTraces::forCabinets(cabinet, presetCabinet);
-            if (playsOwnCabinet && !presetCabinet)
-                traces.push_back(ResponseTraces::unreadPresetCabinet(playing));
-            host.runOnMessageThread(
-                [this, index, traces = std::move(traces)]
-                {
-                    if (onResponses)
-                        onResponses(index, traces, false);
-                });
-        });
+    const auto started = service.getUserCabinet(index, [this, index, playsOwnCabinet, playing](const auto& cabinet)
+                                                { sendResponses(index, cabinet, playsOwnCabinet, playing); });
     if (!started.ok && onResponses)
         onResponses(index, {}, true);
+}
+
+// On the worker, inside the read's task: the preset's cabinet is read there
+// too, when it plays its own.
+void CabinetCommands::sendResponses(int index, const VelorixData::Cabinet& userCabinet, bool withPresetCabinet,
+                                    const std::string& presetCabinetName)
+{
+    std::optional<VelorixData::Cabinet> presetCabinet;
+    if (withPresetCabinet && service.readCurrentCabinetSamples().ok)
+        presetCabinet = service.getCurrentCabinetIfRead();
+    auto traces = ResponseTraces::forCabinets(userCabinet, presetCabinet);
+    if (withPresetCabinet && !presetCabinet)
+        traces.push_back(ResponseTraces::unreadPresetCabinet(presetCabinetName));
+    host.runOnMessageThread(
+        [this, index, traces = std::move(traces)]
+        {
+            if (onResponses)
+                onResponses(index, traces, false);
+        });
 }
 } // namespace Velorix

@@ -44,6 +44,10 @@ private:
     void sendCabinet(int target, const VelorixData::Cabinet& cabinet);
     void copyTo(int index, int target, const std::string& name);
     void importFrom(const juce::File& file, int target);
+    // Hands the traces of a selected slot (and of the preset's own cabinet)
+    // to the page. Worker thread, inside the slot's read.
+    void sendResponses(int index, const VelorixData::Cabinet& userCabinet, bool withPresetCabinet,
+                       const std::string& presetCabinetName);
 
     VelorixEditorService& service;
     FileSteps& files;

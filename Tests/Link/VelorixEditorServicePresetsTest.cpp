@@ -304,11 +304,8 @@ TEST(VelorixEditorServicePresetsTest, ReorderFollowsTheCycles)
     auto moveFirstToSix = identityOrder(8);
     std::rotate(moveFirstToSix.begin(), moveFirstToSix.begin() + 1, moveFirstToSix.begin() + 6);
     const Case cases[] = {
-        {"unchanged", identityOrder(8), 0, 0},
-        {"swap", {1, 0, 2, 3}, 4, 1},
-        {"three-cycle", {1, 2, 0}, 6, 1},
-        {"move one", moveFirstToSix, 12, 1},
-        {"current stays", {0, 2, 1}, 4, 0},
+        {"unchanged", identityOrder(8), 0, 0}, {"swap", {1, 0, 2, 3}, 4, 1},       {"three-cycle", {1, 2, 0}, 6, 1},
+        {"move one", moveFirstToSix, 12, 1},   {"current stays", {0, 2, 1}, 4, 0},
     };
     for (const auto& c : cases)
     {
