@@ -2,8 +2,9 @@
 //   bash Tests/Gui/with-display.sh build/Benchmarks/velorix_gui_benchmarks
 // BM_KnobToWire: a synthetic drag event on GAIN, on the message thread, to
 // the SET_PARAMETER report handed to the HID device; counters median_us and
-// p99_us over 1,000 drags per run; argument 1 with the service following the
-// unit (its poll running in real time), 0 without.
+// p99_us (and max_us) over 1,000 drags per run, and the exchanges with the
+// unit meanwhile; argument 1 with the service following the unit, its poll
+// every millisecond so that drags meet it, 0 without.
 // BM_UpdatePassAllData / BM_UpdatePassOneParameter: the update pass after
 // allDataChanged (128 rows, every widget, panel and chain) and after one
 // parameterChanged. BM_UpdatePassAllDataPainted adds drawing the whole page
@@ -78,10 +79,10 @@ struct NoDisplay : iStatusDisplay
 // The page on a refreshed virtual unit.
 struct EditPageBench
 {
-    // Following the unit, the service runs in real time, so that its poll
-    // keeps the pace it keeps in the program.
+    // Following the unit, the service's poll runs every millisecond (500
+    // times as often as in the program), so that drags meet its exchanges.
     explicit EditPageBench(bool followUnit = false)
-        : clock(followUnit ? 1 : 1000000), unit(std::make_shared<VirtualUnit>()),
+        : clock(followUnit ? 500 : 1000000), unit(std::make_shared<VirtualUnit>()),
           device(std::make_unique<TimedDevice>(unit->open())), io(std::make_unique<VelorixUSBPacketIO>(*device, 100)),
           protocol(std::make_unique<VelorixProtocol>(*io)), service(std::nullopt, clock)
     {
@@ -147,6 +148,7 @@ void BM_KnobToWire(benchmark::State& state)
     ParameterKnob& gain = bench.page->getAmpKnob(0);
     const juce::Point<float> centre(41.0f, 41.0f);
     std::vector<double> latencies;
+    const auto exchangesBefore = bench.unit->exchangeCount();
     for (auto _ : state)
     {
         latencies.clear();
@@ -171,6 +173,8 @@ void BM_KnobToWire(benchmark::State& state)
     }
     state.counters["median_us"] = percentile(latencies, 0.5);
     state.counters["p99_us"] = percentile(latencies, 0.99);
+    state.counters["max_us"] = percentile(latencies, 1.0);
+    state.counters["exchanges"] = double(bench.unit->exchangeCount() - exchangesBefore);
 }
 BENCHMARK(BM_KnobToWire)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
