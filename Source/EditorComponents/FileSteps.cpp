@@ -153,6 +153,39 @@ void FileSteps::chooseFileToSave(const juce::String& title, const juce::File& in
     launch(title, initial, pattern,
            juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
                juce::FileBrowserComponent::warnAboutOverwriting,
-           std::move(chosen));
+           [pattern, chosen = std::move(chosen)](const juce::File& file)
+           {
+               const auto meant = withExtensionOnce(file, pattern);
+               // The chooser warned about the name as typed, not this one.
+               if (meant == file || !meant.exists())
+               {
+                   chosen(meant);
+                   return;
+               }
+               juce::AlertWindow::showOkCancelBox(
+                   juce::MessageBoxIconType::WarningIcon, "File already exists",
+                   "There's already a file called: " + meant.getFullPathName() +
+                       "\n\nAre you sure you want to overwrite it?",
+                   "Overwrite", "Cancel", nullptr,
+                   juce::ModalCallbackFunction::create(
+                       [chosen, meant](int overwrite)
+                       {
+                           if (overwrite != 0)
+                               chosen(meant);
+                       }));
+           });
+}
+
+juce::File FileSteps::withExtensionOnce(const juce::File& chosen, const juce::String& pattern)
+{
+    const auto extension = pattern.substring(1); // ".vbu"
+    if (!pattern.startsWith("*.") || extension.length() < 2 || extension.containsAnyOf("*?;, "))
+        return chosen;
+    auto name = chosen.getFileName();
+    while (name.endsWithIgnoreCase(extension + extension))
+        name = name.dropLastCharacters(extension.length());
+    if (!name.endsWithIgnoreCase(extension))
+        name += extension;
+    return chosen.getSiblingFile(name);
 }
 } // namespace Velorix

@@ -47,6 +47,13 @@ public:
     virtual void chooseFileToSave(const juce::String& title, const juce::File& initial, const juce::String& pattern,
                                   Chosen chosen);
 
+    // What a save chooser's answer means: its box proposes a name with the
+    // pattern's extension ("*.vbu") and typing replaces only the name, so a
+    // typed name that ends in the extension ends in it twice. The file ends
+    // in the extension once, whether it was typed or not; any other pattern
+    // leaves the file as chosen.
+    static juce::File withExtensionOnce(const juce::File& chosen, const juce::String& pattern);
+
     static constexpr const char* consentTitle = "Please Read";
     static constexpr const char* consentToggleText = "I agree. (Don't show this again.)";
     static constexpr const char* consentRequiredTitle = "Consent required";

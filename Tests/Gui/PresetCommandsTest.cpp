@@ -83,6 +83,30 @@ TEST_F(SettingsFixture, LastDirectoryRemembersTheChosenFilesFolder)
     EXPECT_FALSE(files.getLastDirectory());
 }
 
+TEST(FileStepsTest, ASavedFileEndsInTheChoosersExtensionOnce)
+{
+    const auto folder = juce::File::getSpecialLocation(juce::File::tempDirectory);
+    struct Case
+    {
+        const char* chosen;
+        const char* pattern;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"out.vbu.vbu", "*.vbu", "out.vbu"},     // typed with its extension over the proposed name
+        {"out.vbu", "*.vbu", "out.vbu"},         // typed over the whole box
+        {"out", "*.vbu", "out.vbu"},             // the extension deleted too
+        {"out.VBU.vbu", "*.vbu", "out.VBU"},     // any letter case
+        {"out.txt.vbu", "*.vbu", "out.txt.vbu"}, // another extension is part of the name
+        {"Amp.pre.pre", "*.pre", "Amp.pre"},
+        {"notes.txt", "*", "notes.txt"},         // no one extension to keep
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FileSteps::withExtensionOnce(folder.getChildFile(c.chosen), c.pattern).getFileName(),
+                  juce::String(c.expected))
+            << c.chosen << " " << c.pattern;
+}
+
 TEST_F(SettingsFixture, ConsentIsAskedUntilAgreedOrCancelled)
 {
     // Whether the step after the consent ran.

@@ -118,8 +118,8 @@ echo "-- a backup holds the whole unit, and a restore of its cabinets only"
 backup_file="$out/Unit Backup.vbu"
 open_page backup
 click_at 666 323
-choose_file "Save Backup" "$backup_file"
-wait_for 60 test -s "$backup_file" || fail "no backup file"
+choose_file_as_typed "Save Backup" "$backup_file"
+wait_for 60 test -s "$backup_file" || fail "no backup file ($(ls "$out" | grep -i vbu | tr '\n' ' '))"
 wait_for 60 shows_ready || fail "the page did not come back to Ready after the backup"
 entries="$("$cli" inspect "$backup_file" | awk '/^  presets:/ { p = $2 } /^  cabinets:/ { c = $2 }
     /^  amp models:/ { a = $3 } /^  globals: yes/ { g = 1 } END { print p + c + a + g }')"

@@ -33,6 +33,18 @@ choose_file() {
     local title="$1" path="$2" returns="${3:-2}"
     open_window "$title"
     xdotool key ctrl+a
+    type_chosen_file "$title" "$path" "$returns"
+}
+
+# The same as a player types into a save chooser: straight over the
+# proposed name, which is selected without its extension.
+choose_file_as_typed() {
+    open_window "$1"
+    type_chosen_file "$@"
+}
+
+type_chosen_file() {
+    local title="$1" path="$2" returns="${3:-2}"
     xdotool type --delay 15 "$path"
     for _ in $(seq "$returns"); do
         xdotool key Return
