@@ -65,7 +65,12 @@ std::vector<juce::File> SafetyBackup::existingBackups() const
                                                            juce::File::findFiles))
         files.push_back(entry.getFile());
     std::sort(files.begin(), files.end(),
-              [](const juce::File& a, const juce::File& b) { return a.getFileName() < b.getFileName(); });
+              [](const juce::File& a, const juce::File& b)
+              {
+                  const auto writtenA = a.getLastModificationTime();
+                  const auto writtenB = b.getLastModificationTime();
+                  return writtenA != writtenB ? writtenA < writtenB : a.getFileName() < b.getFileName();
+              });
     return files;
 }
 
@@ -93,9 +98,13 @@ Result SafetyBackup::verify(const juce::File& file, const VelorixData::Archive& 
     return Result::success();
 }
 
-void SafetyBackup::prune() const
+void SafetyBackup::prune(const juce::File& justWritten) const
 {
     auto files = existingBackups();
+    // The file just written is the newest, whatever its name or time says.
+    const auto written = std::find(files.begin(), files.end(), justWritten);
+    if (written != files.end())
+        std::rotate(written, written + 1, files.end());
     const auto excess = int(files.size()) - keptCount;
     for (int i = 0; i < excess; ++i)
     {
@@ -124,7 +133,7 @@ Result SafetyBackup::save(const VelorixData::Archive& archive, const juce::Time&
     }
     written = file;
     log(Info, "Safety backup saved as %s", file.getFullPathName().toRawUTF8());
-    prune();
+    prune(file);
     return Result::success();
 }
 

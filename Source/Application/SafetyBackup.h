@@ -36,8 +36,9 @@ public:
     const juce::File& getFolder() const { return folder; }
     // "Velorix Safety Backup 2024-03-05 14_07_09.vbu" in the folder.
     juce::File fileFor(const juce::Time& time) const;
-    // The safety backups in the folder, oldest first (their names sort by
-    // date).
+    // The safety backups in the folder, oldest first by the time they were
+    // written (their names follow the clock, which may have been set back
+    // or moved to another time zone meanwhile).
     std::vector<juce::File> existingBackups() const;
 
     // Writes the archive, reads it back and checks that it holds what was
@@ -47,8 +48,8 @@ public:
     // Whether the file reads back as exactly the archive's presets, user
     // cabinets and globals.
     static Result verify(const juce::File& file, const VelorixData::Archive& expected);
-    // Deletes all but the newest five.
-    void prune() const;
+    // Deletes all but the newest five, never `justWritten`.
+    void prune(const juce::File& justWritten = {}) const;
 
     // Reads the whole unit through the service and saves it. `progress`
     // and `done` run on the service's worker; `done` runs once, whether

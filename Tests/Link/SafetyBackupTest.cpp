@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <atomic>
 #include <memory>
 
@@ -135,6 +137,25 @@ TEST(SafetyBackupTest, KeepsTheNewestFive)
     EXPECT_TRUE(folder.getChildFile("notes.vbu").replaceWithText("mine"));
     backup.prune();
     EXPECT_TRUE(folder.getChildFile("notes.vbu").existsAsFile());
+    folder.deleteRecursively();
+}
+
+TEST(SafetyBackupTest, PruningKeepsTheFileJustWrittenWhenTheClockWentBack)
+{
+    const auto folder = juce::File::createTempFile("safety-clock");
+    const SafetyBackup backup(folder);
+    const auto archive = smallArchive();
+    const auto start = juce::Time(2026, 5, 1, 10, 0, 0);
+    juce::File written;
+    for (int i = 0; i < SafetyBackup::keptCount; ++i)
+        ASSERT_TRUE(backup.save(archive, start + juce::RelativeTime::minutes(i), written).ok);
+    // The clock set back an hour: the new file's name sorts first.
+    ASSERT_TRUE(backup.save(archive, start - juce::RelativeTime::hours(1), written).ok);
+    EXPECT_TRUE(written.existsAsFile());
+    const auto kept = backup.existingBackups();
+    EXPECT_EQ(kept.size(), size_t(SafetyBackup::keptCount));
+    EXPECT_NE(std::find(kept.begin(), kept.end(), written), kept.end());
+    EXPECT_FALSE(backup.fileFor(start).existsAsFile()) << "the oldest written should go";
     folder.deleteRecursively();
 }
 
