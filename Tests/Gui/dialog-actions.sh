@@ -53,3 +53,34 @@ type_chosen_file() {
     wait_for 10 sh -c "! xdotool search --onlyvisible --name '^$title\$' >/dev/null" ||
         fail "the chooser '$title' stayed open"
 }
+
+# The preset manager, opened with its button on the edit page; its cells
+# (column by 32 rows) in the window, and a drag of cell $1 down by $2 rows
+# in small steps, as a hand does.
+open_preset_manager() {
+    click_at 81 646
+    open_window "Preset Manager"
+}
+manager_cell_x() { echo $(( X + 11 + ($1 / 32) * 150 + 60 )); }
+manager_cell_y() { echo $(( Y + 11 + ($1 % 32) * 20 + 10 )); }
+drag_manager_cell() {
+    local cell="$1" rows="$2" steps=10 step
+    xdotool mousemove --sync "$(manager_cell_x "$cell")" "$(manager_cell_y "$cell")" click 1
+    sleep 0.2
+    xdotool mousedown 1
+    for step in $(seq 1 "$steps"); do
+        xdotool mousemove "$(manager_cell_x "$cell")" $(( $(manager_cell_y "$cell") + rows * 20 * step / steps ))
+        sleep 0.03
+    done
+    sleep 0.2
+    xdotool mouseup 1
+    sleep 0.3
+}
+# The manager's buttons along its bottom edge.
+manager_button() {
+    case "$1" in
+    undo) click_in_window 50 $(( HEIGHT - 18 )) ;;
+    redo) click_in_window 150 $(( HEIGHT - 18 )) ;;
+    save) click_in_window $(( WIDTH - 150 )) $(( HEIGHT - 18 )) ;;
+    esac
+}

@@ -57,21 +57,9 @@ program_is 7 || fail "the unit plays preset $(unit_program) after the save, not 
 echo "-- the preset manager moves the playing preset 7 to slot 9; Ctrl+S then keeps every preset"
 name_of_8="$(unit_preset_name 8)" gain_of_8="$(unit_param 3 8)" name_of_9="$(unit_preset_name 9)"
 wait_for 30 shows_ready || fail "the page is not Ready before the preset manager"
-click_at 81 646
-open_window "Preset Manager"
-cell_x() { echo $(( X + 11 + ($1 / 32) * 150 + 60 )); }
-cell_y() { echo $(( Y + 11 + ($1 % 32) * 20 + 10 )); }
-xdotool mousemove --sync "$(cell_x 7)" "$(cell_y 7)" click 1
-sleep 0.2
-xdotool mousedown 1
-for step in $(seq 1 8); do
-    xdotool mousemove "$(cell_x 7)" $(( $(cell_y 7) + step * 5 ))
-    sleep 0.03
-done
-sleep 0.2
-xdotool mouseup 1
-sleep 0.3
-click_in_window $(( WIDTH - 150 )) $(( HEIGHT - 18 ))    # SAVE
+open_preset_manager
+drag_manager_cell 7 2
+manager_button save
 wait_for 60 name_is 9 "$name_of_7" || fail "slot 9 is called '$(unit_preset_name 9)', not '$name_of_7'"
 wait_for 30 shows_ready || fail "the page did not come back to Ready after the move"
 saved="$(saves)"

@@ -111,26 +111,13 @@ if wait_for 3 has_window 'Discard changes\?'; then
     xdotool key Return
 fi
 wait_for 20 program_is 1 || fail "the unit plays preset $(unit_program), not 1"
-click_at 81 646
-open_window "Preset Manager"
-cell_x() { echo $(( X + 11 + ($1 / 32) * 150 + 60 )); }
-cell_y() { echo $(( Y + 11 + ($1 % 32) * 20 + 10 )); }
-xdotool mousemove --sync "$(cell_x 0)" "$(cell_y 0)" click 1
+open_preset_manager
+drag_manager_cell 0 5
+manager_button undo
 sleep 0.2
-xdotool mousedown 1
-for step in $(seq 1 10); do
-    xdotool mousemove "$(cell_x 0)" $(( $(cell_y 0) + step * 10 ))
-    sleep 0.03
-done
+manager_button redo
 sleep 0.2
-xdotool mouseup 1
-sleep 0.3
-buttons_y=$(( HEIGHT - 18 ))
-click_in_window 50 "$buttons_y"     # UNDO
-sleep 0.2
-click_in_window 150 "$buttons_y"    # REDO
-sleep 0.2
-click_in_window $(( WIDTH - 150 )) "$buttons_y"    # SAVE
+manager_button save
 expected="$n1|$n2|$n3|$n4|$n5|$n0|$n6"
 wait_for 60 names_are "$expected" 0 1 2 3 4 5 6 || fail "slots 0-6 hold '$(names_of 0 1 2 3 4 5 6)', not '$expected'"
 grep -q "Status shows: Updating presets..." "$log" || fail "the page never showed the reorder"
