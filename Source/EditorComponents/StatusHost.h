@@ -35,6 +35,10 @@ public:
                              std::function<void(bool)> answer) override;
     void showInfoAsync(const juce::String& title, const juce::String& message) override;
 
+    // Why no unit is attached while another program holds one (empty when
+    // none does); the displays show it while the editor is disconnected.
+    void setUnitRefusal(const juce::String& refusal);
+
 private:
     void modelUpdated(const PendingUpdates& changes) override;
     // One log line each time the displays change state.
@@ -43,5 +47,7 @@ private:
     ParameterModel& model;
     StatusPresenter presenter;
     VelorixEditorService::State lastShownState = VelorixEditorService::State(-1);
+    juce::String lastShownRefusal;
+    juce::String unitRefusal; // message thread only
 };
 } // namespace Velorix

@@ -1,5 +1,8 @@
 #include "VirtualHidBackend.h"
 
+#include "ClaimedHidHandle.h"
+#include "DeviceClaim.h"
+#include "Logging.h"
 #include "VirtualUnitHidDevice.h"
 
 namespace Velorix
@@ -20,6 +23,17 @@ void VirtualHidBackend::setIdentity(UnitIdentity unitIdentity)
 {
     std::lock_guard<std::mutex> guard(lock);
     identity = std::move(unitIdentity);
+}
+
+void VirtualHidBackend::claimWith(std::string lockFilePath)
+{
+    std::lock_guard<std::mutex> guard(lock);
+    claimFile = std::move(lockFilePath);
+}
+
+std::string VirtualHidBackend::claimFileIn(const std::string& stateFolder)
+{
+    return stateFolder + "/unit.lock";
 }
 
 std::vector<HidDeviceEntry> VirtualHidBackend::enumerate()
@@ -44,5 +58,25 @@ std::unique_ptr<IHidHandle> VirtualHidBackend::open(const std::string& path)
     if (!unit)
         return nullptr;
     return unit->openDevice();
+}
+
+HidOpening VirtualHidBackend::openClaimed(const std::string& path)
+{
+    std::string file;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        file = claimFile;
+    }
+    if (file.empty())
+        return {open(path), {}};
+    auto attempt = DeviceClaim::take(file, true);
+    if (!attempt.refusal.empty())
+        return {nullptr, attempt.refusal};
+    if (!attempt.claim)
+        log(Warning, "The virtual unit cannot be claimed: %s cannot be locked", file.c_str());
+    auto handle = open(path);
+    if (!handle)
+        return {};
+    return {std::make_unique<ClaimedHidHandle>(std::move(handle), std::move(attempt.claim)), {}};
 }
 } // namespace Velorix
