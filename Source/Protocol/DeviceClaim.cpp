@@ -54,7 +54,7 @@ DeviceClaim::Attempt DeviceClaim::take(const std::string& path, bool createLockF
     auto& shared = registry();
     std::lock_guard<std::mutex> guard(shared.lock);
     if (auto held = shared.claims[key].lock())
-        return {held, {}};
+        return {held, false, {}};
 
     ExclusiveFileLock::Options options;
     options.create = createLockFile;
@@ -65,12 +65,12 @@ DeviceClaim::Attempt DeviceClaim::take(const std::string& path, bool createLockF
     {
         shared.claims.erase(key);
         if (outcome == ExclusiveFileLock::Outcome::HeldElsewhere)
-            return {nullptr, refusalFor(ExclusiveFileLock::holderOf(path))};
+            return {nullptr, false, refusalFor(ExclusiveFileLock::holderOf(path))};
         return {};
     }
     std::shared_ptr<DeviceClaim> claim(new DeviceClaim(key, std::move(fileLock)));
     shared.claims[key] = claim;
-    return {claim, {}};
+    return {claim, true, {}};
 }
 
 std::string DeviceClaim::refusalFor(const std::string& holder)

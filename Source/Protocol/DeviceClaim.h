@@ -20,6 +20,9 @@ public:
     {
         // Null when the unit could not be claimed.
         std::shared_ptr<DeviceClaim> claim;
+        // The lock was taken now, not shared with a claim this process
+        // held already: another program may have used the unit meanwhile.
+        bool fresh = false;
         // When another program holds the unit: "The unit is in use by
         // <program> (process <id>)". Empty when the file could not be
         // locked at all (missing, not permitted), which claims nothing.

@@ -147,6 +147,10 @@ TEST_F(DeviceClaimTest, TheDeviceManagerReportsWhoHoldsTheUnitAndTakesItWhenFree
     backend.claimWith(VirtualHidBackend::claimFileIn(folder.string()));
 
     auto other = holdElsewhere(VirtualHidBackend::claimFileIn(folder.string()));
+    // What the holder does to the unit meanwhile, through the folder.
+    auto changed = unit->preset(3);
+    changed.name = "Renamed";
+    VirtualUnit(config).setPreset(3, changed);
     USBDeviceManager manager(nullptr, {{virtualUnitVendorId, normalModeProductId}}, backend);
     manager.scan();
     EXPECT_EQ(manager.getHeldDeviceCount(), 0u);
@@ -158,6 +162,7 @@ TEST_F(DeviceClaimTest, TheDeviceManagerReportsWhoHoldsTheUnitAndTakesItWhenFree
     manager.scan();
     EXPECT_EQ(manager.getHeldDeviceCount(), 1u);
     EXPECT_EQ(manager.getRefusal(), "");
+    EXPECT_EQ(unit->preset(3).name, "Renamed") << "the unit taken over holds what the holder left";
     EXPECT_EQ(lockOutcome(VirtualHidBackend::claimFileIn(folder.string())), ExclusiveFileLock::Outcome::HeldElsewhere)
         << "the manager's device holds the claim";
 }

@@ -46,15 +46,18 @@ std::vector<HidDeviceEntry> VirtualHidBackend::enumerate()
     return entries;
 }
 
+std::shared_ptr<VirtualUnit> VirtualHidBackend::unitAt(const std::string& path)
+{
+    std::lock_guard<std::mutex> guard(lock);
+    for (size_t i = 0; i < units.size(); ++i)
+        if (pathOf(i) == path)
+            return units[i];
+    return nullptr;
+}
+
 std::unique_ptr<IHidHandle> VirtualHidBackend::open(const std::string& path)
 {
-    std::shared_ptr<VirtualUnit> unit;
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        for (size_t i = 0; i < units.size() && !unit; ++i)
-            if (pathOf(i) == path)
-                unit = units[i];
-    }
+    const auto unit = unitAt(path);
     if (!unit)
         return nullptr;
     return unit->openDevice();
@@ -74,6 +77,9 @@ HidOpening VirtualHidBackend::openClaimed(const std::string& path)
         return {nullptr, attempt.refusal};
     if (!attempt.claim)
         log(Warning, "The virtual unit cannot be claimed: %s cannot be locked", file.c_str());
+    const auto unit = unitAt(path);
+    if (attempt.fresh && unit)
+        unit->reloadStateFolder();
     auto handle = open(path);
     if (!handle)
         return {};
