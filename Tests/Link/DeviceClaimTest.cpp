@@ -2,6 +2,7 @@
 // the device manager's refusal while another program holds the unit.
 #include "DeviceClaim.h"
 #include "ExclusiveFileLock.h"
+#include "HidApiBackend.h"
 #include "USBDeviceManager.h"
 #include "VirtualHidBackend.h"
 #include "VirtualUnit.h"
@@ -11,8 +12,11 @@
 #include <filesystem>
 #include <fstream>
 
-#ifndef _WIN32
+#ifdef __linux__
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 #endif
 
 using namespace Velorix;
@@ -99,6 +103,31 @@ TEST_F(DeviceClaimTest, TheHolderOfANodeWithoutARecordIsFoundInTheSystemsLockTab
     ASSERT_NE(claim.claim, nullptr);
     EXPECT_EQ(std::filesystem::file_size(file("hidraw")), 0u) << "no record is written into a device";
     EXPECT_EQ(ExclusiveFileLock::holderOf(file("hidraw")), thisProgram());
+}
+
+TEST_F(DeviceClaimTest, TheHidApiBackendClaimsADeviceNodeBeforeOpeningIt)
+{
+    // A node of its own (the null device's numbers, another inode), so no
+    // other program's lock on a shared node can meet this one.
+    const auto node = file("hidraw0");
+    const int probe = ::mknod(node.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0 ? ::open(node.c_str(), O_RDONLY) : -1;
+    if (probe < 0)
+        GTEST_SKIP() << "no device node can be made and opened here (needs root and a folder without nodev)";
+    ::close(probe);
+
+    ExclusiveFileLock::Options options;
+    auto outcome = ExclusiveFileLock::Outcome::Unavailable;
+    auto other = ExclusiveFileLock::tryLock(node, options, outcome);
+    ASSERT_NE(other, nullptr);
+    HidApiBackend backend;
+    const auto refused = backend.openClaimed(node);
+    EXPECT_EQ(refused.handle, nullptr);
+    EXPECT_EQ(refused.refusal, "The unit is in use by " + thisProgram());
+
+    // (The free node is not opened here: hidapi's own open of a node that
+    // is no HID device crashes inside the library.)
+    other.reset();
+    EXPECT_EQ(lockOutcome(node), ExclusiveFileLock::Outcome::Locked) << "the refused program keeps no lock";
 }
 
 TEST_F(DeviceClaimTest, TheInstanceLockFileIsPrivate)
