@@ -6,6 +6,10 @@
 #include <map>
 #include <mutex>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace Velorix
 {
 namespace
@@ -25,8 +29,18 @@ Registry& registry()
     return instance;
 }
 
-std::string canonicalKey(const std::string& path)
+// A lock file by its path; a device node by its inode, as a unit that
+// restarts can come back at the path it had as a new node, which needs a
+// lock of its own even while the old node's claim lives on.
+std::string keyOf(const std::string& path, bool lockFile)
 {
+#ifndef _WIN32
+    struct stat info
+    {
+    };
+    if (!lockFile && ::stat(path.c_str(), &info) == 0)
+        return "node " + std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
+#endif
     std::error_code error;
     const auto canonical = std::filesystem::weakly_canonical(path, error);
     return error ? path : canonical.string();
@@ -50,7 +64,7 @@ DeviceClaim::~DeviceClaim()
 
 DeviceClaim::Attempt DeviceClaim::take(const std::string& path, bool createLockFile)
 {
-    const std::string key = canonicalKey(path);
+    const std::string key = keyOf(path, createLockFile);
     auto& shared = registry();
     std::lock_guard<std::mutex> guard(shared.lock);
     if (auto held = shared.claims[key].lock())

@@ -105,6 +105,23 @@ TEST_F(DeviceClaimTest, TheHolderOfANodeWithoutARecordIsFoundInTheSystemsLockTab
     EXPECT_EQ(ExclusiveFileLock::holderOf(file("hidraw")), thisProgram());
 }
 
+TEST_F(DeviceClaimTest, ANodeMadeAgainAtItsPathIsClaimedAfresh)
+{
+    // A unit that restarts comes back as a new node, maybe at its old path,
+    // while the program still holds the old node's claim.
+    const auto node = file("hidraw");
+    std::ofstream(node).flush();
+    const auto old = DeviceClaim::take(node, false);
+    ASSERT_NE(old.claim, nullptr);
+    std::filesystem::remove(node);
+    std::ofstream(node).flush();
+    const auto again = DeviceClaim::take(node, false);
+    ASSERT_NE(again.claim, nullptr);
+    EXPECT_NE(again.claim, old.claim);
+    EXPECT_TRUE(again.fresh);
+    EXPECT_EQ(lockOutcome(node), ExclusiveFileLock::Outcome::HeldElsewhere) << "the new node is locked itself";
+}
+
 TEST_F(DeviceClaimTest, TheHidApiBackendClaimsADeviceNodeBeforeOpeningIt)
 {
     // A node of its own (the null device's numbers, another inode), so no
