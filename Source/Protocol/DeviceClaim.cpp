@@ -40,6 +40,8 @@ std::string keyOf(const std::string& path, bool lockFile)
     };
     if (!lockFile && ::stat(path.c_str(), &info) == 0)
         return "node " + std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
+#else
+    static_cast<void>(lockFile); // Windows opens no device node to lock
 #endif
     std::error_code error;
     const auto canonical = std::filesystem::weakly_canonical(path, error);
