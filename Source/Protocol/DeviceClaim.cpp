@@ -19,7 +19,7 @@ constexpr const char* refusalPrefix = "The unit is in use by ";
 struct Registry
 {
     std::mutex lock;
-    // The claims this process holds, by the canonical path of their file.
+    // The claims this process holds, by the key of their file (keyOf).
     std::map<std::string, std::weak_ptr<DeviceClaim>> claims;
 };
 

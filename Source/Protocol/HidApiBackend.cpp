@@ -129,11 +129,11 @@ HidOpening HidApiBackend::openClaimed(const std::string& path)
     auto attempt = DeviceClaim::take(path, false);
     if (!attempt.refusal.empty())
         return {nullptr, attempt.refusal};
-    if (!attempt.claim)
-        log(Warning, "The unit at %s cannot be claimed; another program may open it as well", path.c_str());
     auto handle = open(path);
     if (!handle)
         return {};
+    if (!attempt.claim)
+        log(Warning, "The unit at %s cannot be claimed; another program may open it as well", path.c_str());
     return {std::make_unique<ClaimedHidHandle>(std::move(handle), std::move(attempt.claim)), {}};
 }
 

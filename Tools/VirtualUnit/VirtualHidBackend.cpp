@@ -75,14 +75,14 @@ HidOpening VirtualHidBackend::openClaimed(const std::string& path)
     auto attempt = DeviceClaim::take(file, true);
     if (!attempt.refusal.empty())
         return {nullptr, attempt.refusal};
-    if (!attempt.claim)
-        log(Warning, "The virtual unit cannot be claimed: %s cannot be locked", file.c_str());
     const auto unit = unitAt(path);
     if (attempt.fresh && unit)
         unit->reloadStateFolder();
     auto handle = open(path);
     if (!handle)
         return {};
+    if (!attempt.claim)
+        log(Warning, "The virtual unit cannot be claimed: %s cannot be locked", file.c_str());
     return {std::make_unique<ClaimedHidHandle>(std::move(handle), std::move(attempt.claim)), {}};
 }
 } // namespace Velorix
