@@ -10,12 +10,17 @@ namespace Velorix
 {
 // How a second start of the editor reaches the one already running. The
 // framework keeps the program to one instance and hands a second start's
-// command line to the first on Windows only; elsewhere the running editor
-// listens on a local socket that only its own user can reach, and a second
-// start connects to it before it ends.
+// command line to the first on Windows only; elsewhere each user's editor
+// holds a lock file of its own (lockFileName), listens on a local socket
+// beside it that only its own user can reach, and a second start connects
+// to it before it ends.
 class InstanceChannel : private juce::AsyncUpdater
 {
 public:
+    // The lock file beside the socket that keeps each user to one editor;
+    // only the editor holding it makes or removes the socket.
+    static constexpr const char* lockFileName = "velorix-editor.lock";
+
     // The word a second start sends.
     static constexpr const char* anotherStartMessage = "another-start\n";
 

@@ -62,6 +62,8 @@ public:
     OverlayComponent& getOverlay() { return overlay; }
     ParameterModel& getModel() { return model; }
     juce::ApplicationCommandManager& getCommandManager() { return commands; }
+    // Shows why no unit is attached while another program holds one.
+    void showUnitRefusal(const juce::String& refusal) { statusHost.setUnitRefusal(refusal); }
 
     // Runs `discard` once unsaved edits of the current preset may be
     // dropped: at once when there are none, else when the user agrees.

@@ -30,8 +30,42 @@ std::string VelorixApplication::instanceSocketPath()
         AppSettings::defaultFile().getParentDirectory().getFullPathName().toStdString());
 }
 
+bool VelorixApplication::moreThanOneInstanceAllowed()
+{
+#ifdef _WIN32
+    return false;
+#else
+    return true;
+#endif
+}
+
+bool VelorixApplication::claimInstance()
+{
+#ifdef _WIN32
+    return true;
+#else
+    const juce::File lockFile = juce::File(instanceSocketPath()).getSiblingFile(InstanceChannel::lockFileName);
+    lockFile.getParentDirectory().createDirectory();
+    ExclusiveFileLock::Options options;
+    options.create = true;
+    options.mode = 0600;
+    auto outcome = ExclusiveFileLock::Outcome::Unavailable;
+    instanceLock = ExclusiveFileLock::tryLock(lockFile.getFullPathName().toStdString(), options, outcome);
+    if (outcome == ExclusiveFileLock::Outcome::Unavailable)
+        log(Warning, "No one-instance lock at %s; a second start of this user's editor is not stopped",
+            lockFile.getFullPathName().toRawUTF8());
+    return outcome != ExclusiveFileLock::Outcome::HeldElsewhere;
+#endif
+}
+
 void VelorixApplication::initialise(const juce::String&)
 {
+    if (!claimInstance())
+    {
+        // This user's editor runs already: shutdown brings it to the front.
+        quit();
+        return;
+    }
     initialised = true;
     StartupPhases::begin();
     lookAndFeel = std::make_unique<VelorixLookAndFeel>();
@@ -69,13 +103,14 @@ void VelorixApplication::shutdown()
 {
     if (!initialised)
     {
-        // The framework found the program running already and ends this
-        // start before initialise. It tells the running editor itself on
-        // Windows only; elsewhere the channel does.
+        // This user's editor runs already (on Windows the framework found
+        // it and ended this start before initialise, and tells it itself):
+        // elsewhere the channel tells it.
         InstanceChannel::notifyRunningInstance(instanceSocketPath());
         return;
     }
     stopTimer();
+    // The socket goes before the lock, so no later editor finds this one's.
     instanceChannel.reset();
     {
         std::lock_guard<std::mutex> guard(updateState->updateLock);
@@ -94,6 +129,7 @@ void VelorixApplication::shutdown()
     juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
     juce::Logger::setCurrentLogger(nullptr);
     releaseImagePack();
+    instanceLock.reset();
 }
 
 void VelorixApplication::anotherInstanceStarted(const juce::String&)
@@ -115,6 +151,8 @@ void VelorixApplication::systemRequestedQuit()
 void VelorixApplication::timerCallback()
 {
     deviceManager->scan();
+    if (window != nullptr)
+        window->getMainComponent().showUnitRefusal(juce::String::fromUTF8(deviceManager->getRefusal().c_str()));
 }
 
 void VelorixApplication::handleAsyncUpdate()

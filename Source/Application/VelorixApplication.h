@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeviceAttachment.h"
+#include "ExclusiveFileLock.h"
 #include "InstanceChannel.h"
 #include "StandaloneFilterWindow.h"
 #include "USBDeviceManager.h"
@@ -28,7 +29,11 @@ public:
 
     const juce::String getApplicationName() override { return "Velorix"; }
     const juce::String getApplicationVersion() override { return "1.0.0"; }
-    bool moreThanOneInstanceAllowed() override { return false; }
+    // One editor per user. On Windows the framework's lock serves (it is
+    // per session there); elsewhere it is one file for the whole machine,
+    // which a second user could not open, so the editor takes its own lock
+    // in the user's runtime folder instead (initialise).
+    bool moreThanOneInstanceAllowed() override;
     // A second start brings the window to the front, restored if minimised;
     // its command line is ignored.
     void anotherInstanceStarted(const juce::String&) override;
@@ -46,6 +51,10 @@ private:
     void startUpdateCheck();
     static void logSink(void* context, const char* text);
     static std::string instanceSocketPath();
+    // Takes this user's one-instance lock beside the instance socket; false
+    // when this user's editor runs already. Without a lock file to take,
+    // the editor runs.
+    bool claimInstance();
 
     // Set by initialise: a second start ends without it.
     bool initialised = false;
@@ -59,6 +68,7 @@ private:
     std::unique_ptr<DeviceAttachment> attachment;
     std::unique_ptr<USBDeviceManager> deviceManager;
     std::unique_ptr<InstanceChannel> instanceChannel;
+    std::unique_ptr<ExclusiveFileLock> instanceLock; // held for the whole run
     // Shared with the detached update-check thread, which may outlive the
     // application; the application clears `target` at shutdown.
     struct UpdateState

@@ -28,7 +28,7 @@ void StatusHost::modelUpdated(const PendingUpdates& taken)
         const auto state = service.getState();
         const juce::String errorMessage(service.getErrorMessage());
         logStateShown(state, errorMessage);
-        presenter.show(state, errorMessage, taken.progress);
+        presenter.show(state, errorMessage, taken.progress, unitRefusal);
     }
     for (auto& message : taken.messages)
         message();
@@ -48,12 +48,21 @@ void StatusHost::keepDiscardedEdits(const PendingUpdates::DiscardedEdits& discar
     presenter.setNotice(text + "\n" + kept);
 }
 
+void StatusHost::setUnitRefusal(const juce::String& refusal)
+{
+    if (refusal == unitRefusal)
+        return;
+    unitRefusal = refusal;
+    model.record([](PendingUpdates& updates) { updates.statusChanged = true; });
+}
+
 void StatusHost::logStateShown(VelorixEditorService::State state, const juce::String& errorMessage)
 {
-    if (state == lastShownState)
+    if (state == lastShownState && unitRefusal == lastShownRefusal)
         return;
     lastShownState = state;
-    const auto look = StatusPresenter::lookOf(state, errorMessage);
+    lastShownRefusal = unitRefusal;
+    const auto look = StatusPresenter::lookOf(state, errorMessage, unitRefusal);
     const auto text = look.overlayText.isNotEmpty() ? look.overlayText : look.barText;
     log(Info, "Status shows: %s", text.replace("\n", " / ").toRawUTF8());
 }

@@ -37,6 +37,10 @@ public:
                              std::function<void(bool)> answer) override;
     void showInfoAsync(const juce::String& title, const juce::String& message) override;
 
+    // Why no unit is attached while another program holds one (empty when
+    // none does); the displays show it while the editor is disconnected.
+    void setUnitRefusal(const juce::String& refusal);
+
 private:
     void modelUpdated(const PendingUpdates& changes) override;
     // Keeps edits the unit dropped in a preset file and says so in the bar.
@@ -48,5 +52,7 @@ private:
     StatusPresenter presenter;
     DiscardedEditsFolder discardedEditsFolder;
     VelorixEditorService::State lastShownState = VelorixEditorService::State(-1);
+    juce::String lastShownRefusal;
+    juce::String unitRefusal; // message thread only
 };
 } // namespace Velorix

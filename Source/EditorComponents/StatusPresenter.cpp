@@ -36,8 +36,11 @@ const StateRow stateRows[] = {
 };
 } // namespace
 
-StatusPresenter::StateLook StatusPresenter::lookOf(State state, const juce::String& errorMessage)
+StatusPresenter::StateLook StatusPresenter::lookOf(State state, const juce::String& errorMessage,
+                                                   const juce::String& unitRefusal)
 {
+    if (state == State::Disconnected && unitRefusal.isNotEmpty())
+        return {unitRefusal, unitRefusal, false, false, true};
     if (state == State::Error)
     {
         const juce::String text = "An error occurred.\n" + errorMessage;
@@ -55,9 +58,10 @@ StatusPresenter::StatusPresenter(iStatusDisplay& statusBar, iStatusDisplay& over
 {
 }
 
-void StatusPresenter::show(State state, const juce::String& errorMessage, double progress)
+void StatusPresenter::show(State state, const juce::String& errorMessage, double progress,
+                           const juce::String& unitRefusal)
 {
-    StateLook look = lookOf(state, errorMessage);
+    StateLook look = lookOf(state, errorMessage, unitRefusal);
     if (state != State::Ready)
         notice.clear();
     else if (notice.isNotEmpty())

@@ -22,12 +22,17 @@ public:
         bool errorLook = false;
     };
 
-    static StateLook lookOf(VelorixEditorService::State state, const juce::String& errorMessage);
+    // `unitRefusal`: why no unit is attached while another program holds
+    // one ("The unit is in use by ..."); shown instead of the plea to
+    // connect the unit.
+    static StateLook lookOf(VelorixEditorService::State state, const juce::String& errorMessage,
+                            const juce::String& unitRefusal = {});
 
     // `bar` and `overlay` must outlive the presenter.
     StatusPresenter(iStatusDisplay& bar, iStatusDisplay& overlay);
 
-    void show(VelorixEditorService::State state, const juce::String& errorMessage, double progress);
+    void show(VelorixEditorService::State state, const juce::String& errorMessage, double progress,
+              const juce::String& unitRefusal = {});
     // What the bar shows in Ready instead of nothing (its first line; the
     // rest is the bar's tooltip), until the service next shows another state.
     void setNotice(const juce::String& text) { notice = text; }

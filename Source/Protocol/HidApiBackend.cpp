@@ -1,9 +1,17 @@
 #include "HidApiBackend.h"
 
+#include "ClaimedHidHandle.h"
+#include "DeviceClaim.h"
+#include "Logging.h"
+
 #include <hidapi.h>
 
 #include <cwchar>
 #include <mutex>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace Velorix
 {
@@ -54,6 +62,31 @@ std::string narrowText(const wchar_t* text)
         narrow.push_back(text[i] >= 0x20 && text[i] < 0x7F ? char(text[i]) : '?');
     return narrow;
 }
+
+// Whether the path names a device node that can carry this program's claim
+// (hidraw on Linux). Windows paths are no files to lock, and a stand-in
+// for hidapi serving a virtual unit claims the unit itself.
+bool isDeviceNode(const std::string& path)
+{
+#ifdef _WIN32
+    static_cast<void>(path);
+    return false;
+#else
+    struct stat info
+    {
+    };
+    return ::stat(path.c_str(), &info) == 0 && S_ISCHR(info.st_mode);
+#endif
+}
+
+// A refusal the library reports for the open that just failed on this
+// thread (a stand-in serving a unit that another program holds); empty for
+// any other failure.
+std::string refusalOfLastOpen()
+{
+    const std::string text = narrowText(hid_error(nullptr));
+    return DeviceClaim::isRefusal(text) ? text : std::string();
+}
 } // namespace
 
 HidApiBackend::HidApiBackend()
@@ -79,6 +112,29 @@ std::unique_ptr<IHidHandle> HidApiBackend::open(const std::string& path)
     if (device == nullptr)
         return nullptr;
     return std::make_unique<HidApiHandle>(device);
+}
+
+HidOpening HidApiBackend::openClaimed(const std::string& path)
+{
+    if (!isDeviceNode(path))
+    {
+        HidOpening opening;
+        opening.handle = open(path);
+        if (!opening.handle)
+            opening.refusal = refusalOfLastOpen();
+        return opening;
+    }
+    // Claimed before it is opened, so a refused program never reads a
+    // report meant for the program that holds the unit.
+    auto attempt = DeviceClaim::take(path, false);
+    if (!attempt.refusal.empty())
+        return {nullptr, attempt.refusal};
+    auto handle = open(path);
+    if (!handle)
+        return {};
+    if (!attempt.claim)
+        log(Warning, "The unit at %s cannot be claimed; another program may open it as well", path.c_str());
+    return {std::make_unique<ClaimedHidHandle>(std::move(handle), std::move(attempt.claim)), {}};
 }
 
 IHidBackend& defaultHidBackend()

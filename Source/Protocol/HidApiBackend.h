@@ -15,6 +15,9 @@ public:
 
     std::vector<HidDeviceEntry> enumerate() override;
     std::unique_ptr<IHidHandle> open(const std::string& path) override;
+    // Claims a device node (hidraw) with a lock on the node before opening
+    // it. On Windows the handle is not claimed: hidapi opens it shared.
+    HidOpening openClaimed(const std::string& path) override;
 };
 
 // The process-wide hidapi backend the device manager uses unless given another.

@@ -33,6 +33,16 @@ public:
     virtual void close() = 0;
 };
 
+// What opening a device for this program alone gave.
+struct HidOpening
+{
+    // Null when the device cannot be opened.
+    std::unique_ptr<IHidHandle> handle;
+    // When the handle is null because another program holds the device:
+    // "The unit is in use by <program> (process <id>)".
+    std::string refusal;
+};
+
 class IHidBackend
 {
 public:
@@ -40,5 +50,9 @@ public:
     virtual std::vector<HidDeviceEntry> enumerate() = 0;
     // Null when the device cannot be opened.
     virtual std::unique_ptr<IHidHandle> open(const std::string& path) = 0;
+    // Opens the device and claims it for this program while the handle
+    // lives: another program's claim is refused with who holds the device.
+    // Backends without claims open as open() does.
+    virtual HidOpening openClaimed(const std::string& path) { return {open(path), {}}; }
 };
 } // namespace Velorix

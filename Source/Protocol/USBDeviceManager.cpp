@@ -77,6 +77,7 @@ void USBDeviceManager::scan()
     for (const auto& device : devices)
         unseen.push_back(device.get());
     std::vector<std::unique_ptr<HIDDevice>> arrived;
+    std::string refusedBy;
 
     for (const HidDeviceEntry& entry : backend.enumerate())
     {
@@ -94,12 +95,15 @@ void USBDeviceManager::scan()
         // share a path; the device behind it is opened once.
         if (findOpenDevice(arrived, entry.path) != nullptr)
             continue;
-        if (auto opened = backend.open(entry.path))
-            arrived.push_back(
-                std::make_unique<HIDDevice>(std::move(opened), entry.path, entry.vendorId, entry.productId,
-                                            entry.identity));
+        auto opening = backend.openClaimed(entry.path);
+        if (opening.handle)
+            arrived.push_back(std::make_unique<HIDDevice>(std::move(opening.handle), entry.path, entry.vendorId,
+                                                          entry.productId, entry.identity));
+        else if (!opening.refusal.empty())
+            refusedBy = opening.refusal;
     }
 
+    recordRefusal(refusedBy);
     reportArrivals(arrived);
     reportRemovals(unseen);
 }
@@ -111,6 +115,20 @@ void USBDeviceManager::scan()
 bool USBDeviceManager::isSameDevice(HIDDevice& held, const HidDeviceEntry& entry)
 {
     return !held.hasFailed() && held.getVendorID() == entry.vendorId && held.getProductID() == entry.productId;
+}
+
+void USBDeviceManager::recordRefusal(const std::string& text)
+{
+    // Not logged here: the unit is tried again at every scan, and whoever
+    // shows the refusal (the editor's status, the tool's error) logs it.
+    std::lock_guard<std::mutex> guard(refusalLock);
+    refusal = text;
+}
+
+std::string USBDeviceManager::getRefusal() const
+{
+    std::lock_guard<std::mutex> guard(refusalLock);
+    return refusal;
 }
 
 bool USBDeviceManager::isKnownIdentity(const HidDeviceEntry& entry) const

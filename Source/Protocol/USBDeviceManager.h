@@ -90,16 +90,24 @@ public:
 
     size_t getHeldDeviceCount() const { return devices.size(); }
 
+    // When the last scan found a unit that another program holds: "The unit
+    // is in use by <program> (process <id>)"; empty otherwise. The unit is
+    // tried again at every scan and taken once it is free. Any thread.
+    std::string getRefusal() const;
+
 private:
     bool isKnownIdentity(const HidDeviceEntry& entry) const;
     static bool isSameDevice(HIDDevice& held, const HidDeviceEntry& entry);
     static HIDDevice* findOpenDevice(const std::vector<std::unique_ptr<HIDDevice>>& list, const std::string& path);
     void reportArrivals(std::vector<std::unique_ptr<HIDDevice>>& arrived);
     void reportRemovals(const std::vector<HIDDevice*>& unseen);
+    void recordRefusal(const std::string& text);
 
     Handler* const handler;
     const std::vector<Identity> identities;
     IHidBackend& backend;
     std::vector<std::unique_ptr<HIDDevice>> devices; // in order of arrival
+    mutable std::mutex refusalLock;                  // guards refusal
+    std::string refusal;
 };
 } // namespace Velorix

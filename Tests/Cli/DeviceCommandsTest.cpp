@@ -2,12 +2,16 @@
 // parameter naming, parsing and formatting they use.
 #include "CliApplication.h"
 #include "DeviceCommands.h"
+#include "ExclusiveFileLock.h"
 #include "Logging.h"
+#include "VirtualHidBackend.h"
 #include "VirtualUnit.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <sstream>
 
 namespace Velorix
@@ -91,6 +95,46 @@ TEST_F(DeviceCommandsTest, RenameThenMoveAPreset)
     VirtualUnit unit(config);
     EXPECT_EQ(unit.preset(0).name, "Moved?preset");
     EXPECT_EQ(run({"select", "128"}), CliApplication::exitFailure);
+}
+
+TEST_F(DeviceCommandsTest, RenameIsRefusedWhileAnotherProgramHoldsTheUnit)
+{
+    ASSERT_EQ(run({"rename", "3", "Before"}), 0) << err.str();
+    // The unit's files, byte for byte (the lock file is the holder's).
+    const auto unitFiles = [this]
+    {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().extension() == ".vstate")
+            {
+                std::ifstream file(entry.path(), std::ios::binary);
+                files[entry.path().filename().string()].assign(std::istreambuf_iterator<char>(file), {});
+            }
+        return files;
+    };
+    const auto before = unitFiles();
+    ASSERT_FALSE(before.empty());
+
+    // Another program holds the unit: its lock on the folder's lock file.
+    ExclusiveFileLock::Options options;
+    options.create = true;
+    options.writeOwner = true;
+    auto outcome = ExclusiveFileLock::Outcome::Unavailable;
+    auto holder = ExclusiveFileLock::tryLock(VirtualHidBackend::claimFileIn(folder.string()), options, outcome);
+    ASSERT_NE(holder, nullptr);
+    const long self = ExclusiveFileLock::thisProcessId();
+    const std::string refusal =
+        "The unit is in use by " + ExclusiveFileLock::programNameOf(self) + " (process " + std::to_string(self) + ")";
+
+    EXPECT_EQ(run({"rename", "3", "X"}), CliApplication::exitFailure);
+    EXPECT_NE(err.str().find(refusal), std::string::npos) << err.str();
+    EXPECT_EQ(unitFiles(), before);
+
+    holder.reset();
+    ASSERT_EQ(run({"rename", "3", "X"}), 0) << "taken once free: " << err.str();
+    VirtualUnitConfig config;
+    config.stateFolder = folder.string();
+    EXPECT_EQ(VirtualUnit(config).preset(3).name, "X");
 }
 
 TEST(DeviceCommandHelpersTest, ParameterNames)

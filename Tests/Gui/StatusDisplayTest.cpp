@@ -106,6 +106,29 @@ TEST(StatusDisplayTest, PresenterFollowsTheStateTable)
     EXPECT_FALSE(overlay.getProgressBar().isVisible());
 }
 
+TEST(StatusDisplayTest, AUnitHeldByAnotherProgramIsNamedOnlyWhileDisconnected)
+{
+    using State = VelorixEditorService::State;
+    const juce::String refusal = "The unit is in use by velorix-cli (process 1234)";
+    const auto held = StatusPresenter::lookOf(State::Disconnected, {}, refusal);
+    EXPECT_EQ(held.barText, refusal);
+    EXPECT_EQ(held.overlayText, refusal);
+    EXPECT_TRUE(held.errorLook);
+    EXPECT_FALSE(held.busy);
+    // With a unit attached, another one that is held elsewhere is no news.
+    EXPECT_EQ(StatusPresenter::lookOf(State::Ready, {}, refusal).barText, "");
+    EXPECT_EQ(StatusPresenter::lookOf(State::Refreshing, {}, refusal).barText, "Refreshing...");
+
+    StatusBar bar;
+    OverlayComponent overlay;
+    StatusPresenter presenter(bar, overlay);
+    presenter.show(State::Disconnected, {}, -1.0, refusal);
+    EXPECT_EQ(bar.getLabel().getText(), refusal);
+    EXPECT_EQ(overlay.getTitle(), refusal);
+    presenter.show(State::Disconnected, {}, -1.0);
+    EXPECT_EQ(overlay.getTitle(), "Please connect Velorix") << "the plea comes back once the unit is free";
+}
+
 TEST(StatusDisplayTest, SpinnerHeadMovesClockwise)
 {
     BusySpinner spinner;

@@ -79,6 +79,8 @@ DeviceSession::DeviceSession(const std::string& virtualUnitFolder) : editorServi
     virtualUnit = std::make_shared<VirtualUnit>(config);
     virtualBackend = std::make_unique<VirtualHidBackend>();
     virtualBackend->attach(virtualUnit);
+    // The folder's unit is used by one program at a time, as a real unit is.
+    virtualBackend->claimWith(VirtualHidBackend::claimFileIn(virtualUnitFolder));
     if (virtualUnitHook())
         virtualUnitHook()(*virtualUnit, *virtualBackend, editorService);
     manager = std::make_unique<USBDeviceManager>(attachment.get(), DeviceAttachment::unitIdentities(), *virtualBackend);
@@ -117,6 +119,9 @@ Result DeviceSession::attach()
     while (attachment->attachedMode() == DeviceAttachment::Mode::None ||
            editorService.getState() == State::Disconnected)
     {
+        lastError = manager->getRefusal();
+        if (!lastError.empty())
+            return Result::failure(lastError.c_str());
         if (std::chrono::steady_clock::now() > deadline)
             return VELORIX_ERROR("No Velorix unit found");
         std::this_thread::sleep_for(std::chrono::milliseconds(2));

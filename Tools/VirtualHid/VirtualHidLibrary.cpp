@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 struct hid_device_
 {
@@ -67,6 +68,20 @@ wchar_t* copyWideText(const std::string& text)
         for (size_t i = 0; i < text.size(); ++i)
             copy[i] = wchar_t(static_cast<unsigned char>(text[i]));
     return copy;
+}
+
+std::wstring wideText(const std::string& text)
+{
+    std::wstring wide;
+    for (const char c : text)
+        wide.push_back(wchar_t(static_cast<unsigned char>(c)));
+    return wide;
+}
+
+std::wstring& lastOpenError()
+{
+    thread_local std::wstring text;
+    return text;
 }
 
 char* copyText(const std::string& text)
@@ -131,10 +146,11 @@ hid_device* hid_open_path(const char* path)
 {
     if (path == nullptr)
         return nullptr;
-    auto handle = standIn().host.backend().open(path);
-    if (!handle)
+    auto opening = standIn().host.backend().openClaimed(path);
+    lastOpenError() = wideText(opening.refusal);
+    if (!opening.handle)
         return nullptr;
-    return new hid_device_{std::move(handle)};
+    return new hid_device_{std::move(opening.handle)};
 }
 
 hid_device* hid_open(unsigned short vendorId, unsigned short productId, const wchar_t*)
@@ -173,8 +189,12 @@ void hid_close(hid_device* device)
     delete device;
 }
 
-const wchar_t* hid_error(hid_device*)
+const wchar_t* hid_error(hid_device* device)
 {
+    // As hidapi: without a device, why the last open on this thread failed
+    // (who holds the unit, when another program does).
+    if (device == nullptr && !lastOpenError().empty())
+        return lastOpenError().c_str();
     return L"virtual unit";
 }
 }

@@ -61,6 +61,8 @@ VirtualUnitHost::VirtualUnitHost(std::string folder) : stateFolder(std::move(fol
     applyVersionsFromEnvironment(config);
     unit = std::make_shared<VirtualUnit>(config);
     bus.attach(unit);
+    // The program is given the unit only while no other program holds it.
+    bus.claimWith(VirtualHidBackend::claimFileIn(stateFolder));
 }
 
 bool VirtualUnitHost::prepareStateFolder(const std::string& folder)

@@ -1,5 +1,8 @@
 #include "VirtualHidBackend.h"
 
+#include "ClaimedHidHandle.h"
+#include "DeviceClaim.h"
+#include "Logging.h"
 #include "VirtualUnitHidDevice.h"
 
 namespace Velorix
@@ -22,6 +25,17 @@ void VirtualHidBackend::setIdentity(UnitIdentity unitIdentity)
     identity = std::move(unitIdentity);
 }
 
+void VirtualHidBackend::claimWith(std::string lockFilePath)
+{
+    std::lock_guard<std::mutex> guard(lock);
+    claimFile = std::move(lockFilePath);
+}
+
+std::string VirtualHidBackend::claimFileIn(const std::string& stateFolder)
+{
+    return stateFolder + "/unit.lock";
+}
+
 std::vector<HidDeviceEntry> VirtualHidBackend::enumerate()
 {
     std::lock_guard<std::mutex> guard(lock);
@@ -32,17 +46,43 @@ std::vector<HidDeviceEntry> VirtualHidBackend::enumerate()
     return entries;
 }
 
+std::shared_ptr<VirtualUnit> VirtualHidBackend::unitAt(const std::string& path)
+{
+    std::lock_guard<std::mutex> guard(lock);
+    for (size_t i = 0; i < units.size(); ++i)
+        if (pathOf(i) == path)
+            return units[i];
+    return nullptr;
+}
+
 std::unique_ptr<IHidHandle> VirtualHidBackend::open(const std::string& path)
 {
-    std::shared_ptr<VirtualUnit> unit;
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        for (size_t i = 0; i < units.size() && !unit; ++i)
-            if (pathOf(i) == path)
-                unit = units[i];
-    }
+    const auto unit = unitAt(path);
     if (!unit)
         return nullptr;
     return unit->openDevice();
+}
+
+HidOpening VirtualHidBackend::openClaimed(const std::string& path)
+{
+    std::string file;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        file = claimFile;
+    }
+    if (file.empty())
+        return {open(path), {}};
+    auto attempt = DeviceClaim::take(file, true);
+    if (!attempt.refusal.empty())
+        return {nullptr, attempt.refusal};
+    const auto unit = unitAt(path);
+    if (attempt.fresh && unit)
+        unit->reloadStateFolder();
+    auto handle = open(path);
+    if (!handle)
+        return {};
+    if (!attempt.claim)
+        log(Warning, "The virtual unit cannot be claimed: %s cannot be locked", file.c_str());
+    return {std::make_unique<ClaimedHidHandle>(std::move(handle), std::move(attempt.claim)), {}};
 }
 } // namespace Velorix

@@ -98,6 +98,15 @@ void VirtualUnit::plugIn()
         plugInLocked(link->now());
 }
 
+void VirtualUnit::reloadStateFolder()
+{
+    std::lock_guard<std::mutex> guard(link->mutex());
+    if (!stateFolder.isEnabled())
+        return;
+    contents = VirtualUnitFactory::contents();
+    stateFolder.load(contents);
+}
+
 bool VirtualUnit::isOnBus() const
 {
     std::lock_guard<std::mutex> guard(link->mutex());

@@ -48,6 +48,9 @@ public:
     void unplug();
     // Comes onto the bus: reloads the state folder and boots for bootTimeMs.
     void plugIn();
+    // Reads the state folder again, which another program may have changed
+    // while it held the unit: the unit's memory is the folder.
+    void reloadStateFolder();
     bool isOnBus() const;
     // The product id and mode of the unit's current (or coming) personality.
     uint16_t productId() const;
