@@ -88,6 +88,7 @@ Result VelorixEditorService::followWorkingCopy()
         return result;
 
     bool presetChanged = false;
+    bool turnedOnTheUnit = false;
     int now = -1;
     {
         std::lock_guard<std::mutex> lock(dataLock);
@@ -98,9 +99,12 @@ Result VelorixEditorService::followWorkingCopy()
             presetModified = false;
             cabinetModified = false;
         }
-        else if (currentPreset.params != held.params)
-            presetModified = true; // turned on the unit, not stored yet
+        else if (currentPreset.params != held.params && !presetModified)
+            turnedOnTheUnit = presetModified = true; // not stored yet
     }
+    // The read told the listeners before the preset counted as modified.
+    if (turnedOnTheUnit)
+        notifyCurrentPresetChanged();
     if (presetChanged)
     {
         log(Info, "VelorixEditorService: the unit changed preset %d -> %d", before, now);

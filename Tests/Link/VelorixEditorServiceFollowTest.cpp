@@ -78,9 +78,8 @@ TEST(VelorixEditorServiceFollowTest, AKnobSweptOnTheUnitIsReadOnceAfterItSettles
     for (float value : {0.2f, 0.4f, 0.6f, 0.8f})
         ASSERT_TRUE(rig.link.unit->turnKnob(gainId, value));
 
-    ASSERT_TRUE(eventually([&] { return rig.mirrorGain() == 0.8f; }));
+    ASSERT_TRUE(eventually([&] { return rig.mirrorGain() == 0.8f && rig.service.isCurrentPresetModified(); }));
     EXPECT_EQ(rig.readsOf(DataBlockType::PresetData), 1);
-    EXPECT_TRUE(rig.service.isCurrentPresetModified());
     EXPECT_EQ(rig.service.getCurrentPresetIndex(), 0);
     EXPECT_EQ(rig.listener.count("editsDiscarded"), 0);
 }
