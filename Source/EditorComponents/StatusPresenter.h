@@ -36,7 +36,6 @@ public:
     // What the bar shows in Ready instead of nothing (its first line; the
     // rest is the bar's tooltip), until the service next shows another state.
     void setNotice(const juce::String& text) { notice = text; }
-    const juce::String& getNotice() const { return notice; }
 
 private:
     static void apply(iStatusDisplay& display, const juce::String& text, bool alwaysShown, const StateLook& look,

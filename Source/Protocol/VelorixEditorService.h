@@ -352,7 +352,6 @@ private:
     // the service in Error when the unit does not answer.
     void recoverLink();
     void tryRelink(VelorixProtocol& link);
-    bool linkFailed() const;
     // The quick task's work, followed by recoverLink() when it failed.
     Work recovering(Work work);
 

@@ -115,12 +115,6 @@ Result VelorixEditorService::followWorkingCopy()
     return Result::success();
 }
 
-bool VelorixEditorService::linkFailed() const
-{
-    auto* link = attachedProtocol();
-    return link != nullptr && link->getState() == LinkState::Failed;
-}
-
 void VelorixEditorService::recoverLink()
 {
     VelorixProtocol* link = nullptr;
