@@ -232,9 +232,8 @@ void PresetCommands::openPresetManager()
 // does.
 void PresetCommands::startReorder(const std::vector<int>& fromOrder, const std::vector<int>& toOrder)
 {
-    const int current = service.getCurrentPresetIndex();
-    const bool movesCurrent = current >= 0 && size_t(current) < toOrder.size() && toOrder[size_t(current)] != current;
-    if (!movesCurrent || !service.isCurrentPresetModified())
+    if (!VelorixEditorService::reorderMoves(toOrder, service.getCurrentPresetIndex()) ||
+        !service.isCurrentPresetModified())
     {
         runReorder(fromOrder, toOrder);
         return;

@@ -239,6 +239,8 @@ public:
     // when the reorder fails or is cancelled.
     Result beginReorderPresets(Progress progress, const std::vector<int>& fromOrder, const std::vector<int>& toOrder,
                                int currentSlot, Done onDone);
+    // Whether a reorder to `toOrder` writes another preset into `slot`.
+    static bool reorderMoves(const std::vector<int>& toOrder, int slot);
     // Turns any cabinet choice but the three fixed ones into -4, the cabinet
     // stored in the preset itself.
     Result fixCabinetId(ParameterSet& params) const;
@@ -376,6 +378,7 @@ private:
     Result renamePreset(int slot, const std::string& name);
     Result writePresetParts(int slot, const VelorixData::Preset& preset, bool& isCurrent);
     Result storePreset(int slot, const VelorixData::Preset& preset);
+    Result reloadCurrentSlot(int slot);
     Result readPresetParts(int slot, VelorixData::Preset& preset);
     Result fetchPreset(int slot, const PresetCallback& callback);
     Result changePresetLoop(Task& task);

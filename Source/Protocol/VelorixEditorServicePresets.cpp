@@ -83,6 +83,22 @@ Result VelorixEditorService::writePresetParts(int slot, const VelorixData::Prese
     return Result::success();
 }
 
+// The unit loads what `slot` now stores and the mirror reads it, so that it
+// holds what the unit plays; the edits the unit dropped are gone.
+Result VelorixEditorService::reloadCurrentSlot(int slot)
+{
+    auto result = attachedProtocol()->programChange(slot);
+    if (!result.ok)
+        return fail("Could not change current preset", result);
+    result = readCurrentPreset(false);
+    if (!result.ok)
+        return fail("Could not refresh current preset", result);
+    std::lock_guard<std::mutex> lock(dataLock);
+    presetModified = false;
+    cabinetModified = false;
+    return Result::success();
+}
+
 Result VelorixEditorService::storePreset(int slot, const VelorixData::Preset& preset)
 {
     bool isCurrent = false;
@@ -91,15 +107,9 @@ Result VelorixEditorService::storePreset(int slot, const VelorixData::Preset& pr
         return result;
     if (isCurrent)
     {
-        result = attachedProtocol()->programChange(slot);
+        result = reloadCurrentSlot(slot);
         if (!result.ok)
-            return fail("Could not change current preset", result);
-        result = readCurrentPreset(false);
-        if (!result.ok)
-            return fail("Could not refresh current preset", result);
-        std::lock_guard<std::mutex> lock(dataLock);
-        presetModified = false;
-        cabinetModified = false;
+            return result;
     }
     setState(State::Ready);
     if (isCurrent)
@@ -506,22 +516,22 @@ Result VelorixEditorService::reorder(Task& task, const Progress& progress, const
     return result;
 }
 
-// The slot the unit plays now holds another preset: load it from the stored
-// slot and read it, so that the mirror (and the next Save) holds what the
-// unit plays, not the preset that moved away.
+bool VelorixEditorService::reorderMoves(const std::vector<int>& toOrder, int slot)
+{
+    return slot >= 0 && size_t(slot) < toOrder.size() && toOrder[size_t(slot)] != slot;
+}
+
+// The slot the unit plays now holds another preset: the mirror (and the
+// next Save) must hold that one, not the preset that moved away.
 Result VelorixEditorService::rereadMovedCurrentPreset(const std::vector<int>& toOrder)
 {
     const int current = getCurrentPresetIndex();
-    if (current < 0 || size_t(current) >= toOrder.size() || toOrder[size_t(current)] == current)
+    if (!reorderMoves(toOrder, current))
         return Result::success();
-    auto result = attachedProtocol()->programChange(current);
-    if (!result.ok)
-        return fail("Could not change current preset", result);
-    result = readCurrentPreset(false);
-    if (!result.ok)
-        return fail("Could not refresh current preset", result);
-    announceCurrentPresetLoaded();
-    return Result::success();
+    auto result = reloadCurrentSlot(current);
+    if (result.ok)
+        announceCurrentPresetLoaded();
+    return result;
 }
 
 Result VelorixEditorService::runReorder(Task& task, const Progress& progress, const std::vector<int>& toOrder)
