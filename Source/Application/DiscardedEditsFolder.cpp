@@ -1,10 +1,9 @@
 #include "DiscardedEditsFolder.h"
 
+#include "KeptFiles.h"
 #include "Logging.h"
 #include "SafeFileWriter.h"
 #include "VelorixDataFile.h"
-
-#include <algorithm>
 
 namespace Velorix
 {
@@ -46,21 +45,7 @@ juce::File DiscardedEditsFolder::keep(const juce::String& numberText, const Velo
         return {};
     }
     log(Info, "Discarded edits kept in %s", file.getFullPathName().toRawUTF8());
-    prune();
+    KeptFiles(folder, "*.pre", keptCount, "discarded edits").prune(file);
     return file;
-}
-
-// The newest by the time they were written, so a clock set back never
-// costs the file just kept.
-void DiscardedEditsFolder::prune() const
-{
-    auto files = folder.findChildFiles(juce::File::findFiles, false, "*.pre");
-    if (files.size() <= keptCount)
-        return;
-    std::sort(files.begin(), files.end(),
-              [](const juce::File& a, const juce::File& b)
-              { return a.getLastModificationTime() > b.getLastModificationTime(); });
-    for (int i = keptCount; i < files.size(); ++i)
-        files.getReference(i).deleteFile();
 }
 } // namespace Velorix

@@ -28,8 +28,6 @@ public:
                     const juce::Time& when = juce::Time::getCurrentTime()) const;
 
 private:
-    void prune() const;
-
     juce::File folder;
 };
 } // namespace Velorix

@@ -5,7 +5,6 @@
 #include "PresetUpgrade.h"
 #include "VelorixEditorService.h"
 
-#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -58,20 +57,14 @@ juce::File SafetyBackup::fileFor(const juce::Time& time) const
     return folder.getChildFile(juce::String(namePrefix) + time.formatted("%Y-%m-%d %H_%M_%S") + ".vbu");
 }
 
+KeptFiles SafetyBackup::kept() const
+{
+    return KeptFiles(folder, juce::String(namePrefix) + "*.vbu", keptCount, "safety backup");
+}
+
 std::vector<juce::File> SafetyBackup::existingBackups() const
 {
-    std::vector<juce::File> files;
-    for (const auto& entry : juce::RangedDirectoryIterator(folder, false, juce::String(namePrefix) + "*.vbu",
-                                                           juce::File::findFiles))
-        files.push_back(entry.getFile());
-    std::sort(files.begin(), files.end(),
-              [](const juce::File& a, const juce::File& b)
-              {
-                  const auto writtenA = a.getLastModificationTime();
-                  const auto writtenB = b.getLastModificationTime();
-                  return writtenA != writtenB ? writtenA < writtenB : a.getFileName() < b.getFileName();
-              });
-    return files;
+    return kept().oldestFirst();
 }
 
 Result SafetyBackup::verify(const juce::File& file, const VelorixData::Archive& expected)
@@ -100,19 +93,7 @@ Result SafetyBackup::verify(const juce::File& file, const VelorixData::Archive& 
 
 void SafetyBackup::prune(const juce::File& justWritten) const
 {
-    auto files = existingBackups();
-    // The file just written is the newest, whatever its name or time says.
-    const auto written = std::find(files.begin(), files.end(), justWritten);
-    if (written != files.end())
-        std::rotate(written, written + 1, files.end());
-    const auto excess = int(files.size()) - keptCount;
-    for (int i = 0; i < excess; ++i)
-    {
-        if (files[size_t(i)].deleteFile())
-            log(Info, "Removed the old safety backup %s", files[size_t(i)].getFullPathName().toRawUTF8());
-        else
-            log(Warning, "Could not remove the old safety backup %s", files[size_t(i)].getFullPathName().toRawUTF8());
-    }
+    kept().prune(justWritten);
 }
 
 Result SafetyBackup::save(const VelorixData::Archive& archive, const juce::Time& time, juce::File& written) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KeptFiles.h"
 #include "Result.h"
 #include "VelorixData.h"
 
@@ -62,6 +63,8 @@ public:
     static constexpr const char* checkFailed = "The safety backup did not read back as written";
 
 private:
+    KeptFiles kept() const;
+
     juce::File folder;
 };
 } // namespace Velorix

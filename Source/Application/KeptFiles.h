@@ -1,0 +1,31 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <vector>
+
+namespace Velorix
+{
+// The files of one kind in a folder of which only the newest few are kept
+// (safety backups, discarded edits). Newest means written last: a name
+// carries the clock's time, and the clock may have been set back or moved
+// to another time zone since.
+class KeptFiles
+{
+public:
+    // `pattern` picks the files ("*.pre"); `what` names one in the log.
+    KeptFiles(juce::File folder, juce::String pattern, int keptCount, juce::String what);
+
+    // Oldest first by the time they were written, then by name.
+    std::vector<juce::File> oldestFirst() const;
+    // Deletes all but the newest keptCount, never `justWritten`, which
+    // counts as the newest whatever its time says. Any thread.
+    void prune(const juce::File& justWritten = {}) const;
+
+private:
+    juce::File folder;
+    juce::String pattern;
+    int keptCount;
+    juce::String what;
+};
+} // namespace Velorix
