@@ -34,10 +34,9 @@ ServiceClock::Milliseconds VelorixEditorService::followUnit()
     int current = -1;
     {
         std::lock_guard<std::mutex> lock(dataLock);
-        relink = linkLost && state == State::Error && running && protocol != nullptr;
-        if (relink)
-            link = protocol;
-        else if (state != State::Ready || !mirrorLoaded || changeInProgress || inUpdateLocked() || protocol == nullptr)
+        link = protocol;
+        relink = linkLost && state == State::Error && running && link != nullptr;
+        if (!relink && (state != State::Ready || !mirrorLoaded || changeInProgress || inUpdateLocked() || link == nullptr))
             return milliseconds(followPollMs);
         if (notificationPending)
         {
@@ -48,7 +47,6 @@ ServiceClock::Milliseconds VelorixEditorService::followUnit()
             notificationPending = false;
             readWorkingCopy = true;
         }
-        link = protocol;
         current = currentPresetIndex;
     }
 
