@@ -36,7 +36,8 @@ ServiceClock::Milliseconds VelorixEditorService::followUnit()
         std::lock_guard<std::mutex> lock(dataLock);
         link = protocol;
         relink = linkLost && state == State::Error && running && link != nullptr;
-        if (!relink && (state != State::Ready || !mirrorLoaded || changeInProgress || inUpdateLocked() || link == nullptr))
+        if (!relink &&
+            (state != State::Ready || !mirrorLoaded || changeInProgress || inUpdateLocked() || link == nullptr))
             return milliseconds(followPollMs);
         if (notificationPending)
         {
