@@ -5,6 +5,8 @@
 #include "SafeFileWriter.h"
 #include "SafetyBackup.h"
 
+#include <atomic>
+
 namespace Velorix
 {
 namespace
@@ -60,14 +62,16 @@ bool BackupCommands::updateResetsContents(const VelorixData::Archive& archive, c
 }
 
 void BackupCommands::chooseOptions(const std::shared_ptr<Choice>& choice, std::vector<DialogOption> choices,
-                                   const juce::String& title, const juce::String& prompt, std::function<void()> chosen)
+                                   const juce::String& title, const juce::String& prompt, bool offerSafetyBackup,
+                                   std::function<void()> chosen)
 {
     if (choices.empty())
     {
         chosen();
         return;
     }
-    choices.push_back({choice->safetyBackup, safetyBackupLabel});
+    if (offerSafetyBackup)
+        choices.push_back({choice->safetyBackup, safetyBackupLabel});
     // The choice lives as long as the dialog that writes into it.
     showOptionsDialog(title, prompt, choices, [choice, chosen = std::move(chosen)] { chosen(); });
 }
@@ -100,11 +104,22 @@ void BackupCommands::backUpInto(const juce::File& file)
         host.showError(failureText("Failed to save backup", reason));
         return;
     }
-    const auto started = service.beginBackup(progressToHost(), [this, file](const VelorixData::Archive& archive) {
-        // On the service's worker: the archive reaches the disk only whole.
-        if (!writeArchiveFile(archive, file).ok)
-            host.showError(failureText("Failed to save backup", SafeFileWriter::lastFailureReason()));
-    });
+    auto unitRead = std::make_shared<std::atomic<bool>>(false);
+    const auto started = service.beginBackup(
+        progressToHost(),
+        [this, file, unitRead](const VelorixData::Archive& archive)
+        {
+            // On the service's worker: the archive reaches the disk only whole.
+            *unitRead = true;
+            if (!writeArchiveFile(archive, file).ok)
+                host.showError(failureText("Failed to save backup", SafeFileWriter::lastFailureReason()));
+        },
+        [this, unitRead]
+        {
+            // A read that failed wrote no file; the unit stays usable.
+            if (!*unitRead)
+                host.showError(failureText("Failed to save backup", juce::String(service.getErrorMessage())));
+        });
     if (!started.ok)
         host.showError("Failed to start backup");
 }
@@ -123,7 +138,7 @@ void BackupCommands::restoreFrom(const juce::File& file)
         return;
     }
     chooseOptions(choice, restoreChoices(choice->archive, choice->options), "Restore Options",
-                  "Choose which components to restore",
+                  "Choose which components to restore", true,
                   [this, choice]
                   {
                       if (!choice->safetyBackup)
@@ -131,69 +146,95 @@ void BackupCommands::restoreFrom(const juce::File& file)
                           restore(choice->archive, choice->options, {});
                           return;
                       }
-                      afterSafetyBackup("restore", [this, choice](const juce::File& safety)
-                                        { restore(choice->archive, choice->options, safety); });
+                      afterSafetyBackup(
+                          "restore", [this] { return service.canStartTask(); },
+                          [this, choice](const juce::File& safety)
+                          { restore(choice->archive, choice->options, safety); });
                   });
 }
 
 void BackupCommands::restore(const VelorixData::Archive& archive, Options options, const juce::File& safetyBackup)
 {
-    if (!service.beginRestore(archive, options, progressToHost(),
-                              reportEnd("Restore Complete", "The unit was restored.", safetyBackup))
-             .ok)
+    const EndTexts texts{"Restore Complete", "The unit was restored.",
+                         "The restore did not finish: the unit may hold part of what was being restored, and the "
+                         "rest as it was."};
+    if (!service.beginRestore(archive, options, progressToHost(), reportEnd(texts, safetyBackup)).ok)
         host.showError("Failed to start restore");
 }
 
 void BackupCommands::update(const VelorixData::Archive& archive, Options options, const juce::File& safetyBackup)
 {
-    if (!service.beginFirmwareUpdate(archive, options, progressToHost(),
-                                     reportEnd("Firmware Update Complete", "The firmware was updated.", safetyBackup))
-             .ok)
+    const EndTexts texts{"Firmware Update Complete", "The firmware was updated.",
+                         "The firmware update did not finish. Choose Update Firmware again to finish it."};
+    if (!service.beginFirmwareUpdate(archive, options, progressToHost(), reportEnd(texts, safetyBackup)).ok)
         host.showError("Failed to start firmware update");
 }
 
-VelorixEditorService::Done BackupCommands::reportEnd(const juce::String& title, const juce::String& done,
-                                                     const juce::File& safetyBackup)
+juce::String BackupCommands::endReport(const EndTexts& texts, bool failed, const juce::String& error,
+                                       const juce::File& safetyBackup)
 {
-    if (safetyBackup == juce::File())
-        return {};
-    const auto message = done + "\n\nA safety backup of what the unit held before is in:\n" +
-                         safetyBackup.getFullPathName();
-    return [this, title, message]
+    const juce::String safety = safetyBackup == juce::File()
+                                    ? juce::String("No safety backup was taken.")
+                                    : "A safety backup of what the unit held before is in:\n" +
+                                          safetyBackup.getFullPathName();
+    if (!failed)
+        return texts.done + "\n\n" + safety;
+    return failureText(texts.failed, error) + "\n\n" + safety;
+}
+
+VelorixEditorService::Done BackupCommands::reportEnd(const EndTexts& texts, const juce::File& safetyBackup)
+{
+    // The operation failed when the service reported an error while it ran,
+    // even when the link came back and the service is Ready again.
+    const auto errorsBefore = service.getErrorCount();
+    return [this, texts, safetyBackup, errorsBefore]
     {
-        // On the service's worker. Success leaves the service reading the
-        // unit again (or Ready); a failure or a unit that left is shown by
-        // the status displays.
-        const auto state = service.getState();
-        if (state == VelorixEditorService::State::Refreshing || state == VelorixEditorService::State::Ready)
-            host.runOnMessageThread([this, title, message] { host.showInfoAsync(title, message); });
+        // On the service's worker.
+        const bool failed = service.getErrorCount() != errorsBefore;
+        if (!failed && safetyBackup == juce::File())
+            return;
+        const auto message = endReport(texts, failed, juce::String(service.getErrorMessage()), safetyBackup);
+        log(failed ? Error : Info, "%s", message.replace("\n", " ").toRawUTF8());
+        if (failed)
+            host.showError(message);
+        else
+            host.runOnMessageThread([this, title = texts.title, message] { host.showInfoAsync(title, message); });
     };
 }
 
-void BackupCommands::afterSafetyBackup(const juce::String& operation, Start start)
+void BackupCommands::afterSafetyBackup(const juce::String& operation, CanStart canStart, Start start)
 {
-    auto onEnd = [this, operation, start](Result result, const juce::File& file)
+    auto onEnd = [this, operation, canStart, start](Result result, const juce::File& file)
     {
         // On the service's worker: what follows starts on the message thread.
+        const juce::String reason(result.ok ? "" : service.getErrorMessage());
         host.runOnMessageThread(
-            [this, operation, start, ok = result.ok, file]
+            [this, operation, canStart, start, ok = result.ok, file, reason]
             {
                 if (ok)
                     start(file);
                 else
-                    askToGoOnWithout(operation, start);
+                    askToGoOnWithout(operation, reason, canStart, start);
             });
     };
     if (!SafetyBackup(safetyFolder).begin(service, progressToHost(), std::move(onEnd)).ok)
-        askToGoOnWithout(operation, start);
+        askToGoOnWithout(operation, {}, canStart, start);
 }
 
-void BackupCommands::askToGoOnWithout(const juce::String& operation, Start start)
+void BackupCommands::askToGoOnWithout(const juce::String& operation, const juce::String& reason,
+                                      const CanStart& canStart, Start start)
 {
-    host.askAsync(safetyFailedTitle,
-                  "The unit could not be backed up before the " + operation +
-                      " (the log says why).\n\nGo on with the " + operation + " without a safety backup?",
-                  "Go On", "Cancel",
+    const auto failed = "The unit could not be backed up before the " + operation +
+                        (reason.isNotEmpty() ? ":\n" + reason : juce::String(" (the log says why).")) + "\n\n";
+    // Go On is offered only when the operation can start.
+    if (!canStart())
+    {
+        host.showError(failed + "The unit does not answer now, so the " + operation +
+                       " cannot start. Nothing on the unit was changed.");
+        return;
+    }
+    host.askAsync(safetyFailedTitle, failed + "Go on with the " + operation + " without a safety backup?", "Go On",
+                  "Cancel",
                   [start](bool goOn)
                   {
                       if (goOn)
@@ -236,11 +277,28 @@ void BackupCommands::updateWith(const std::shared_ptr<Choice>& choice)
         host.showError(target.message != nullptr ? target.message : "Failed to start firmware update");
         return;
     }
+    // A file that cannot carry the update is refused before the safety
+    // backup spends the player's time on it.
+    if (const auto checked = service.checkFirmwareArchive(archive); !checked.ok)
+    {
+        host.showError(failureText("Failed to load firmware archive", checked.message));
+        return;
+    }
+    // Without a safety backup nothing of the unit's own is replaced unless
+    // the player ticks it.
+    const bool backupPossible = service.canBackUp();
+    auto prompt = juce::String("Choose which components to restore to factory defaults");
+    if (!backupPossible)
+    {
+        choice->options.presets = choice->options.cabinets = choice->options.globals = false;
+        choice->safetyBackup = false;
+        prompt << "\n\n" << noBackupNote;
+    }
     if (archive.versions)
         log(Info, "Firmware update to system %s, DSP %s", archive.versions->system.text().c_str(),
             archive.versions->dsp.text().c_str());
-    chooseOptions(choice, updateChoices(choice->archive, choice->options), "Firmware Update Options",
-                  "Choose which components to restore to factory defaults",
+    chooseOptions(choice, updateChoices(choice->archive, choice->options), "Firmware Update Options", prompt,
+                  backupPossible,
                   [this, choice]
                   {
                       // A backup only when the update replaces the unit's own
@@ -250,8 +308,10 @@ void BackupCommands::updateWith(const std::shared_ptr<Choice>& choice)
                           update(choice->archive, choice->options, {});
                           return;
                       }
-                      afterSafetyBackup("firmware update", [this, choice](const juce::File& safety)
-                                        { update(choice->archive, choice->options, safety); });
+                      afterSafetyBackup(
+                          "firmware update", [this] { return service.canStartFirmwareUpdate(); },
+                          [this, choice](const juce::File& safety)
+                          { update(choice->archive, choice->options, safety); });
                   });
 }
 } // namespace Velorix

@@ -48,6 +48,21 @@ public:
 
     static constexpr const char* safetyBackupLabel = "Safety backup of the unit first";
     static constexpr const char* safetyFailedTitle = "Safety Backup Failed";
+    // Said in the update's options when the unit cannot be backed up first.
+    static constexpr const char* noBackupNote =
+        "The unit cannot be backed up now, so its own presets, cabinets and globals are kept unless you tick them.";
+
+    // What the end of a restore or update says.
+    struct EndTexts
+    {
+        juce::String title;  // the box's title on success
+        juce::String done;   // success
+        juce::String failed; // failure, before the service's error
+    };
+    // The end's box: success or failure, and where the safety backup is
+    // (or that none was taken).
+    static juce::String endReport(const EndTexts& texts, bool failed, const juce::String& error,
+                                  const juce::File& safetyBackup);
 
 private:
     // What a restore or update carries from one step to the next.
@@ -65,15 +80,17 @@ private:
     static juce::String failureText(const juce::String& text, const juce::String& reason);
 
     using Start = std::function<void(const juce::File& safetyBackup)>;
+    using CanStart = std::function<bool()>;
     // Takes the safety backup, then runs `start` on the message thread with
     // its file; when it fails, asks whether to go on without one (`start`
-    // then gets no file). `operation` names what follows ("restore").
-    void afterSafetyBackup(const juce::String& operation, Start start);
-    void askToGoOnWithout(const juce::String& operation, Start start);
-    // The service's completion of a restore or update: on success, the box
-    // that names the safety backup (worker thread).
-    VelorixEditorService::Done reportEnd(const juce::String& title, const juce::String& done,
-                                         const juce::File& safetyBackup);
+    // then gets no file), but only when `canStart` says the operation could
+    // start. `operation` names what follows ("restore").
+    void afterSafetyBackup(const juce::String& operation, CanStart canStart, Start start);
+    void askToGoOnWithout(const juce::String& operation, const juce::String& reason, const CanStart& canStart,
+                          Start start);
+    // The service's completion of a restore or update: the box that says
+    // how it ended and names the safety backup (worker thread).
+    VelorixEditorService::Done reportEnd(const EndTexts& texts, const juce::File& safetyBackup);
     void restore(const VelorixData::Archive& archive, VelorixEditorService::RestoreOptions options,
                  const juce::File& safetyBackup);
     void update(const VelorixData::Archive& archive, VelorixEditorService::RestoreOptions options,
@@ -82,7 +99,8 @@ private:
     // backup offered after the choices; `chosen` runs unless the user
     // cancelled.
     static void chooseOptions(const std::shared_ptr<Choice>& choice, std::vector<DialogOption> choices,
-                              const juce::String& title, const juce::String& prompt, std::function<void()> chosen);
+                              const juce::String& title, const juce::String& prompt, bool offerSafetyBackup,
+                              std::function<void()> chosen);
     VelorixEditorService::Progress progressToHost();
 
     VelorixEditorService& service;

@@ -329,6 +329,14 @@ void ParameterModel::unsavedEditsDiscarded(int32_t slot, const VelorixData::Pres
     record([slot, &edits](PendingUpdates& updates) { updates.discardedEdits.push_back({slot, edits}); });
 }
 
+void ParameterModel::operationFailed(const std::string& message)
+{
+    record([&message](PendingUpdates& updates) {
+        updates.failures.push_back(message);
+        updates.statusChanged = true;
+    });
+}
+
 // ---------------------------------------------------------------------------
 // The update pass (message thread)
 

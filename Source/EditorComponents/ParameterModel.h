@@ -158,6 +158,7 @@ private:
     void parameterChanged(int32_t id, const VelorixParamMap::ParameterValue& value) override;
     void currentPresetChanged() override;
     void unsavedEditsDiscarded(int32_t slot, const VelorixData::Preset& edits) override;
+    void operationFailed(const std::string& message) override;
 
     void handleAsyncUpdate() override;
     void completeSends();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace Velorix
@@ -23,6 +24,8 @@ struct PendingUpdates
         VelorixData::Preset edits;
     };
     std::vector<DiscardedEdits> discardedEdits;
+    // Errors of operations that failed while the unit stayed attached.
+    std::vector<std::string> failures;
 
     bool statusChanged = false;
     bool withInfo = false;

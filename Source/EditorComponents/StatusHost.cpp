@@ -22,6 +22,8 @@ void StatusHost::modelUpdated(const PendingUpdates& taken)
 {
     for (const auto& discarded : taken.discardedEdits)
         keepDiscardedEdits(discarded);
+    for (const auto& failure : taken.failures)
+        showRecoveredFailure(failure);
     if (taken.statusChanged || !taken.discardedEdits.empty())
     {
         auto& service = model.getService();
@@ -46,6 +48,14 @@ void StatusHost::keepDiscardedEdits(const PendingUpdates::DiscardedEdits& discar
                                            : preset + ": the edits are kept in " + file.getFullPathName();
     log(Info, "Status shows: %s. %s", text.toRawUTF8(), kept.toRawUTF8());
     presenter.setNotice(text + "\n" + kept);
+}
+
+void StatusHost::showRecoveredFailure(const std::string& message)
+{
+    const juce::String text(message);
+    log(Info, "Status shows: %s (the unit answers again)", text.toRawUTF8());
+    presenter.setNotice(text + "\nThe operation failed; the unit answers again and the editor shows what it holds.",
+                        true);
 }
 
 void StatusHost::setUnitRefusal(const juce::String& refusal)

@@ -45,6 +45,8 @@ private:
     void modelUpdated(const PendingUpdates& changes) override;
     // Keeps edits the unit dropped in a preset file and says so in the bar.
     void keepDiscardedEdits(const PendingUpdates::DiscardedEdits& discarded);
+    // An operation failed but the link came back: the bar says so in red.
+    void showRecoveredFailure(const std::string& message);
     // One log line each time the displays change state.
     void logStateShown(VelorixEditorService::State state, const juce::String& errorMessage);
 

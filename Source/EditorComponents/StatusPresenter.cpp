@@ -65,7 +65,10 @@ void StatusPresenter::show(State state, const juce::String& errorMessage, double
     if (state != State::Ready)
         notice.clear();
     else if (notice.isNotEmpty())
+    {
         look.barText = notice;
+        look.errorLook = noticeIsError;
+    }
     // In Ready the bar stays shown with no text; every other empty text hides its display.
     apply(bar, look.barText, state == State::Ready, look, progress);
     apply(overlay, look.overlayText, false, look, progress);

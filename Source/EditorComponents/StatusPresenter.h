@@ -35,7 +35,11 @@ public:
               const juce::String& unitRefusal = {});
     // What the bar shows in Ready instead of nothing (its first line; the
     // rest is the bar's tooltip), until the service next shows another state.
-    void setNotice(const juce::String& text) { notice = text; }
+    void setNotice(const juce::String& text, bool errorLook = false)
+    {
+        notice = text;
+        noticeIsError = errorLook;
+    }
 
 private:
     static void apply(iStatusDisplay& display, const juce::String& text, bool alwaysShown, const StateLook& look,
@@ -44,5 +48,6 @@ private:
     iStatusDisplay& bar;
     iStatusDisplay& overlay;
     juce::String notice;
+    bool noticeIsError = false;
 };
 } // namespace Velorix

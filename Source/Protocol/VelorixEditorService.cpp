@@ -286,6 +286,11 @@ void VelorixEditorService::notifyUnsavedEditsDiscarded(int32_t slot, const Velor
     notify([slot, &edits](Listener& l) { l.unsavedEditsDiscarded(slot, edits); });
 }
 
+void VelorixEditorService::notifyOperationFailed(const std::string& message)
+{
+    notify([&message](Listener& l) { l.operationFailed(message); });
+}
+
 // ---------------------------------------------------------------------------
 // State and errors
 
@@ -309,6 +314,7 @@ void VelorixEditorService::setError(const char* text)
     {
         std::lock_guard<std::mutex> lock(dataLock);
         errorMessage = text != nullptr ? text : "";
+        ++errorCount;
         linkLost = false;
         if (!running || (protocol == nullptr && bootloader == nullptr))
         {
@@ -338,6 +344,25 @@ std::string VelorixEditorService::getErrorMessage() const
 {
     std::lock_guard<std::mutex> lock(dataLock);
     return errorMessage;
+}
+
+uint64_t VelorixEditorService::getErrorCount() const
+{
+    std::lock_guard<std::mutex> lock(dataLock);
+    return errorCount;
+}
+
+bool VelorixEditorService::canStartTask() const
+{
+    std::lock_guard<std::mutex> lock(dataLock);
+    return running && protocol != nullptr && (state == State::Ready || (state == State::Error && linkLost));
+}
+
+bool VelorixEditorService::canBackUp() const
+{
+    std::lock_guard<std::mutex> lock(dataLock);
+    return running && protocol != nullptr &&
+           (state == State::Ready || state == State::UpdateRequired || (state == State::Error && linkLost));
 }
 
 bool VelorixEditorService::isCurrentPresetModified() const
@@ -378,10 +403,15 @@ Result VelorixEditorService::startTask(State newState, Work work, Done onDone)
             return VELORIX_ERROR("Cannot start task while not running");
         if (protocol == nullptr)
             return VELORIX_ERROR("Cannot start task while not connected");
-        if (state != State::Ready)
+        // A backup only reads, so it may also run on a unit that waits for a
+        // firmware update; a lost link is brought back by the task itself.
+        const bool relinkFirst = state == State::Error && linkLost;
+        const bool backupBeforeUpdate = state == State::UpdateRequired && newState == State::BackingUp;
+        if (state != State::Ready && !relinkFirst && !backupBeforeUpdate)
             return VELORIX_ERROR("Cannot start task while busy");
+        restingState = backupBeforeUpdate ? State::UpdateRequired : State::Ready;
         enterStateLocked(newState);
-        taskQueue->addTask(std::move(work), std::move(onDone));
+        taskQueue->addTask(recovering(newState, relinkFirst, std::move(work)), std::move(onDone));
     }
     deliverStateNotices();
     return Result::success();
@@ -391,7 +421,7 @@ Result VelorixEditorService::startTask(State newState, Work work, Done onDone)
 // failed; the task brings the link back before the next one runs.
 Result VelorixEditorService::startQuickTask(Work work, Done onDone)
 {
-    return startTask(State::Ready, recovering(std::move(work)), std::move(onDone));
+    return startTask(State::Ready, std::move(work), std::move(onDone));
 }
 
 // ---------------------------------------------------------------------------

@@ -94,6 +94,11 @@ public:
             (void)slot;
             (void)edits;
         }
+        // A long operation failed with `message` while the unit stayed
+        // attached, and the service brought the link back: it is Ready
+        // again (after the Error it reported), and what a write may have
+        // moved is being read again.
+        virtual void operationFailed(const std::string& message) { (void)message; }
     };
 
     // All parameters of one effect block, with the preset's cabinet when the
@@ -185,6 +190,18 @@ public:
     // --- State (any thread) ---
     State getState() const;
     std::string getErrorMessage() const;
+    // How many errors the service has reported since it was made. An
+    // operation failed when the count moved while it ran, even when the
+    // link was brought back and the service is Ready again.
+    uint64_t getErrorCount() const;
+    // Whether a long operation could start now (Ready, or a lost link the
+    // operation would first bring back).
+    bool canStartTask() const;
+    // Whether a backup could start now: as canStartTask(), and also on a
+    // unit in normal mode that waits for a firmware update.
+    bool canBackUp() const;
+    // Whether a firmware update could start now.
+    bool canStartFirmwareUpdate() const;
     bool isCurrentPresetModified() const;
     Result cancelAll();
     // Whether a task is queued or running.
@@ -286,6 +303,15 @@ public:
     // unit only and the unit attached is not the virtual unit (or nothing is
     // attached). Touches no unit and no state.
     Result checkFirmwareTarget(const VelorixData::Archive& archive) const;
+    // Whether the archive can carry an update through on the unit attached:
+    // it holds the DSP images the unit takes and, when the system firmware
+    // is to be rewritten, a sound HEX image. Fails with notFirmware for a
+    // backup offered as firmware. Touches no unit and no state, so it may
+    // run before a safety backup is taken.
+    Result checkFirmwareArchive(const VelorixData::Archive& archive) const;
+    static constexpr const char* notFirmware =
+        "This file is a backup, not firmware. Choose a firmware file (.vxu) to update the unit, or restore the "
+        "backup from the Backup page.";
     // May start in Ready, UpdateRequired, or Error with a unit attached.
     // Copies the archive. Refuses at once, before anything is sent, an
     // archive that cannot finish the update; refuses an archive for the
@@ -354,8 +380,23 @@ private:
     // the service in Error when the unit does not answer.
     void recoverLink();
     void tryRelink(VelorixProtocol& link);
-    // The quick task's work, followed by recoverLink() when it failed.
-    Work recovering(Work work);
+    // A task's work, made to leave a way on when it fails with the unit
+    // still attached: recoverFromFailedTask() when it ended in Error, else
+    // recoverLink(). A task started from a lost link brings the link back
+    // first.
+    Work recovering(State taskState, bool relinkFirst, Work work);
+    // Clears the protocol's failure and pings until the unit answers, then
+    // re-reads the working copy; false when it never answered.
+    bool bringLinkBack(VelorixProtocol& link);
+    // After a task ended in Error with the unit attached: the link is
+    // brought back and the service is Ready again, the error kept as the
+    // last one and told to the listeners; a restore or reorder then reads
+    // the unit again. A unit that does not answer leaves the service in
+    // Error with the link lost, from which the next task (or following)
+    // starts by bringing it back.
+    void recoverFromFailedTask(State taskState);
+    Result relinkBeforeTask();
+    void notifyOperationFailed(const std::string& message);
 
     // Refresh steps (worker).
     Result refreshAll(Task& task);
@@ -434,9 +475,7 @@ private:
     Result firmwareUpdateAllowed() const;
     // checkFirmwareTarget with the data lock held.
     Result firmwareTargetAllowedLocked(const VelorixData::Archive& archive) const;
-    // Refuses (in Error) an archive that cannot carry the update through on
-    // a unit of `versions`; touches no unit.
-    Result checkFirmwareArchive(const VelorixData::Archive& archive, const VersionInfo& versions);
+    Result checkFirmwareArchive(const VelorixData::Archive& archive, const VersionInfo& versions) const;
     Result updateSystemFirmwarePhase(Task& task, const VelorixData::Archive& archive, const Progress& progress);
     // Waits until a bootloader is attached (in Error when the wait failed).
     Result waitForBootloader(Task& task);
@@ -505,6 +544,10 @@ private:
     bool notificationPending = false;
     // Set while the service is in Error because the unit stopped answering.
     bool linkLost = false;
+    // The state the running long task returns to: UpdateRequired for a
+    // backup of a unit that waits for an update, else Ready.
+    State restingState = State::Ready;
+    uint64_t errorCount = 0;
     ServiceClock::TimePoint lastNotificationAt{};
     // Whether currentPreset.cabinet holds samples read from the unit.
     bool cabinetSamplesRead = false;

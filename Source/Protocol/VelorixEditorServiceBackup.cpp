@@ -88,7 +88,12 @@ Result VelorixEditorService::backup(const Progress& progress, const ArchiveCallb
 
     log(Debug, "VelorixEditorService: Backup complete");
     report(progress, done + 1, total);
-    setState(State::Ready);
+    State resting = State::Ready;
+    {
+        std::lock_guard<std::mutex> lock(dataLock);
+        resting = restingState;
+    }
+    setState(resting);
     if (completion)
         completion(archive);
     return Result::success();
@@ -124,6 +129,10 @@ Result VelorixEditorService::beginRestore(const VelorixData::Archive& archive, R
                                           Progress progress, Done onDone)
 {
     log(Debug, "VelorixEditorService: beginRestore()");
+    // An archive naming a slot the unit lacks is refused before anything
+    // starts.
+    if (auto checked = checkIndexes(archive, options); !checked.ok)
+        return checked;
     return startTask(
         State::Restoring,
         [this, archive, options, progress = std::move(progress)](Task&) { return restore(archive, options, progress); },

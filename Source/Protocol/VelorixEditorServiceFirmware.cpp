@@ -64,6 +64,7 @@ VelorixEditorService::Progress phaseProgress(const VelorixEditorService::Progres
 
 constexpr const char* dspFirmwareMissing = "DSP firmware not found";
 constexpr const char* systemFirmwareFailed = "Could not update system firmware";
+constexpr const char* damagedSystemFirmware = "The system firmware in the file is damaged";
 constexpr const char* noProtocolForDsp = "Tried to update DSP firmware without protocol";
 } // namespace
 
@@ -84,7 +85,7 @@ Result VelorixEditorService::beginFirmwareUpdate(const Archive& archive, Restore
         versions = unitVersions;
     }
     // Checked before anything is queued, so that an archive that could not
-    // finish never leaves the unit half updated.
+    // finish never leaves the unit half updated; a refusal changes nothing.
     if (auto checked = checkFirmwareArchive(archive, versions); !checked.ok)
         return checked;
 
@@ -107,6 +108,12 @@ Result VelorixEditorService::beginFirmwareUpdate(const Archive& archive, Restore
         },
         std::move(onDone));
     return Result::success();
+}
+
+bool VelorixEditorService::canStartFirmwareUpdate() const
+{
+    std::lock_guard<std::mutex> lock(dataLock);
+    return firmwareUpdateAllowed().ok && (protocol != nullptr || bootloader != nullptr);
 }
 
 Result VelorixEditorService::firmwareUpdateAllowed() const
@@ -133,13 +140,28 @@ Result VelorixEditorService::firmwareTargetAllowedLocked(const Archive& archive)
     return VELORIX_ERROR(virtualUnitFirmwareRefused);
 }
 
-Result VelorixEditorService::checkFirmwareArchive(const Archive& archive, const VersionInfo& versions)
+Result VelorixEditorService::checkFirmwareArchive(const Archive& archive) const
 {
+    VersionInfo versions;
+    {
+        std::lock_guard<std::mutex> lock(dataLock);
+        versions = unitVersions;
+    }
+    return checkFirmwareArchive(archive, versions);
+}
+
+Result VelorixEditorService::checkFirmwareArchive(const Archive& archive, const VersionInfo& versions) const
+{
+    const bool holdsFirmware =
+        archive.systemFirmware || archive.dspFirmware2 || archive.dspFirmwareVX3 || archive.dspFirmwareVX6;
+    const bool holdsContents = !archive.presets.empty() || !archive.cabinets.empty() || archive.globals;
+    if (!holdsFirmware && holdsContents)
+        return VELORIX_ERROR(notFirmware);
     if (!hasDspImagesFor(archive, versions.subtype))
-        return fail(dspFirmwareMissing, VELORIX_ERROR("DSP firmware not found!"));
+        return VELORIX_ERROR(dspFirmwareMissing);
     if (updatesSystemFirmware(archive, versions))
         if (auto hex = checkSystemFirmware(*archive.systemFirmware); !hex.ok)
-            return fail(systemFirmwareFailed, hex);
+            return VELORIX_ERROR(damagedSystemFirmware);
     return Result::success();
 }
 

@@ -127,26 +127,89 @@ void VelorixEditorService::recoverLink()
         return;
 
     log(Warning, "VelorixEditorService: an exchange failed; bringing the link back");
-    link->clearError();
+    if (bringLinkBack(*link))
+    {
+        log(Info, "VelorixEditorService: the link is back");
+        return;
+    }
+    setError(unitDoesNotAnswer);
+    std::lock_guard<std::mutex> lock(dataLock);
+    linkLost = state == State::Error;
+}
+
+bool VelorixEditorService::bringLinkBack(VelorixProtocol& link)
+{
+    bool readWorkingCopy = false;
+    {
+        std::lock_guard<std::mutex> lock(dataLock);
+        readWorkingCopy = mirrorLoaded;
+    }
+    link.clearError();
     for (int attempt = 0; attempt < recoveryPings; ++attempt)
     {
         if (attempt > 0)
             clock.sleepFor(std::chrono::milliseconds(recoveryPauseMs));
         bool acknowledged = false;
-        if (!link->ping(acknowledged).ok)
-            break;
+        if (!link.ping(acknowledged).ok)
+        {
+            link.clearError();
+            continue;
+        }
         if (!acknowledged)
             continue;
-        if (followWorkingCopy().ok)
+        if (!readWorkingCopy || followWorkingCopy().ok)
+            return true;
+        link.clearError();
+    }
+    return false;
+}
+
+void VelorixEditorService::recoverFromFailedTask(State taskState)
+{
+    VelorixProtocol* link = nullptr;
+    std::string message;
+    {
+        std::lock_guard<std::mutex> lock(dataLock);
+        if (!running || inUpdateLocked() || state != State::Error || protocol == nullptr)
+            return;
+        link = protocol;
+        message = errorMessage;
+    }
+    log(Warning, "VelorixEditorService: \"%s\" with the unit still attached; bringing the link back",
+        message.c_str());
+    const bool back = bringLinkBack(*link);
+    {
+        std::lock_guard<std::mutex> lock(dataLock);
+        if (state != State::Error)
+            return;
+        if (!back)
         {
-            log(Info, "VelorixEditorService: the link is back");
+            linkLost = true;
             return;
         }
-        link->clearError();
+        enterStateLocked(restingState);
+    }
+    log(Info, "VelorixEditorService: the link is back after the failure");
+    deliverStateNotices();
+    notifyOperationFailed(message);
+    // What a failed restore or reorder wrote is not known slot by slot.
+    if (taskState == State::Restoring || taskState == State::UpdatingPresets)
+        beginRefreshAll({});
+}
+
+Result VelorixEditorService::relinkBeforeTask()
+{
+    auto* link = attachedProtocol();
+    if (link != nullptr && bringLinkBack(*link))
+    {
+        std::lock_guard<std::mutex> lock(dataLock);
+        linkLost = false;
+        return Result::success();
     }
     setError(unitDoesNotAnswer);
     std::lock_guard<std::mutex> lock(dataLock);
     linkLost = state == State::Error;
+    return VELORIX_ERROR(unitDoesNotAnswer);
 }
 
 // The unit went quiet without leaving: one ping per look, and back to Ready
@@ -168,12 +231,23 @@ void VelorixEditorService::tryRelink(VelorixProtocol& link)
     deliverStateNotices();
 }
 
-VelorixEditorService::Work VelorixEditorService::recovering(Work work)
+VelorixEditorService::Work VelorixEditorService::recovering(State taskState, bool relinkFirst, Work work)
 {
-    return [this, work = std::move(work)](Task& task)
+    return [this, taskState, relinkFirst, work = std::move(work)](Task& task)
     {
+        if (relinkFirst)
+            if (auto relinked = relinkBeforeTask(); !relinked.ok)
+                return relinked;
         auto result = work(task);
-        if (!result.ok)
+        if (result.ok)
+            return result;
+        // The attachment's own reads end in Error: the next arrival reads
+        // the unit again.
+        if (taskState == State::Connecting || taskState == State::Refreshing)
+            return result;
+        if (getState() == State::Error)
+            recoverFromFailedTask(taskState);
+        else
             recoverLink();
         return result;
     };

@@ -10,7 +10,10 @@
 // holds only names the unit had, no stored block holds anything but its old
 // or its new contents, a block written but not stored stays unstored, and
 // once the fault is gone the unit is attached again and the operation
-// succeeds.
+// succeeds. Where the unit stayed attached, the operation reported its
+// error and the service brought the link back by itself: the recovery
+// column runs the operation again at once, without taking the unit in
+// again (a unit still busy with a late reply is waited out first).
 //
 // The service, the link, the bootloader client and the virtual unit all
 // count time on one scaled clock, with the program's own time limits.
@@ -269,6 +272,10 @@ struct Operation
     // A quick task: its failure leaves the service Ready, without a text,
     // and the mirror as it was.
     bool quick = false;
+    // Its failure with the unit still attached is reported, and the service
+    // brings the link back to Ready by itself (the attachment's own reads
+    // and the firmware update keep their Error).
+    bool recovers = true;
     // Writes with deferred stores: a failure before the closing stores
     // leaves every stored preset, cabinet and the globals as they were.
     bool deferred = false;
@@ -401,6 +408,7 @@ Operation connectAndRefresh()
                        });
     };
     o.impossible[Fault::BadChecksum] = "the refresh only reads, and the host checks no checksum on what it reads";
+    o.recovers = false;
     o.riddenOut[{Fault::Nack, Phase::First}] =
         "a refused first ping is a unit still booting: the ready-wait asks again";
     o.riddenOut[{Fault::Silence, Phase::First}] =
@@ -519,6 +527,7 @@ Operation dspFirmwareDownload()
             .ok;
     };
     o.aimedTypes = {FIRMWARE_START, FIRMWARE_DATA};
+    o.recovers = false;
     o.impossible[Fault::BadChecksum] = "the firmware download carries no checksum for the unit to test";
     return o;
 }
@@ -534,6 +543,7 @@ Operation bootloaderProgramming()
             .ok;
     };
     o.aimedTypes = {PICLoader::QUERY_DEVICE, PICLoader::GET_DATA};
+    o.recovers = false;
     o.impossible[Fault::Nack] =
         "the bootloader knows no refusal: a command it refuses goes unanswered, which is the silence cell";
     return o;
@@ -753,13 +763,34 @@ void expectNamedEnd(const Operation& operation, Rig& rig, Fault fault, Phase pha
         EXPECT_EQ(message, "");
         return;
     }
+    EXPECT_TRUE(operation.errors.count(message) == 1 || message == communicationError) << "\"" << message << "\"";
     // A unit that left is detached; the failing task may still set its
     // error after that, and an update keeps its state for the unit's return.
     if (fault == Fault::Unplug)
+    {
         EXPECT_TRUE(state == State::Disconnected || state == State::Error) << int(state);
-    else
+        return;
+    }
+    // A unit still busy with the late reply answers no ping yet: the link
+    // stays lost until the next operation brings it back.
+    if (!operation.recovers || fault == Fault::Slow)
+    {
         EXPECT_EQ(state, State::Error) << int(state);
-    EXPECT_TRUE(operation.errors.count(message) == 1 || message == communicationError) << "\"" << message << "\"";
+        return;
+    }
+    EXPECT_EQ(state, State::Ready) << message;
+    const auto failures = rig.listener.failureList();
+    EXPECT_TRUE(!failures.empty() && failures.back() == message) << "the failure was not told";
+}
+
+// Once the fault is gone the unit answers again on the same attachment: a
+// late reply still on its way has arrived.
+void waitOutTheFault(Rig& rig, Fault fault)
+{
+    rig.unit->clearFaults();
+    rig.listener.clear();
+    if (fault == Fault::Slow)
+        rig.clock.sleepFor(milliseconds(2 * ProtocolTimeouts{}.replyMs));
 }
 
 // Takes the unit in again once the fault is gone: plugged back in if it
@@ -828,14 +859,21 @@ TEST_P(FaultMatrix, EndsNamedKeepsTheUnitWholeAndRecovers)
         }
         const auto unstored = unstoredBlocks(*rig.unit);
 
-        ASSERT_NO_FATAL_FAILURE(recover(rig));
+        // The recovery column: a unit that stayed attached needs no replug.
+        const bool keptAttached = operation.recovers && rig.unit->isOnBus();
+        if (keptAttached)
+            waitOutTheFault(rig, fault);
+        else
+        {
+            ASSERT_NO_FATAL_FAILURE(recover(rig));
+        }
         EXPECT_TRUE(storedWithin(StoredUnit::of(*rig.unit), clean.before, clean.after));
         if (rig.unit->isOnBus())
         {
             EXPECT_EQ(unstoredBlocks(*rig.unit), unstored) << "taking the unit in again stored a block";
         }
 
-        if (operation.rerunReachesCleanResult)
+        if (operation.rerunReachesCleanResult || keptAttached)
         {
             if (operation.prepare)
                 operation.prepare(rig);
@@ -845,8 +883,12 @@ TEST_P(FaultMatrix, EndsNamedKeepsTheUnitWholeAndRecovers)
                 ASSERT_TRUE(waitUntilAttached(rig));
             }
             EXPECT_EQ(rig.service.getState(), State::Ready) << rig.service.getErrorMessage();
+            EXPECT_TRUE(rig.listener.failureList().empty()) << rig.listener.failureList().front();
             const auto now = StoredUnit::of(*rig.unit);
-            EXPECT_TRUE(storedWithin(now, clean.after, clean.after)) << "a second run ends elsewhere";
+            if (operation.rerunReachesCleanResult)
+            {
+                EXPECT_TRUE(storedWithin(now, clean.after, clean.after)) << "a second run ends elsewhere";
+            }
         }
     }
 }

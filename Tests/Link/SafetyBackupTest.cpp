@@ -93,15 +93,56 @@ TEST(SafetyBackupTest, ReadsTheWholeUnitIntoAFileThatReadsBackWhole)
     EXPECT_EQ(rig.service.getState(), VelorixEditorService::State::Ready);
 }
 
-TEST(SafetyBackupTest, AUnitThatFailsTheReadEndsItWithoutAFile)
+TEST(SafetyBackupTest, AUnitThatFailsTheReadEndsItWithoutAFileAndTheRestoreCanGoOn)
 {
     SafetyBackupRig rig;
-    ASSERT_TRUE(rig.attach());
+    ASSERT_TRUE(rig.attachAndRefresh());
     rig.link.unit->nackNth(READ_REQUEST, 40);
     ASSERT_TRUE(rig.run(SafetyBackup(rig.folder)));
     EXPECT_FALSE(rig.outcome.ok);
     EXPECT_STREQ(rig.outcome.message, SafetyBackup::readFailed);
     EXPECT_TRUE(SafetyBackup(rig.folder).existingBackups().empty());
+
+    // "Go On": the restore starts on the same attachment and restores.
+    EXPECT_TRUE(rig.service.canStartTask());
+    DoneFlag restored;
+    ASSERT_TRUE(rig.service.beginRestore(smallArchive(), {true, true, true, false}, {}, restored.callback()).ok);
+    ASSERT_TRUE(restored.wait());
+    ASSERT_TRUE(rig.waitIdle());
+    EXPECT_EQ(rig.service.getState(), VelorixEditorService::State::Ready) << rig.service.getErrorMessage();
+    EXPECT_EQ(rig.link.unit->preset(4).name, "Kept");
+    EXPECT_EQ(rig.link.unit->userCabinet(2).name, "Room");
+}
+
+TEST(SafetyBackupTest, AUnitThatAwaitsAFirmwareUpdateIsBackedUpAndStillAwaitsIt)
+{
+    VirtualUnitConfig config;
+    config.versions = {{3, 3, 0, 0}, {6, 0, 0, 0}, 1};
+    SafetyBackupRig rig;
+    ServiceTestRig old(config, VersionInfo{{3, 4, 1, 0}, {6, 0, 0, 0}, -1});
+    ASSERT_TRUE(old.attach());
+    DoneFlag ready;
+    ASSERT_TRUE(old.service.beginWaitForReady(ready.callback()).ok && ready.wait());
+    ASSERT_EQ(old.service.getState(), VelorixEditorService::State::UpdateRequired);
+    EXPECT_TRUE(old.service.canBackUp());
+    EXPECT_FALSE(old.service.canStartTask());
+
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    auto file = std::make_shared<juce::File>();
+    ASSERT_TRUE(SafetyBackup(rig.folder)
+                    .begin(old.service, {},
+                           [=](Result result, const juce::File& written)
+                           {
+                               EXPECT_TRUE(result.ok) << result.message;
+                               *file = written;
+                               *ended = true;
+                           })
+                    .ok);
+    ASSERT_TRUE(eventually([ended] { return ended->load(); }, 30000));
+    ASSERT_TRUE(old.waitIdle());
+    EXPECT_TRUE(file->existsAsFile());
+    EXPECT_EQ(old.service.getState(), VelorixEditorService::State::UpdateRequired);
+    EXPECT_TRUE(old.service.canStartFirmwareUpdate());
 }
 
 TEST(SafetyBackupTest, AFolderThatCannotBeMadeFailsTheBackup)

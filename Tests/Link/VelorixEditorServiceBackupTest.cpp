@@ -164,7 +164,7 @@ TEST(VelorixEditorServiceBackupTest, BackupReadsEverySlotAsTheUnitHoldsIt)
     EXPECT_TRUE(got.amps.empty());
 }
 
-TEST(VelorixEditorServiceBackupTest, BackupFaultsEndInErrorWithoutAnArchive)
+TEST(VelorixEditorServiceBackupTest, BackupFaultsEndWithoutAnArchiveAndTheNextBackupRuns)
 {
     struct Case
     {
@@ -196,11 +196,19 @@ TEST(VelorixEditorServiceBackupTest, BackupFaultsEndInErrorWithoutAnArchive)
         ASSERT_TRUE(rig.attach());
         c.fault(*rig.link.unit);
         auto completed = std::make_shared<std::atomic<bool>>(false);
-        ASSERT_TRUE(rig.service.beginBackup({}, [completed](const VelorixData::Archive&) { *completed = true; }).ok);
+        const auto backUp = [&rig, completed]
+        {
+            return rig.service.beginBackup({}, [completed](const VelorixData::Archive&) { *completed = true; }).ok;
+        };
+        ASSERT_TRUE(backUp());
         ASSERT_TRUE(rig.waitIdle(30000));
-        EXPECT_EQ(rig.service.getState(), State::Error);
-        EXPECT_EQ(rig.service.getErrorMessage(), c.error);
+        EXPECT_TRUE(recoveredFrom(rig.service, rig.listener, c.error));
         EXPECT_FALSE(completed->load());
+        // The unit stayed attached: the next backup starts and reads it whole.
+        ASSERT_TRUE(backUp());
+        ASSERT_TRUE(rig.waitIdle(30000));
+        EXPECT_TRUE(completed->load());
+        EXPECT_EQ(rig.service.getState(), State::Ready);
         EXPECT_TRUE(rig.settledAfterFault());
     }
 }
@@ -362,7 +370,7 @@ TEST(VelorixEditorServiceBackupTest, RestoreOptionsChooseWhatIsWritten)
     }
 }
 
-TEST(VelorixEditorServiceBackupTest, FailedRestoreEndsInErrorWithStoresNoLongerDeferred)
+TEST(VelorixEditorServiceBackupTest, FailedRestoreIsReportedStoresNoLongerDeferredAndTheUnitIsReadAgain)
 {
     struct Case
     {
@@ -390,10 +398,10 @@ TEST(VelorixEditorServiceBackupTest, FailedRestoreEndsInErrorWithStoresNoLongerD
         ASSERT_TRUE(rig.service.beginRestore(archive, {true, true, true, true}, {}, done.callback()).ok);
         ASSERT_TRUE(done.wait());
         ASSERT_TRUE(rig.waitIdle());
-        EXPECT_EQ(rig.service.getState(), State::Error);
-        EXPECT_EQ(rig.service.getErrorMessage(), "Could not complete restore");
+        EXPECT_TRUE(recoveredFrom(rig.service, rig.listener, "Could not complete restore"));
+        // What the half-done restore left is read again.
         const auto states = rig.listener.stateHistory();
-        EXPECT_EQ(std::count(states.begin(), states.end(), State::Refreshing), 0);
+        EXPECT_EQ(std::count(states.begin(), states.end(), State::Refreshing), 1);
 
         // A single write after the failed restore is stored at once.
         rig.link.protocol->clearError();
@@ -427,10 +435,9 @@ TEST(VelorixEditorServiceBackupTest, RestoreRefusesSlotsOutsideTheUnit)
         c.spoil(archive);
         rig.link.unit->clearHostMessages();
         DoneFlag done;
-        ASSERT_TRUE(rig.service.beginRestore(archive, {true, true, true, false}, {}, done.callback()).ok);
-        ASSERT_TRUE(done.wait());
-        EXPECT_EQ(rig.service.getState(), State::Error);
-        EXPECT_EQ(rig.service.getErrorMessage(), "Could not complete restore");
+        EXPECT_FALSE(rig.service.beginRestore(archive, {true, true, true, false}, {}, done.callback()).ok);
+        EXPECT_FALSE(done.isSet());
+        EXPECT_EQ(rig.service.getState(), State::Ready);
         EXPECT_TRUE(rig.link.unit->hostMessages().empty());
         EXPECT_TRUE(rig.settledAfterFault());
     }

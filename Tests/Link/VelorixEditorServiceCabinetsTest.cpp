@@ -105,7 +105,7 @@ TEST(VelorixEditorServiceCabinetsTest, WriteThenReadAUserCabinet)
     EXPECT_EQ(states.back(), State::Ready);
 }
 
-TEST(VelorixEditorServiceCabinetsTest, FailuresEndInErrorWithTheirText)
+TEST(VelorixEditorServiceCabinetsTest, FailuresAreReportedWithTheirTextAndTheNextWriteWorks)
 {
     struct Case
     {
@@ -136,9 +136,13 @@ TEST(VelorixEditorServiceCabinetsTest, FailuresEndInErrorWithTheirText)
         else
             ASSERT_TRUE(rig.service.getUserCabinet(4, [&called](const VelorixData::Cabinet&) { called = true; }).ok);
         ASSERT_TRUE(rig.waitIdle());
-        EXPECT_EQ(rig.service.getState(), State::Error);
-        EXPECT_EQ(rig.service.getErrorMessage(), c.error);
+        EXPECT_TRUE(recoveredFrom(rig.service, rig.listener, c.error));
         EXPECT_FALSE(called);
+        // The unit stayed attached: the same operation works at once.
+        DoneFlag again;
+        ASSERT_TRUE(rig.service.setUserCabinet(4, rampCabinet("Again"), again.callback()).ok);
+        ASSERT_TRUE(again.wait());
+        EXPECT_EQ(rig.link.unit->userCabinet(4).name, "Again");
         EXPECT_TRUE(rig.settledAfterFault());
     }
 }
@@ -178,15 +182,17 @@ TEST(VelorixEditorServiceCabinetsTest, ChoosingACabinetSendsTheChoiceAndKeepsWha
     EXPECT_EQ(name, rig.link.unit->userCabinet(7).name);
 }
 
-TEST(VelorixEditorServiceCabinetsTest, AFailedChoicePutsTheServiceInError)
+TEST(VelorixEditorServiceCabinetsTest, AFailedChoiceIsReportedAndTheLinkComesBack)
 {
     ServiceTestRig rig;
     ASSERT_TRUE(rig.attachAndRefresh());
     rig.link.unit->dropReplyNth(READ_REQUEST, 1);
     ASSERT_TRUE(rig.service.setCurrentCabinetByID(10001).ok);
     ASSERT_TRUE(rig.waitIdle());
-    EXPECT_EQ(rig.service.getState(), State::Error);
-    EXPECT_EQ(rig.service.getErrorMessage(), "Failed to get cabinet name");
+    EXPECT_TRUE(recoveredFrom(rig.service, rig.listener, "Failed to get cabinet name"));
+    ASSERT_TRUE(rig.service.setCurrentCabinetByID(10002).ok);
+    ASSERT_TRUE(rig.waitIdle());
+    EXPECT_EQ(rig.service.getState(), State::Ready);
     EXPECT_TRUE(rig.settledAfterFault());
 }
 

@@ -488,11 +488,15 @@ TEST_P(ImageChoice, PicksTheImagesOrRefusesBeforeTouchingTheUnit)
 
     if (c.expected == Image::Refused)
     {
+        // Refused before anything is queued: the service stays as it was.
         DoneFlag done;
+        const auto stateBefore = rig->service.getState();
+        EXPECT_STREQ(rig->service.checkFirmwareArchive(archive).message, c.error);
         const auto refused = rig->service.beginFirmwareUpdate(archive, everything, {}, done.callback());
         EXPECT_FALSE(refused.ok);
-        EXPECT_EQ(rig->service.getState(), State::Error);
-        EXPECT_EQ(rig->service.getErrorMessage(), c.error);
+        EXPECT_STREQ(refused.message, c.error);
+        EXPECT_EQ(rig->service.getState(), stateBefore);
+        EXPECT_EQ(rig->service.getErrorMessage(), "");
         EXPECT_FALSE(rig->service.isBusy());
         EXPECT_FALSE(done.isSet());
         EXPECT_TRUE(rig->unit->hostMessages().empty());
@@ -534,6 +538,16 @@ void dropVersionText(VelorixData::Archive& a)
 {
     a.versions.reset();
 }
+// What a backup archive holds: contents, no firmware.
+void backupOnly(VelorixData::Archive& a)
+{
+    a.systemFirmware.reset();
+    a.dspFirmwareVX3.reset();
+    a.dspFirmwareVX6.reset();
+    a.dspFirmware2.reset();
+    a.versions.reset();
+    a.presets.push_back({0, VelorixData::Preset{}});
+}
 // A record with a wrong checksum.
 void breakHex(VelorixData::Archive& a)
 {
@@ -555,9 +569,11 @@ INSTANTIATE_TEST_SUITE_P(
         ImageCase{"BootloaderWithoutSecondImage", -1, true, releaseSystem, dropSecond, Image::Refused,
                   "DSP firmware not found"},
         ImageCase{"BrokenHexForANewSystem", 1, false, newerSystem, breakHex, Image::Refused,
-                  "Could not update system firmware"},
+                  "The system firmware in the file is damaged"},
         ImageCase{"BrokenHexWithOnlyTheBootloader", -1, true, releaseSystem, breakHex, Image::Refused,
-                  "Could not update system firmware"},
+                  "The system firmware in the file is damaged"},
+        ImageCase{"BackupOfferedAsFirmware", 1, false, releaseSystem, backupOnly, Image::Refused,
+                  VelorixEditorService::notFirmware},
         // An unknown subtype passes the start with either first image; it
         // is then told apart only by the unit's answer.
         ImageCase{"UnknownSubtypeWithOnlyVX6", -1, false, releaseSystem, dropVX3, Image::NotFound,

@@ -256,6 +256,8 @@ TEST(VelorixEditorServiceParametersTest, PasteStopsAtTheFirstRefusedValue)
     rig.clock.setOnSleep(
         [&]
         {
+            if (!rig.link.unit->isOnBus())
+                return;
             rig.link.unit->unplug();
             eventually([&] { return rig.link.protocol->getState() != LinkState::Open; });
         });

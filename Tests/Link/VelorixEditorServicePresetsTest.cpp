@@ -237,7 +237,7 @@ TEST(VelorixEditorServicePresetsTest, SaveToAnotherSlotCarriesTheCabinetAndName)
     EXPECT_EQ(entry.name, "Saved copy");
 }
 
-TEST(VelorixEditorServicePresetsTest, SaveFaultsEndInErrorWithTheStepsText)
+TEST(VelorixEditorServicePresetsTest, SaveFaultsAreReportedWithTheStepsText)
 {
     struct Case
     {
@@ -265,13 +265,14 @@ TEST(VelorixEditorServicePresetsTest, SaveFaultsEndInErrorWithTheStepsText)
         DoneFlag saved;
         ASSERT_TRUE(rig.service.saveCurrentPresetToLocation(50, std::nullopt, saved.callback()).ok);
         ASSERT_TRUE(saved.wait());
-        EXPECT_EQ(rig.service.getState(), State::Error);
         if (c.error != nullptr)
         {
-            EXPECT_EQ(rig.service.getErrorMessage(), c.error);
+            // The unit stayed: the error is told and the link is back.
+            EXPECT_TRUE(recoveredFrom(rig.service, rig.listener, c.error));
         }
         else
         {
+            EXPECT_EQ(rig.service.getState(), State::Error);
             EXPECT_THAT(rig.service.getErrorMessage(),
                         ::testing::AnyOf("Could not get preset cabinet data", "A communication error occurred"));
         }
@@ -364,7 +365,7 @@ TEST(VelorixEditorServicePresetsTest, ReorderRefusesOrdersThatAreNotPermutations
     EXPECT_EQ(rig.service.getState(), State::Ready);
 }
 
-TEST(VelorixEditorServicePresetsTest, ReorderFaultsEndInErrorAndReleaseEverything)
+TEST(VelorixEditorServicePresetsTest, ReorderFaultsAreReportedAndReleaseEverything)
 {
     struct Case
     {
@@ -385,13 +386,25 @@ TEST(VelorixEditorServicePresetsTest, ReorderFaultsEndInErrorAndReleaseEverythin
         SCOPED_TRACE(c.name);
         PresetRig rig;
         ASSERT_TRUE(rig.attachAndRefresh());
+        rig.listener.clear();
         c.fault(*rig.link.unit);
         std::vector<int> reversed = identityOrder(8);
         std::reverse(reversed.begin(), reversed.end());
         ASSERT_TRUE(rig.reorder(reversed));
-        EXPECT_EQ(rig.service.getState(), State::Error);
+        ASSERT_TRUE(rig.waitIdle());
         const auto message = rig.service.getErrorMessage();
         EXPECT_TRUE(std::find(c.errors.begin(), c.errors.end(), message) != c.errors.end()) << message;
+        if (rig.link.unit->isOnBus())
+        {
+            // The unit stayed: the error is told, and what it holds is read again.
+            EXPECT_TRUE(recoveredFrom(rig.service, rig.listener, message));
+            const auto states = rig.listener.stateHistory();
+            EXPECT_EQ(std::count(states.begin(), states.end(), State::Refreshing), 1);
+        }
+        else
+        {
+            EXPECT_EQ(rig.service.getState(), State::Error);
+        }
         EXPECT_TRUE(rig.settledAfterFault());
     }
 }
@@ -415,8 +428,8 @@ TEST(VelorixEditorServicePresetsTest, ReorderStopsWhenTheServiceLeavesItsState)
                         identityOrder(), reversed, 0, done.callback())
                     .ok);
     ASSERT_TRUE(done.wait());
-    EXPECT_EQ(rig.service.getState(), State::Error);
-    EXPECT_EQ(rig.service.getErrorMessage(), "A communication error occurred");
+    ASSERT_TRUE(rig.waitIdle());
+    EXPECT_TRUE(recoveredFrom(rig.service, rig.listener, "A communication error occurred"));
     EXPECT_LT(rig.presetWrites(), 20);
     EXPECT_EQ(rig.messagesOfType(STORE), 0);
     EXPECT_TRUE(rig.settledAfterFault());

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -73,6 +74,16 @@ public:
         std::lock_guard<std::mutex> lock(mutex);
         return discarded;
     }
+    void operationFailed(const std::string& message) override
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        failures.push_back(message);
+    }
+    std::vector<std::string> failureList() const
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return failures;
+    }
 
     int count(const std::string& kind) const
     {
@@ -93,6 +104,7 @@ public:
         events.clear();
         states.clear();
         parameterValues.clear();
+        failures.clear();
     }
     // Runs on the thread that reports a preset entry.
     void setOnPresetEntry(std::function<void(int)> hook)
@@ -125,8 +137,31 @@ private:
     std::vector<State> states;
     std::vector<ParameterValue> parameterValues;
     std::vector<VelorixData::Preset> discarded;
+    std::vector<std::string> failures;
     std::function<void(int)> onPresetEntry;
 };
+
+// An operation failed with `error` while the unit stayed attached, and the
+// service brought the link back: it reported the Error, then came back to
+// `resting` (Ready, or UpdateRequired for a unit awaiting an update) with
+// the error kept and told to the listeners.
+inline ::testing::AssertionResult recoveredFrom(const VelorixEditorService& service,
+                                                const RecordingListener& listener, const std::string& error,
+                                                VelorixEditorService::State resting = VelorixEditorService::State::Ready)
+{
+    const auto states = listener.stateHistory();
+    const auto failures = listener.failureList();
+    if (std::find(states.begin(), states.end(), VelorixEditorService::State::Error) == states.end())
+        return ::testing::AssertionFailure() << "no Error was reported";
+    if (service.getState() != resting)
+        return ::testing::AssertionFailure() << "state " << int(service.getState()) << ", not " << int(resting)
+                                             << " (" << service.getErrorMessage() << ")";
+    if (service.getErrorMessage() != error)
+        return ::testing::AssertionFailure() << "error \"" << service.getErrorMessage() << "\"";
+    if (failures.empty() || failures.back() != error)
+        return ::testing::AssertionFailure() << "the listeners were not told of \"" << error << "\"";
+    return ::testing::AssertionSuccess();
+}
 
 // Polls until the condition holds or the time is up.
 inline bool eventually(const std::function<bool()>& condition, int timeoutMs = 10000)

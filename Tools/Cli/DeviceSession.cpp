@@ -184,6 +184,7 @@ Result DeviceSession::runToIdle(const std::function<Result()>& start, bool unitR
 void DeviceSession::startWatching()
 {
     removalWatch.removed = false;
+    errorsBefore = editorService.getErrorCount();
 }
 
 void DeviceSession::RemovalWatch::stateChanged(State state)
@@ -195,7 +196,7 @@ void DeviceSession::RemovalWatch::stateChanged(State state)
 Result DeviceSession::outcome(bool unitReadAfter)
 {
     const auto state = editorService.getState();
-    if (state == State::Error)
+    if (state == State::Error || editorService.getErrorCount() != errorsBefore)
         return Result::failure(errorText("The operation failed"));
     // A unit that left and came back is attached afresh: Ready, but nothing
     // says what it holds.

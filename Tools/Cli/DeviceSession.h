@@ -69,7 +69,9 @@ public:
     void waitIdle();
 
     // For operations followed by hand: forgets any earlier removal of the
-    // unit, then later tells the outcome as run() does.
+    // unit and error of the service, then later tells the outcome as run()
+    // does. An error reported meanwhile fails it even when the service
+    // brought the link back and is Ready again.
     void startWatching();
     Result outcome(bool unitReadAfter);
 
@@ -107,6 +109,7 @@ private:
     bool mirrorComplete() const;
 
     RemovalWatch removalWatch;
+    uint64_t errorsBefore = 0;
     VelorixEditorService editorService;
     std::shared_ptr<VirtualUnit> virtualUnit;
     std::unique_ptr<VirtualHidBackend> virtualBackend;

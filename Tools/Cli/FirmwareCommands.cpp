@@ -158,11 +158,19 @@ int runUpdateFirmware(const CliArguments& arguments, std::ostream& out, std::ost
     result = session.service().checkFirmwareTarget(archive);
     if (!result.ok)
         return firmwareRefused(err, result.message);
+    // An archive that cannot carry the update is refused before the safety
+    // backup spends time on it.
+    result = session.service().checkFirmwareArchive(archive);
+    if (!result.ok)
+        return commandFailed(
+            err, (arguments.positionals.empty() ? std::string("built-in archive") : arguments.positionals[0]) + ": " +
+                     result.message);
 
     std::string safetyBackup;
     if (resetsUnitContents(archive, options) && !arguments.has(noSafetyBackupOption))
     {
-        const auto taken = takeSafetyBackup(session, std::cin, err, canAskOnTerminal());
+        const auto taken = takeSafetyBackup(session, std::cin, err, canAskOnTerminal(),
+                                            [&session] { return session.service().canStartFirmwareUpdate(); });
         if (!taken)
             return exitFailure;
         safetyBackup = *taken;
@@ -188,19 +196,31 @@ int runUpdateFirmware(const CliArguments& arguments, std::ostream& out, std::ost
                    : commandFailed(err, result.message);
     followUpdate(session, finished, bar, err);
     bar.finish();
+    const bool tookSafetyBackup = resetsUnitContents(archive, options) && !arguments.has(noSafetyBackupOption);
     if (updateFailed)
-        return commandFailed(err, session.errorText("The firmware update failed"));
+    {
+        const int failed = commandFailed(err, session.errorText("The firmware update failed"));
+        if (tookSafetyBackup)
+            nameSafetyBackup(err, safetyBackup);
+        return failed;
+    }
     // The refresh the update queued: only a unit back in Ready and read
     // again shows what it now runs.
     session.waitIdle();
     result = session.outcome(true);
     if (!result.ok)
-        return commandFailed(err, std::string("The firmware was sent, but the unit was not read back afterwards: ") +
-                                      result.message + ". Check it with 'velorix-cli info'.");
+    {
+        const int failed =
+            commandFailed(err, std::string("The firmware was sent, but the unit was not read back afterwards: ") +
+                                   result.message + ". Check it with 'velorix-cli info'.");
+        if (tookSafetyBackup)
+            nameSafetyBackup(err, safetyBackup);
+        return failed;
+    }
     const auto versions = session.service().getUnitVersions();
     out << "Firmware updated: system " << versions.system.text() << ", DSP " << versions.dsp.text() << "\n";
-    if (!safetyBackup.empty())
-        out << "Safety backup of the unit as it was: " << safetyBackup << "\n";
+    if (tookSafetyBackup)
+        nameSafetyBackup(out, safetyBackup);
     return exitSuccess;
 }
 } // namespace

@@ -36,6 +36,14 @@ bool askToGoOn(std::istream& in, std::ostream& err)
 }
 } // namespace
 
+void nameSafetyBackup(std::ostream& out, const std::string& path)
+{
+    if (path.empty())
+        out << "No safety backup was taken.\n";
+    else
+        out << "Safety backup of the unit as it was: " << path << "\n";
+}
+
 bool canAskOnTerminal()
 {
 #if defined(_WIN32)
@@ -46,7 +54,7 @@ bool canAskOnTerminal()
 }
 
 std::optional<std::string> takeSafetyBackup(DeviceSession& session, std::istream& in, std::ostream& err,
-                                            bool interactive)
+                                            bool interactive, const std::function<bool()>& canGoOn)
 {
     auto outcome = std::make_shared<Outcome>();
     Result started;
@@ -75,6 +83,11 @@ std::optional<std::string> takeSafetyBackup(DeviceSession& session, std::istream
     if (result.ok)
         return path;
     err << "velorix-cli: the safety backup failed: " << result.message << "\n";
+    if (!canGoOn())
+    {
+        err << "The unit does not answer now. Nothing was changed.\n";
+        return std::nullopt;
+    }
     if (interactive && askToGoOn(in, err))
         return std::string();
     err << "Nothing was changed. Run again with --" << noSafetyBackupOption << " to go on without one.\n";

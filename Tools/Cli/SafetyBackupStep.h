@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -15,9 +16,13 @@ class DeviceSession;
 // On success returns the backup's path. On failure says why on `err`; on a
 // terminal it then asks whether to go on without one, elsewhere it does not
 // go on and names --no-safety-backup. None means: do not go on. An empty
-// path means: go on without a backup.
+// path means: go on without a backup. The question is asked only when
+// `canGoOn` says the operation could start after the failure.
 std::optional<std::string> takeSafetyBackup(DeviceSession& session, std::istream& in, std::ostream& err,
-                                            bool interactive);
+                                            bool interactive, const std::function<bool()>& canGoOn);
+// Where the copy of what the unit held is, said after the restore or update
+// ended, well or not.
+void nameSafetyBackup(std::ostream& out, const std::string& path);
 // Whether standard input and standard error are a terminal, so a question
 // can be asked.
 bool canAskOnTerminal();

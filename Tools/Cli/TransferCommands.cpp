@@ -151,7 +151,9 @@ int runRestore(const CliArguments& arguments, std::ostream& out, std::ostream& e
                         std::string safetyBackup;
                         if (!arguments.has(noSafetyBackupOption))
                         {
-                            const auto taken = takeSafetyBackup(session, std::cin, err, canAskOnTerminal());
+                            const auto taken =
+                                takeSafetyBackup(session, std::cin, err, canAskOnTerminal(),
+                                                 [&session] { return session.service().canStartTask(); });
                             if (!taken)
                                 return exitFailure;
                             safetyBackup = *taken;
@@ -164,10 +166,17 @@ int runRestore(const CliArguments& arguments, std::ostream& out, std::ostream& e
                             true);
                         bar.finish();
                         if (!result.ok)
-                            return commandFailed(err, result.message);
+                        {
+                            const int failed = commandFailed(
+                                err, std::string("the restore did not finish: ") + result.message +
+                                         ". The unit may hold part of the backup, and the rest as it was.");
+                            if (!arguments.has(noSafetyBackupOption))
+                                nameSafetyBackup(err, safetyBackup);
+                            return failed;
+                        }
                         out << "Restored " << contents << " from " << path << "\n";
-                        if (!safetyBackup.empty())
-                            out << "Safety backup of the unit as it was: " << safetyBackup << "\n";
+                        if (!arguments.has(noSafetyBackupOption))
+                            nameSafetyBackup(out, safetyBackup);
                         return exitSuccess;
                     });
 }
