@@ -179,7 +179,7 @@ juce::String BackupCommands::endReport(const EndTexts& texts, bool failed, const
                                           safetyBackup.getFullPathName();
     if (!failed)
         return texts.done + "\n\n" + safety;
-    return failureText(texts.failed, error) + "\n\n" + safety;
+    return (error.isNotEmpty() ? error + "\n\n" : juce::String()) + texts.failed + "\n\n" + safety;
 }
 
 VelorixEditorService::Done BackupCommands::reportEnd(const EndTexts& texts, const juce::File& safetyBackup)

@@ -269,6 +269,14 @@ TEST_F(TransferCommandsTest, FirmwareUpdateFromTheBuiltInArchiveAndAcrossTheBoot
     EXPECT_TRUE(SafetyBackup().existingBackups().empty());
 }
 
+TEST_F(TransferCommandsTest, ABackupOfferedAsFirmwareIsRefusedBeforeTheSafetyBackup)
+{
+    ASSERT_EQ(run({"backup", path("unit.vbu")}), 0) << err.str();
+    EXPECT_EQ(run({"update-firmware", path("unit.vbu")}), CliApplication::exitFailure);
+    EXPECT_NE(err.str().find(VelorixEditorService::notFirmware), std::string::npos) << err.str();
+    EXPECT_TRUE(SafetyBackup().existingBackups().empty());
+}
+
 TEST(FirmwareCommandHelpersTest, RestoreLists)
 {
     VelorixEditorService::RestoreOptions options;

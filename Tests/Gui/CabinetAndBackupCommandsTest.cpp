@@ -308,6 +308,66 @@ TEST_F(BackupCommandsOnUnit, AFailedSafetyBackupAsksBeforeTheRestoreGoesOn)
     }
 }
 
+TEST_F(BackupCommandsOnUnit, ARefusedReadDuringTheSafetyBackupStillLetsTheRestoreGoOn)
+{
+    files.chooserAnswer = backupWithNothingToChoose();
+    host.answer = true;
+    rig.link.unit->nackNth(READ_REQUEST, 40);
+    rig.listener.clear();
+    commands.startRestore();
+    settle();
+    EXPECT_EQ(host.getQuestions(), juce::StringArray({BackupCommands::safetyFailedTitle}));
+    const auto states = rig.listener.stateHistory();
+    EXPECT_EQ(std::count(states.begin(), states.end(), VelorixEditorService::State::Restoring), 1);
+    EXPECT_EQ(rig.service.getState(), VelorixEditorService::State::Ready) << rig.service.getErrorMessage();
+    EXPECT_TRUE(host.getErrors().isEmpty()) << host.getErrors().joinIntoString("|");
+}
+
+TEST_F(BackupCommandsOnUnit, ABackupOfferedAsFirmwareIsRefusedAndTheUnitStaysUsable)
+{
+    VelorixData::Archive backup;
+    backup.presets.push_back({0, rig.link.unit->preset(0)});
+    const auto file = folder.getChildFile("unit.vbu");
+    ASSERT_TRUE(writeArchiveFile(backup, file).ok);
+    files.chooserAnswer = file;
+    rig.link.unit->clearHostMessages();
+    commands.startFirmwareUpdate(true);
+    settle();
+    EXPECT_EQ(host.getErrors(), juce::StringArray({"Failed to load firmware archive:\n" +
+                                                   juce::String(VelorixEditorService::notFirmware)}));
+    EXPECT_EQ(rig.service.getState(), VelorixEditorService::State::Ready);
+    EXPECT_EQ(rig.link.unit->hostMessages().size(), 0u);
+    EXPECT_TRUE(SafetyBackup(folder.getChildFile("Safety Backups")).existingBackups().empty());
+    // The next edit reaches the unit.
+    Testing::DoneFlag set;
+    ASSERT_TRUE(rig.service.setParameterValue(3, {ParameterValue::Real, 6.5}, set.callback()).ok);
+    ASSERT_TRUE(set.wait());
+    EXPECT_FALSE(rig.link.unit->hostMessages().empty());
+}
+
+TEST(BackupCommandsTest, TheEndOfARestoreOrUpdateSaysHowItEndedAndWhereTheSafetyBackupIs)
+{
+    const BackupCommands::EndTexts texts{"Restore Complete", "The unit was restored.", "The restore did not finish."};
+    const juce::File safety("/home/player/.config/Velorix/Safety Backups/Velorix Safety Backup 1.vbu");
+    struct Case
+    {
+        bool failed;
+        juce::File safety;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {false, safety,
+         "The unit was restored.\n\nA safety backup of what the unit held before is in:\n"
+         "/home/player/.config/Velorix/Safety Backups/Velorix Safety Backup 1.vbu"},
+        {true, safety,
+         "Could not complete restore\n\nThe restore did not finish.\n\nA safety backup of what the unit held before "
+         "is in:\n/home/player/.config/Velorix/Safety Backups/Velorix Safety Backup 1.vbu"},
+        {true, {}, "Could not complete restore\n\nThe restore did not finish.\n\nNo safety backup was taken."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BackupCommands::endReport(texts, c.failed, "Could not complete restore", c.safety), c.expected);
+}
+
 TEST_F(BackupCommandsOnUnit, BackupWritesTheWholeUnitWithProgressFromZeroToOne)
 {
     const auto target = folder.getChildFile("unit.vbu");
