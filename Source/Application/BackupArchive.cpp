@@ -199,6 +199,22 @@ Result readEntry(EntryKind kind, IInputStream& in, int64_t declaredSize, Archive
     }
 }
 
+// Every entry names a slot the unit has: an archive naming another is
+// refused whole, before any of it could be written.
+Result checkEntrySlots(const Archive& archive)
+{
+    for (const auto& entry : archive.presets)
+        if (entry.index < 0 || entry.index >= presetCount)
+            return VELORIX_ERROR("Invalid preset index: %d", entry.index);
+    for (const auto& entry : archive.cabinets)
+        if (entry.index < 0 || entry.index >= userCabinetCount)
+            return VELORIX_ERROR("Invalid user cabinet index: %d", entry.index);
+    for (const auto& entry : archive.amps)
+        if (entry.index < 0 || entry.index >= ampModelSlotCount)
+            return VELORIX_ERROR("Invalid amp model index: %d", entry.index);
+    return Result::success();
+}
+
 Result readZip(juce::ZipFile& zip, Archive& archive)
 {
     if (zip.getNumEntries() == 0)
@@ -238,7 +254,7 @@ Result readZip(juce::ZipFile& zip, Archive& archive)
         if (!result.ok)
             return result;
     }
-    return Result::success();
+    return checkEntrySlots(archive);
 }
 
 // Unit names are 8-bit text; each byte becomes the character of that code.

@@ -1,5 +1,6 @@
 #include "Logging.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
@@ -72,15 +73,32 @@ void log(int level, const char* format, ...)
     emit(line);
 }
 
+namespace
+{
+// The last failure made on this thread: its format and its filled-in text.
+thread_local const char* lastErrorFormat = nullptr;
+thread_local std::string lastError;
+} // namespace
+
 Result makeError(const char* sourceFile, int sourceLine, const char* format, ...)
 {
     char line[logLineCapacity];
     int used = std::snprintf(line, sizeof(line), "Error at %s:%d: ", sourceBaseName(sourceFile), sourceLine);
+    const int textStart = used;
     va_list args;
     va_start(args, format);
     appendFormatted(line, used, format, args);
     va_end(args);
+    lastErrorFormat = format;
+    lastError.assign(line + std::min(textStart, used));
     emit(line);
     return Result::failure(format);
+}
+
+std::string describe(const Result& result)
+{
+    if (result.ok || result.message == nullptr)
+        return {};
+    return result.message == lastErrorFormat ? lastError : std::string(result.message);
 }
 } // namespace Velorix

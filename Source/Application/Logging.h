@@ -2,6 +2,8 @@
 
 #include "Result.h"
 
+#include <string>
+
 // printf-style checking of a function's format and arguments. MinGW's own
 // "printf" checks Microsoft's formats; the program uses MinGW's C99 printf
 // (__USE_MINGW_ANSI_STDIO), which takes the GNU ones such as %zu.
@@ -38,6 +40,10 @@ void log(int level, const char* format, ...) VELORIX_PRINTF_FORMAT(2, 3);
 // sink and returns a failed Result whose message is `format` itself.
 Result makeError(const char* sourceFile, int sourceLine, const char* format, ...)
     VELORIX_PRINTF_FORMAT(3, 4);
+
+// A failure's text for the user: the format filled in with its values when
+// the failure is the last one this thread made, else the fixed text.
+std::string describe(const Result& result);
 
 // The base name of a source path: what follows the last '/' or '\'.
 const char* sourceBaseName(const char* path);

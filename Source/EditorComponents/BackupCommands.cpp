@@ -132,9 +132,9 @@ void BackupCommands::startRestore()
 void BackupCommands::restoreFrom(const juce::File& file)
 {
     auto choice = std::make_shared<Choice>();
-    if (!readArchiveFile(file, choice->archive).ok)
+    if (const auto read = readArchiveFile(file, choice->archive); !read.ok)
     {
-        host.showError("Failed to load backup");
+        host.showError(FileSteps::refusedText("Failed to load backup", file, read));
         return;
     }
     chooseOptions(choice, restoreChoices(choice->archive, choice->options), "Restore Options",
@@ -250,8 +250,8 @@ void BackupCommands::startFirmwareUpdate(bool fromFile)
                        [this](const juce::File& file)
                        {
                            auto choice = std::make_shared<Choice>();
-                           if (!readArchiveFile(file, choice->archive).ok)
-                               host.showError("Failed to load firmware archive");
+                           if (const auto read = readArchiveFile(file, choice->archive); !read.ok)
+                               host.showError(FileSteps::refusedText("Failed to load firmware archive", file, read));
                            else
                                updateWith(choice);
                        });

@@ -1,6 +1,7 @@
 #include "FileSteps.h"
 
 #include "AppSettings.h"
+#include "Logging.h"
 
 namespace Velorix
 {
@@ -187,5 +188,9 @@ juce::File FileSteps::withExtensionOnce(const juce::File& chosen, const juce::St
     if (!name.endsWithIgnoreCase(extension))
         name += extension;
     return chosen.getSiblingFile(name);
+}
+juce::String FileSteps::refusedText(const juce::String& text, const juce::File& file, const Result& refusal)
+{
+    return text + ":\n" + file.getFileName() + ": " + juce::String(describe(refusal));
 }
 } // namespace Velorix

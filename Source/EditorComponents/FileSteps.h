@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Result.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -53,6 +55,9 @@ public:
     // in the extension once, whether it was typed or not; any other pattern
     // leaves the file as chosen.
     static juce::File withExtensionOnce(const juce::File& chosen, const juce::String& pattern);
+    // "Failed to load backup:" with the file's name and why it was refused
+    // on the next line.
+    static juce::String refusedText(const juce::String& text, const juce::File& file, const Result& refusal);
 
     static constexpr const char* consentTitle = "Please Read";
     static constexpr const char* consentToggleText = "I agree. (Don't show this again.)";

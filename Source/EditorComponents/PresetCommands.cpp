@@ -147,10 +147,11 @@ void PresetCommands::importFrom(const juce::File& file, int index)
     VelorixData::Preset preset;
     juce::FileInputStream stream(file);
     InStreamWrapper in(stream);
-    if (!stream.openedOk() || !readPresetFile(in, preset).ok)
+    const auto read = stream.openedOk() ? readPresetFile(in, preset) : VELORIX_ERROR("The file cannot be opened");
+    if (!read.ok)
     {
         log(Error, "Cannot read the preset file %s", file.getFullPathName().toRawUTF8());
-        host.showError("Failed to import preset");
+        host.showError(FileSteps::refusedText("Failed to import preset", file, read));
         return;
     }
     if (!service.setPreset(index, preset, {}).ok)

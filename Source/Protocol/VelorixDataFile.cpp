@@ -242,6 +242,15 @@ Result writeSegment(IOutputStream& out, size_t number, const std::vector<uint8_t
     return result;
 }
 
+// A parameter block holds a fixed number of entries: a file listing more
+// could never be written to the unit, so it is refused whole when read.
+Result checkParameterCount(const ParameterSet& params, size_t slots)
+{
+    if (params.size() > slots)
+        return VELORIX_ERROR("Too many parameters: %zu, the unit holds %zu", params.size(), slots);
+    return Result::success();
+}
+
 Result checkSize(const std::vector<uint8_t>& segment, size_t required)
 {
     if (segment.size() < required)
@@ -342,13 +351,23 @@ Result readPresetFile(IInputStream& in, VelorixData::Preset& preset, int32_t* in
         cabinet->name = DataPacking::unpackCabinetNameBlock(file.segments[3].data(), file.segments[3].size());
     }
 
+    const auto& params = file.segments[0];
+    ParameterSet read;
+    DataPacking::unpackParameters(params.data(), params.size(), read);
+    // As the file lists them, then as brought to the current layout.
+    result = checkParameterCount(read, DataPacking::presetParameterSlots);
+    if (result.ok)
+    {
+        upgradePresetParameters(read);
+        result = checkParameterCount(read, DataPacking::presetParameterSlots);
+    }
+    if (!result.ok)
+        return result;
     if (index != nullptr)
         *index = file.index;
-    const auto& params = file.segments[0];
-    DataPacking::unpackParameters(params.data(), params.size(), preset.params);
+    preset.params = std::move(read);
     preset.name = DataPacking::unpackPresetNameBlock(file.segments[1].data(), file.segments[1].size());
     preset.cabinet = std::move(cabinet);
-    upgradePresetParameters(preset.params);
     return result;
 }
 
@@ -412,8 +431,13 @@ Result readGlobalsFile(IInputStream& in, ParameterSet& globals)
         result = file.segments.empty()                ? VELORIX_ERROR("Too few segments in globals file")
                  : file.type != DataFileType::Globals ? VELORIX_ERROR("Not a globals file")
                                                       : result;
+    if (!result.ok)
+        return result;
+    ParameterSet read;
+    DataPacking::unpackParameters(file.segments[0].data(), file.segments[0].size(), read);
+    result = checkParameterCount(read, DataPacking::globalParameterSlots);
     if (result.ok)
-        DataPacking::unpackParameters(file.segments[0].data(), file.segments[0].size(), globals);
+        globals = std::move(read);
     return result;
 }
 

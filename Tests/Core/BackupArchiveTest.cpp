@@ -265,6 +265,9 @@ TEST(BackupArchive, BadArchivesFailWithTheirMessage)
         {makeZip({{"Quorra_Velorix_0.pre", presetFile(1, 0)}, {"Quorra_Velorix_1.pre", corrupt}}),
          "Reached end of file inside segment"},
         {makeZip({{"Quorra_Velorix_0.cab", presetFile(1, 0)}}), "Not a cabinet file"},
+        // A slot the unit lacks refuses the whole archive, not only its entry.
+        {makeZip({{"Quorra_Velorix_0.pre", presetFile(1, 0)}, {"Quorra_Velorix_128.pre", presetFile(2, 128)}}),
+         "Invalid preset index: %d"},
     };
     for (const auto& [zip, message] : cases)
     {

@@ -3,6 +3,7 @@
 #include "BsdChecksum.h"
 #include "DataPacking.h"
 #include "DataStreams.h"
+#include "Logging.h"
 #include "PresetUpgrade.h"
 
 #include <gtest/gtest.h>
@@ -306,7 +307,7 @@ TEST(VelorixDataFile, SampleWordThatIsNotAFiniteFloatRefusesTheFile)
     EXPECT_EQ(read, cabinet);
 }
 
-TEST(VelorixDataFile, WritersRefuseSetsTooLargeForTheirBlockAndWriteNothing)
+TEST(VelorixDataFile, SetsTooLargeForTheirBlockAreNeitherWrittenNorRead)
 {
     ParameterSet big;
     for (uint32_t slot = 0; slot < 513; ++slot)
@@ -323,6 +324,32 @@ TEST(VelorixDataFile, WritersRefuseSetsTooLargeForTheirBlockAndWriteNothing)
     EXPECT_EQ(messageOf(result), "Too many params");
     EXPECT_EQ(writtenText([&](IOutputStream& out) { return writeAmpFile(amp, out, 0); }, &result), "");
     EXPECT_EQ(messageOf(result), "Too many params");
+
+    // Readers refuse such files whole, saying how many they list.
+    const auto oversize = [](DataFileType type, size_t count)
+    {
+        DataFile file{type, 0, {}};
+        file.segments.emplace_back(count * 8);
+        for (size_t i = 0; i < count; ++i)
+            DataPacking::writeWord(file.segments[0].data() + i * 8, uint32_t(i));
+        file.segments.emplace_back(DataPacking::presetNameBlockSize);
+        return writtenText([&](IOutputStream& out) { return writeDataFile(file, out); });
+    };
+    {
+        TextSource source(oversize(DataFileType::Preset, 600));
+        VelorixData::Preset read;
+        read.name = "untouched";
+        result = readPresetFile(source.get(), read);
+        EXPECT_EQ(describe(result), "Too many parameters: 600, the unit holds 512");
+        EXPECT_EQ(read.name, "untouched");
+    }
+    {
+        TextSource source(oversize(DataFileType::Globals, 129));
+        ParameterSet read{{1, 2.0f}};
+        result = readGlobalsFile(source.get(), read);
+        EXPECT_EQ(describe(result), "Too many parameters: 129, the unit holds 128");
+        EXPECT_EQ(read, (ParameterSet{{1, 2.0f}}));
+    }
 
     // Exactly 512 fill the preset block and come back whole.
     preset.params = ParameterSet(big.begin(), big.find(512));

@@ -412,7 +412,10 @@ TEST_F(BackupCommandsOnUnit, UnreadableFilesEndTheirCommandBeforeTheUnit)
     rig.link.unit->clearHostMessages();
     commands.startRestore();
     commands.startFirmwareUpdate(true);
-    EXPECT_EQ(host.getErrors(), juce::StringArray({"Failed to load backup", "Failed to load firmware archive"}));
+    const auto errors = host.getErrors();
+    ASSERT_EQ(errors.size(), 2);
+    EXPECT_TRUE(errors[0].startsWith("Failed to load backup:\nbad.vbu: ")) << errors[0];
+    EXPECT_TRUE(errors[1].startsWith("Failed to load firmware archive:\nbad.vbu: ")) << errors[1];
     EXPECT_FALSE(rig.service.isBusy());
     EXPECT_EQ(rig.link.unit->hostMessages().size(), 0u);
 }

@@ -1,5 +1,6 @@
 #include "AppSettings.h"
 #include "BlockLayouts.h"
+#include "DataPacking.h"
 #include "FileSteps.h"
 #include "IOUtils.h"
 #include "PresetCommands.h"
@@ -241,17 +242,43 @@ TEST_F(PresetCommandsTest, ExportThenImportCopiesAPresetIntoAnotherSlot)
     EXPECT_TRUE(host.getErrors().isEmpty());
 }
 
+namespace
+{
+// A preset file whose parameter block lists `count` parameters.
+void writePresetWithParameters(const juce::File& target, int count)
+{
+    DataFile file{DataFileType::Preset, 0, {}};
+    file.segments.emplace_back(size_t(count) * 8);
+    for (int i = 0; i < count; ++i)
+        DataPacking::writeWord(file.segments[0].data() + i * 8, uint32_t(1000 + i));
+    file.segments.emplace_back(DataPacking::presetNameBlockSize);
+    DataPacking::packPresetNameBlock("Too Big", file.segments[1].data());
+    juce::MemoryOutputStream bytes;
+    OutStreamWrapper out(bytes);
+    ASSERT_TRUE(writeDataFile(file, out).ok);
+    ASSERT_TRUE(target.replaceWithData(bytes.getData(), bytes.getDataSize()));
+}
+} // namespace
+
 TEST_F(PresetCommandsTest, ABadPresetFileReachesNothingOnTheUnit)
 {
     settings->setValue("didUserConsentToImport", true);
     const auto bad = folder.getChildFile("bad.pre");
     ASSERT_TRUE(bad.replaceWithText("not a preset\n"));
+    const auto oversize = folder.getChildFile("oversize.pre");
+    writePresetWithParameters(oversize, 600);
     const auto before = rig.link.unit->preset(9);
     rig.link.unit->clearHostMessages();
-    files.chooserAnswer = bad;
-    commands.importPreset(9);
-    ASSERT_TRUE(rig.waitIdle());
-    EXPECT_EQ(host.getErrors(), juce::StringArray("Failed to import preset"));
+    for (const auto& file : {bad, oversize})
+    {
+        files.chooserAnswer = file;
+        commands.importPreset(9);
+        ASSERT_TRUE(rig.waitIdle());
+    }
+    ASSERT_EQ(host.getErrors().size(), 2);
+    EXPECT_TRUE(host.getErrors()[0].startsWith("Failed to import preset:\nbad.pre: ")) << host.getErrors()[0];
+    EXPECT_EQ(host.getErrors()[1],
+              "Failed to import preset:\noversize.pre: Too many parameters: 600, the unit holds 512");
     EXPECT_EQ(rig.link.unit->preset(9), before);
     EXPECT_EQ(rig.writesOf(DataBlockType::PresetData) + rig.writesOf(DataBlockType::PresetName), 0);
     EXPECT_EQ(settings->getValue("lastDirectory"), folder.getFullPathName()) << "the folder is still remembered";
@@ -259,7 +286,7 @@ TEST_F(PresetCommandsTest, ABadPresetFileReachesNothingOnTheUnit)
     // Cancelling the chooser ends quietly.
     files.chooserAnswer.reset();
     commands.importPreset(9);
-    EXPECT_EQ(host.getErrors().size(), 1);
+    EXPECT_EQ(host.getErrors().size(), 2);
 }
 
 TEST_F(PresetCommandsTest, AnExportThatCannotReplaceTheFileSaysSo)

@@ -1,5 +1,6 @@
 #include "FileCommands.h"
 
+#include "Logging.h"
 #include "BackupArchive.h"
 #include "CliApplication.h"
 #include "IOUtils.h"
@@ -23,7 +24,7 @@ namespace
 constexpr int exitSuccess = CliApplication::exitSuccess;
 constexpr int exitFailure = CliApplication::exitFailure;
 
-int fail(std::ostream& err, const std::string& path, const char* message)
+int fail(std::ostream& err, const std::string& path, const std::string& message)
 {
     err << path << ": " << message << "\n";
     return exitFailure;
@@ -72,7 +73,7 @@ int inspectPreset(const std::string& path, bool json, std::ostream& out, std::os
     int32_t index = 0;
     const auto result = readFileWith(path, [&](IInputStream& in) { return readPresetFile(in, preset, &index); });
     if (!result.ok)
-        return fail(err, path, result.message);
+        return fail(err, path, describe(result));
     if (json)
     {
         out << "{\"kind\":\"preset\",\"index\":" << index << ",\"name\":" << jsonByteString(preset.name)
@@ -97,7 +98,7 @@ int inspectCabinet(const std::string& path, bool json, std::ostream& out, std::o
     int32_t index = 0;
     const auto result = readFileWith(path, [&](IInputStream& in) { return readCabinetFile(in, cabinet, &index); });
     if (!result.ok)
-        return fail(err, path, result.message);
+        return fail(err, path, describe(result));
     if (json)
     {
         out << "{\"kind\":\"cabinet\",\"index\":" << index << ",\"name\":" << jsonByteString(cabinet.name)
@@ -117,7 +118,7 @@ int inspectGlobals(const std::string& path, bool json, std::ostream& out, std::o
     ParameterSet globals;
     const auto result = readFileWith(path, [&](IInputStream& in) { return readGlobalsFile(in, globals); });
     if (!result.ok)
-        return fail(err, path, result.message);
+        return fail(err, path, describe(result));
     if (json)
         out << "{\"kind\":\"globals\",\"params\":" << jsonParams(globals) << "}\n";
     else
@@ -131,7 +132,7 @@ int inspectAmp(const std::string& path, bool json, std::ostream& out, std::ostre
     int32_t index = 0;
     const auto result = readFileWith(path, [&](IInputStream& in) { return readAmpFile(in, amp, &index); });
     if (!result.ok)
-        return fail(err, path, result.message);
+        return fail(err, path, describe(result));
     if (json)
     {
         out << "{\"kind\":\"amp\",\"index\":" << index << ",\"ampId\":" << amp.info.ampId
@@ -201,7 +202,7 @@ int inspectArchive(const std::string& path, bool json, std::ostream& out, std::o
     VelorixData::Archive archive;
     const auto result = readArchiveFile(juce::File::getCurrentWorkingDirectory().getChildFile(path), archive);
     if (!result.ok)
-        return fail(err, path, result.message);
+        return fail(err, path, describe(result));
     if (json)
         writeArchiveJson(archive, out);
     else
@@ -248,7 +249,7 @@ int runImportImpulse(const CliArguments& arguments, std::ostream& out, std::ostr
         arguments.has("name") ? *arguments.value("name") : inputFile.getFileNameWithoutExtension().toStdString();
     const auto result = importCabinetImpulse(inputFile.getFullPathName().toStdString(), cabinet.samples);
     if (!result.ok)
-        return fail(err, input, result.message);
+        return fail(err, input, describe(result));
     if (!writeFileSafely(output, [&](IOutputStream& stream) { return writeCabinetFile(cabinet, stream, slot); }).ok)
         return fail(err, output, "Cannot write the cabinet file");
     out << "Wrote " << output << ": user cabinet " << slot << ", "

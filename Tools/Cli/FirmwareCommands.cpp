@@ -1,5 +1,6 @@
 #include "FirmwareCommands.h"
 
+#include "Logging.h"
 #include "BackupArchive.h"
 #include "CliApplication.h"
 #include "DeviceCommands.h"
@@ -140,7 +141,7 @@ int runUpdateFirmware(const CliArguments& arguments, std::ostream& out, std::ost
     if (!result.ok)
         return commandFailed(
             err, (arguments.positionals.empty() ? std::string("built-in archive") : arguments.positionals[0]) + ": " +
-                     result.message);
+                     describe(result));
 
     showWarningsAndErrorsOnly();
     DeviceSessionLease lease(arguments.value("virtual").value_or(""));

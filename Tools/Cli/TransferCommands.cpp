@@ -1,5 +1,6 @@
 #include "TransferCommands.h"
 
+#include "Logging.h"
 #include "BackupArchive.h"
 #include "CliApplication.h"
 #include "DeviceCommands.h"
@@ -139,7 +140,7 @@ int runRestore(const CliArguments& arguments, std::ostream& out, std::ostream& e
     VelorixData::Archive archive;
     const auto read = readArchiveFile(fileAt(path), archive);
     if (!read.ok)
-        return fileFailed(err, path, read.message);
+        return fileFailed(err, path, describe(read));
     const auto options = chosenParts(arguments);
     const auto contents = contentsText(archive, options);
     if (contents.empty())
@@ -242,7 +243,7 @@ int runImportPreset(const CliArguments& arguments, std::ostream& out, std::ostre
     VelorixData::Preset preset;
     const auto read = readFileWith(path, [&](IInputStream& in) { return readPresetFile(in, preset, nullptr); });
     if (!read.ok)
-        return fileFailed(err, path, read.message);
+        return fileFailed(err, path, describe(read));
     // Mirrored first, so that a preset written into the current slot is
     // loaded afresh as the editor does it.
     return withUnit(arguments, err, true,
@@ -266,7 +267,7 @@ int runImportCabinet(const CliArguments& arguments, std::ostream& out, std::ostr
     VelorixData::Cabinet cabinet;
     const auto read = readCabinetSource(path, cabinet);
     if (!read.ok)
-        return fileFailed(err, path, read.message);
+        return fileFailed(err, path, describe(read));
     return withUnit(arguments, err, false,
                     [&](DeviceSession& session)
                     {
