@@ -4,6 +4,7 @@
 #include "AppSettings.h"
 #include "ImagePackResource.h"
 #include "ImageRegistry.h"
+#include "LogFileSink.h"
 #include "Logging.h"
 #include "StartupPhases.h"
 #include "UpdateChecker.h"
@@ -19,10 +20,6 @@ constexpr int logTrimBytes = 131072;
 constexpr int imageCacheTimeoutMs = 30000;
 } // namespace
 
-void VelorixApplication::logSink(void*, const char* text)
-{
-    juce::Logger::writeToLog(juce::String::fromUTF8(text));
-}
 
 std::string VelorixApplication::instanceSocketPath()
 {
@@ -71,10 +68,8 @@ void VelorixApplication::initialise(const juce::String&)
     lookAndFeel = std::make_unique<VelorixLookAndFeel>();
     juce::LookAndFeel::setDefaultLookAndFeel(lookAndFeel.get());
 
-    fileLogger.reset(juce::FileLogger::createDefaultAppLogger("Velorix", "Velorix Log.txt", "Begin Session",
-                                                              logTrimBytes));
-    juce::Logger::setCurrentLogger(fileLogger.get());
-    setLogSink(&VelorixApplication::logSink, nullptr);
+    LogFileSink::instance().attach(std::unique_ptr<juce::FileLogger>(
+        juce::FileLogger::createDefaultAppLogger("Velorix", "Velorix Log.txt", "Begin Session", logTrimBytes)));
 
     settings = AppSettings::open();
     StartupPhases::mark("log and settings");
@@ -127,7 +122,8 @@ void VelorixApplication::shutdown()
         AppSettings::saveNow(*settings);
     settings.reset();
     juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
-    juce::Logger::setCurrentLogger(nullptr);
+    // The update check may still be waiting for its reply and log later.
+    LogFileSink::instance().detach();
     releaseImagePack();
     instanceLock.reset();
 }

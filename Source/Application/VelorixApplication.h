@@ -49,7 +49,6 @@ private:
     void timerCallback() override;
     void handleAsyncUpdate() override;
     void startUpdateCheck();
-    static void logSink(void* context, const char* text);
     static std::string instanceSocketPath();
     // Takes this user's one-instance lock beside the instance socket; false
     // when this user's editor runs already. Without a lock file to take,
@@ -60,7 +59,6 @@ private:
     bool initialised = false;
 
     std::unique_ptr<VelorixLookAndFeel> lookAndFeel;
-    std::unique_ptr<juce::FileLogger> fileLogger;
     std::unique_ptr<juce::PropertiesFile> settings;
     std::unique_ptr<StandaloneFilterWindow> window;
     std::unique_ptr<WineRepaintTimer> wineRepaint;
