@@ -57,7 +57,7 @@ void giveCaptionWithoutArtwork(SimpleImageButton& button, int offImage, const ch
 } // namespace
 
 MainComponent::MainComponent(VelorixEditorService& editorService, juce::PropertiesFile* settings)
-    : service(editorService), model(editorService), closeButton(getImage(ImageId::closeOff), getImage(ImageId::closeOn)),
+    : service(editorService), model(editorService), busyQuit(editorService, settings), closeButton(getImage(ImageId::closeOff), getImage(ImageId::closeOn)),
       minimiseButton(getImage(ImageId::minimiseOff), getImage(ImageId::minimiseOn)),
       maximiseButton(getImage(ImageId::maximiseOff), getImage(ImageId::maximiseOn)),
       fileButton(getImage(ImageId::fileOff), getImage(ImageId::fileOn))
@@ -253,6 +253,17 @@ void MainComponent::resized()
 void MainComponent::askDiscardChanges(std::function<void()> discard)
 {
     editPage->askDiscardChanges(std::move(discard));
+}
+
+void MainComponent::requestQuit(std::function<void()> quit)
+{
+    juce::Component::SafePointer<MainComponent> window(this);
+    busyQuit.request(
+        [window, quit = std::move(quit)]
+        {
+            if (window != nullptr)
+                window->askDiscardChanges(quit);
+        });
 }
 
 juce::PopupMenu MainComponent::mainMenuItems() const

@@ -3,6 +3,7 @@
 #include "BackupComponent.h"
 #include "CCAssignComponent.h"
 #include "CabinetsComponent.h"
+#include "BusyQuit.h"
 #include "DragBar.h"
 #include "EditComponent.h"
 #include "FocusRing.h"
@@ -68,6 +69,9 @@ public:
     // Runs `discard` once unsaved edits of the current preset may be
     // dropped: at once when there are none, else when the user agrees.
     void askDiscardChanges(std::function<void()> discard);
+    // Runs `quit` once the editor may end: asks first while a long
+    // operation runs and waits for it, then about unsaved edits.
+    void requestQuit(std::function<void()> quit);
     // Runs a File-menu choice.
     void runMenuItem(int id);
 
@@ -111,6 +115,7 @@ private:
     OverlayComponent overlay;
     StatusBar statusBar;
     StatusHost statusHost{model, statusBar, overlay};
+    BusyQuit busyQuit;
     std::vector<PageEntry> pages;
     int currentPage = 0;
     // The detail the other pages' backdrops were last decoded at ahead of use.

@@ -67,7 +67,7 @@ void StandaloneFilterWindow::placeInitially()
 
 void StandaloneFilterWindow::closeRequested()
 {
-    content->askDiscardChanges([] { juce::JUCEApplicationBase::quit(); });
+    content->requestQuit([] { juce::JUCEApplicationBase::quit(); });
 }
 
 void StandaloneFilterWindow::bringToFront()

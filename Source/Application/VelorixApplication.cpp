@@ -4,6 +4,7 @@
 #include "AppSettings.h"
 #include "ImagePackResource.h"
 #include "ImageRegistry.h"
+#include "BusyQuit.h"
 #include "LogFileSink.h"
 #include "Logging.h"
 #include "StartupPhases.h"
@@ -84,6 +85,7 @@ void VelorixApplication::initialise(const juce::String&)
     StartupPhases::mark("window and shown page");
     window->setVisible(true);
     StartupPhases::mark("window mapped");
+    tellOfInterruptedOperation();
     wineRepaint = WineRepaintTimer::startIfNeeded();
 
     attachment = std::make_unique<DeviceAttachment>(*editorService, DeviceConnection::Settings{},
@@ -128,6 +130,15 @@ void VelorixApplication::shutdown()
     instanceLock.reset();
 }
 
+void VelorixApplication::tellOfInterruptedOperation()
+{
+    const auto notice = BusyQuit::takeInterruptedNotice(settings.get());
+    if (notice.isEmpty())
+        return;
+    log(Warning, "%s", notice.replace("\n", " ").toRawUTF8());
+    juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::WarningIcon, "Last Session", notice, "OK");
+}
+
 void VelorixApplication::anotherInstanceStarted(const juce::String&)
 {
     if (window != nullptr)
@@ -141,7 +152,7 @@ void VelorixApplication::systemRequestedQuit()
         quit();
         return;
     }
-    window->getMainComponent().askDiscardChanges([] { quit(); });
+    window->getMainComponent().requestQuit([] { quit(); });
 }
 
 void VelorixApplication::timerCallback()

@@ -49,6 +49,8 @@ private:
     void timerCallback() override;
     void handleAsyncUpdate() override;
     void startUpdateCheck();
+    // The last session was quit during an operation: says what it left.
+    void tellOfInterruptedOperation();
     static std::string instanceSocketPath();
     // Takes this user's one-instance lock beside the instance socket; false
     // when this user's editor runs already. Without a lock file to take,

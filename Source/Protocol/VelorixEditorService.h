@@ -289,9 +289,14 @@ public:
     // Copies the archive; a successful restore queues a full refresh.
     Result beginRestore(const VelorixData::Archive& archive, RestoreOptions options, Progress progress,
                         Done onDone);
-    // The restore proper; run inside a task (worker thread).
+    // The restore proper; run inside a task (worker thread). When `task`
+    // is cancelled (a quit), it stops between two entries, before the
+    // closing stores: the unit's stored presets, cabinets and globals stay
+    // as they were.
     Result restoreArchive(const VelorixData::Archive& archive, const RestoreOptions& options,
-                          const Progress& progress);
+                          const Progress& progress, const Task* task = nullptr);
+    // Why a backup or restore stopped between two entries.
+    static constexpr const char* stoppedAtSafePoint = "Stopped at a safe point";
 
     // --- Firmware update ---
     // Why an archive made for the virtual unit is refused for any other.
@@ -459,14 +464,15 @@ private:
     Result storeCabinetChoice(const ParameterInfo& info, const ParameterValue& value);
 
     // Backup and restore steps (worker).
-    Result backup(const Progress& progress, const ArchiveCallback& completion);
+    Result backup(const Task& task, const Progress& progress, const ArchiveCallback& completion);
     Result backupPreset(int slot, IndexedPreset& entry);
     Result backupCabinet(int slot, IndexedCabinet& entry);
-    Result restore(const VelorixData::Archive& archive, const RestoreOptions& options, const Progress& progress);
+    Result restore(const Task& task, const VelorixData::Archive& archive, const RestoreOptions& options,
+                   const Progress& progress);
     Result restoreAmpModels(VelorixProtocol& link, const VelorixData::Archive& archive, const Progress& progress,
-                            int& done, int total);
+                            int& done, int total, const Task* task);
     Result restoreDeferred(VelorixProtocol& link, const VelorixData::Archive& archive, const RestoreOptions& options,
-                           const Progress& progress, int& done, int total);
+                           const Progress& progress, int& done, int total, const Task* task);
 
     // Firmware update steps (worker).
     Result updateFirmware(Task& task, const VelorixData::Archive& archive, const RestoreOptions& options,

@@ -8,6 +8,15 @@ namespace Velorix
 {
 namespace
 {
+// A cancelled task (the editor quitting) stops between two entries.
+bool stopRequested(const VelorixEditorService::Task* task, const char* what)
+{
+    if (task == nullptr || !task->isCancelled())
+        return false;
+    log(Warning, "VelorixEditorService: %s stopped at a safe point between two entries", what);
+    return true;
+}
+
 void report(const VelorixEditorService::Progress& progress, int done, int total)
 {
     if (progress && total > 0)
@@ -42,14 +51,14 @@ Result VelorixEditorService::beginBackup(Progress progress, ArchiveCallback comp
 {
     log(Debug, "VelorixEditorService: beginBackup()");
     return startTask(State::BackingUp,
-                     [this, progress = std::move(progress), completion = std::move(completion)](Task&)
-                     { return backup(progress, completion); },
+                     [this, progress = std::move(progress), completion = std::move(completion)](Task& task)
+                     { return backup(task, progress, completion); },
                      std::move(onDone));
 }
 
 // Reads every slot whatever its entry state; the first failed read ends the
 // backup and drops what was read.
-Result VelorixEditorService::backup(const Progress& progress, const ArchiveCallback& completion)
+Result VelorixEditorService::backup(const Task& task, const Progress& progress, const ArchiveCallback& completion)
 {
     log(Debug, "VelorixEditorService: Starting backup");
     const int total = presetCount + userCabinetCount + 1;
@@ -58,6 +67,8 @@ Result VelorixEditorService::backup(const Progress& progress, const ArchiveCallb
 
     for (int slot = 0; slot < presetCount; ++slot)
     {
+        if (stopRequested(&task, "backup"))
+            return fail("Could not get preset data", VELORIX_ERROR(stoppedAtSafePoint));
         archive.presets.push_back(IndexedPreset{slot, {}});
         log(Debug, "VelorixEditorService: Backing up preset %d", slot);
         auto result = backupPreset(slot, archive.presets.back());
@@ -68,6 +79,8 @@ Result VelorixEditorService::backup(const Progress& progress, const ArchiveCallb
 
     for (int slot = 0; slot < userCabinetCount; ++slot)
     {
+        if (stopRequested(&task, "backup"))
+            return fail("Could not get cabinet data", VELORIX_ERROR(stoppedAtSafePoint));
         archive.cabinets.push_back(IndexedCabinet{slot, {}});
         log(Debug, "VelorixEditorService: Backing up cabinet %d", slot);
         auto result = backupCabinet(slot, archive.cabinets.back());
@@ -135,14 +148,15 @@ Result VelorixEditorService::beginRestore(const VelorixData::Archive& archive, R
         return checked;
     return startTask(
         State::Restoring,
-        [this, archive, options, progress = std::move(progress)](Task&) { return restore(archive, options, progress); },
+        [this, archive, options, progress = std::move(progress)](Task& task)
+        { return restore(task, archive, options, progress); },
         std::move(onDone));
 }
 
-Result VelorixEditorService::restore(const VelorixData::Archive& archive, const RestoreOptions& options,
-                                     const Progress& progress)
+Result VelorixEditorService::restore(const Task& task, const VelorixData::Archive& archive,
+                                     const RestoreOptions& options, const Progress& progress)
 {
-    auto result = restoreArchive(archive, options, progress);
+    auto result = restoreArchive(archive, options, progress, &task);
     if (!result.ok)
         return fail("Could not complete restore", result);
     log(Debug, "VelorixEditorService: Restore complete");
@@ -153,7 +167,7 @@ Result VelorixEditorService::restore(const VelorixData::Archive& archive, const 
 }
 
 Result VelorixEditorService::restoreArchive(const VelorixData::Archive& archive, const RestoreOptions& options,
-                                            const Progress& progress)
+                                            const Progress& progress, const Task* task)
 {
     const int total = (options.ampModels ? int(archive.amps.size()) : 0) +
                       (options.presets ? int(archive.presets.size()) : 0) +
@@ -170,14 +184,14 @@ Result VelorixEditorService::restoreArchive(const VelorixData::Archive& archive,
 
     if (options.ampModels && !archive.amps.empty())
     {
-        result = restoreAmpModels(*link, archive, progress, done, total);
+        result = restoreAmpModels(*link, archive, progress, done, total, task);
         if (!result.ok)
             return result;
     }
 
     result = link->beginDeferredStores();
     if (result.ok)
-        result = restoreDeferred(*link, archive, options, progress, done, total);
+        result = restoreDeferred(*link, archive, options, progress, done, total, task);
     // Whatever happened, later writes must be stored as they come again.
     link->endDeferredStores();
     return result;
@@ -185,13 +199,16 @@ Result VelorixEditorService::restoreArchive(const VelorixData::Archive& archive,
 
 // Amp models are stored one block at a time: deferred stores are not on yet.
 Result VelorixEditorService::restoreAmpModels(VelorixProtocol& link, const VelorixData::Archive& archive,
-                                              const Progress& progress, int& done, int total)
+                                              const Progress& progress, int& done, int total,
+                                              const Task* task)
 {
     auto result = link.beginAmpModelRestore();
     if (!result.ok)
         return result;
     for (const auto& entry : archive.amps)
     {
+        if (stopRequested(task, "restore"))
+            return VELORIX_ERROR(stoppedAtSafePoint);
         log(Debug, "VelorixEditorService: Restoring amp %d", entry.index);
         const auto& model = entry.ampModel;
         result = link.writeAmpModelParams(entry.index, model.primary);
@@ -212,13 +229,15 @@ Result VelorixEditorService::restoreAmpModels(VelorixProtocol& link, const Velor
 // Names go to the unit exactly as the archive holds them.
 Result VelorixEditorService::restoreDeferred(VelorixProtocol& link, const VelorixData::Archive& archive,
                                              const RestoreOptions& options, const Progress& progress, int& done,
-                                             int total)
+                                             int total, const Task* task)
 {
     Result result;
     if (options.presets)
     {
         for (const auto& entry : archive.presets)
         {
+            if (stopRequested(task, "restore"))
+                return VELORIX_ERROR(stoppedAtSafePoint);
             log(Debug, "VelorixEditorService: Restoring preset %d", entry.index);
             const auto& preset = entry.preset;
             result = link.writePresetData(entry.index, preset);
@@ -238,6 +257,8 @@ Result VelorixEditorService::restoreDeferred(VelorixProtocol& link, const Velori
     {
         for (const auto& entry : archive.cabinets)
         {
+            if (stopRequested(task, "restore"))
+                return VELORIX_ERROR(stoppedAtSafePoint);
             log(Debug, "VelorixEditorService: Restoring cabinet %d", entry.index);
             result = link.writeUserCabinetData(entry.index, entry.cabinet.samples);
             if (result.ok)
@@ -248,6 +269,8 @@ Result VelorixEditorService::restoreDeferred(VelorixProtocol& link, const Velori
         }
     }
 
+    if (stopRequested(task, "restore"))
+        return VELORIX_ERROR(stoppedAtSafePoint);
     if (options.globals)
     {
         log(Debug, "VelorixEditorService: Restoring globals");

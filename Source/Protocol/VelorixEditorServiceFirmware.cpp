@@ -283,7 +283,7 @@ Result VelorixEditorService::updateFirmware(Task& task, const Archive& archive, 
         return result;
 
     log(Debug, "VelorixEditorService: Restoring assets");
-    result = restoreArchive(archive, options, phaseProgress(progress, phases - 1, phases));
+    result = restoreArchive(archive, options, phaseProgress(progress, phases - 1, phases), &task);
     if (!result.ok)
         return fail("Could not restore assets", result);
 
