@@ -257,12 +257,14 @@ void MainComponent::askDiscardChanges(std::function<void()> discard)
 
 void MainComponent::requestQuit(std::function<void()> quit)
 {
+    // Unsaved edits are asked about first, so that nothing is left to ask
+    // when a running operation ends and the editor quits.
     juce::Component::SafePointer<MainComponent> window(this);
-    busyQuit.request(
+    askDiscardChanges(
         [window, quit = std::move(quit)]
         {
             if (window != nullptr)
-                window->askDiscardChanges(quit);
+                window->busyQuit.request(quit);
         });
 }
 

@@ -69,8 +69,8 @@ public:
     // Runs `discard` once unsaved edits of the current preset may be
     // dropped: at once when there are none, else when the user agrees.
     void askDiscardChanges(std::function<void()> discard);
-    // Runs `quit` once the editor may end: asks first while a long
-    // operation runs and waits for it, then about unsaved edits.
+    // Runs `quit` once the editor may end: asks about unsaved edits, then,
+    // while a long operation runs, whether to wait for it.
     void requestQuit(std::function<void()> quit);
     // Runs a File-menu choice.
     void runMenuItem(int id);

@@ -4,7 +4,8 @@
 # Backups", which velorix-cli reads as whole (161 entries) and which holds
 # the preset renamed just before; the box at the end names it. Then a safety
 # backup that cannot be written (a file where its folder should be) stops
-# the restore with a question, and the restore goes on only when told to.
+# the restore with a question, and the restore goes on only when told to;
+# so does a safety backup whose read the unit refuses, and Go On restores.
 # The real editor runs on a private X server against a virtual unit through
 # the hidapi stand-in; every check reads the unit or the files.
 #   safety-backup-test.sh EDITOR STAND_IN CONTROL_TOOL CLI OUT
@@ -87,6 +88,23 @@ wait_for 60 name_is 0 "$factory_name" || fail "the restore did not go on: preset
 [ "$(cat "$safety")" = "in the way" ] || fail "the file in the folder's place was touched"
 wait_for 60 refreshed $(( refreshes + 1 )) || fail "the unit was not read again after the restore"
 wait_for 60 shows_ready || fail "the page did not come back to Ready after the restore"
+
+echo "-- a safety backup whose read the unit refuses asks, and Go On restores the unit"
+rm -f "$safety"
+rename_preset_0 "Third Change"
+refreshes="$(log_count 'Refreshing complete')"
+"$control" "$unit" refuse-read 40 >/dev/null || fail "the unit could not be made to refuse a read"
+start_restore "$out/factory.vbu"
+wait_for 60 has_window "Safety Backup Failed" || fail "no question after the refused read"
+open_window "Safety Backup Failed"
+import -window "$(window_named "Safety Backup Failed")" "$out/safety-read-refused.png" 2>/dev/null || true
+backups_are 0 || fail "a safety backup file was left after the refused read"
+name_is 0 "Third Change" || fail "preset 0 changed before the answer"
+xdotool key Return   # Go On
+wait_for 60 name_is 0 "$factory_name" || fail "Go On did not restore: preset 0 is '$(unit_preset_name 0)'"
+wait_for 60 refreshed $(( refreshes + 1 )) || fail "the unit was not read again after the restore"
+wait_for 60 shows_ready || fail "the page did not come back to Ready after the restore"
+grep -q "Failed to start restore" "$log" && fail "the restore was refused after Go On"
 
 close_editor
 echo "PASS"

@@ -108,7 +108,7 @@ int main(int argc, char** argv)
 {
     if (argc < 3)
     {
-        std::fprintf(stderr, "usage: %s FOLDER plug|unplug|bootloader|normal|state|preset N|select N|knob ID VALUE|param ID [PRESET]|global ID VALUE|cabinet N|current|help\n", argv[0]);
+        std::fprintf(stderr, "usage: %s FOLDER plug|unplug|bootloader|normal|state|preset N|select N|knob ID VALUE|refuse-read N|latency US|param ID [PRESET]|global ID VALUE|cabinet N|current|help\n", argv[0]);
         return 2;
     }
     std::string line = argv[2];

@@ -1,5 +1,6 @@
 #include "VirtualUnitHost.h"
 
+#include "MessageType.h"
 #include "ParameterCatalogue.h"
 #include "VirtualUnitFactory.h"
 
@@ -114,6 +115,10 @@ std::string VirtualUnitHost::command(const std::string& line)
         return selectPreset(words);
     else if (verb == "knob")
         return turnKnob(words);
+    else if (verb == "refuse-read")
+        return refuseRead(words);
+    else if (verb == "latency")
+        return setLatency(words);
     else if (verb == "param")
         return parameterValue(words);
     else if (verb == "global")
@@ -122,7 +127,7 @@ std::string VirtualUnitHost::command(const std::string& line)
         return cabinet(words);
     else if (verb == "help")
         return "ok commands: plug, unplug, bootloader, normal, state, preset <n>, select <n>, knob <id> <value>, "
-               "param <id> [<preset>], global <id> <value>, cabinet <n>|current";
+               "refuse-read <n>, latency <us>, param <id> [<preset>], global <id> <value>, cabinet <n>|current";
     else if (verb != "state")
         return "error: unknown command '" + verb + "'";
     return "ok " + describe();
@@ -206,6 +211,24 @@ std::string VirtualUnitHost::selectPreset(std::istream& words)
         return "error: select 0 to " + std::to_string(presetCount - 1);
     unit->setCurrentProgram(index);
     return "ok " + presetName(index);
+}
+
+std::string VirtualUnitHost::refuseRead(std::istream& words)
+{
+    int n = 0;
+    if (!(words >> n) || n < 1)
+        return "error: refuse-read <n>, 1 for the next read";
+    unit->nackNth(READ_REQUEST, n);
+    return "ok the read " + std::to_string(n) + " from now is refused";
+}
+
+std::string VirtualUnitHost::setLatency(std::istream& words)
+{
+    int microseconds = -1;
+    if (!(words >> microseconds) || microseconds < 0)
+        return "error: latency <microseconds>";
+    unit->setLatencyUs(microseconds);
+    return "ok latency " + std::to_string(microseconds) + " us";
 }
 
 std::string VirtualUnitHost::turnKnob(std::istream& words)

@@ -49,6 +49,11 @@ private:
     // "knob ID VALUE": a knob on the unit; the working copy's parameter takes
     // the unit value and the host is sent a notification.
     std::string turnKnob(std::istream& words);
+    // "refuse-read N": the unit refuses the N-th read the host asks for from
+    // now on (1: the next one), as a unit that cannot serve a block does.
+    std::string refuseRead(std::istream& words);
+    // "latency US": each reply takes that long, as over a slow USB link.
+    std::string setLatency(std::istream& words);
 
     const std::string stateFolder;
     VirtualHidBackend bus;
