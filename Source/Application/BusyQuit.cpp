@@ -53,8 +53,9 @@ juce::String BusyQuit::questionFor(const juce::String& operation)
         if (operation == known.name)
             halfDone = known.halfDone;
     auto article = operation.startsWithIgnoreCase("a") ? "An " : "A ";
-    return article + operation + " is running. Quit when it has finished?\n\nQuit Now stops it at the next safe "
-                                 "point between two entries (" +
+    return article + operation +
+           " is running. Quit when it has finished?\n\nQuit Now stops it at the next safe "
+           "point between two entries (" +
            juce::String(halfDone) + ").";
 }
 
@@ -126,13 +127,12 @@ void BusyQuit::askWithAlertWindow(const juce::String& boxTitle, const juce::Stri
                              .withButton("Quit When Finished")
                              .withButton("Quit Now")
                              .withButton("Cancel");
-    juce::AlertWindow::showAsync(options,
-                                 [answer = std::move(answer)](int button)
-                                 {
-                                     // Buttons count from 1; 0 is the escape key.
-                                     answer(button == 1   ? Answer::whenFinished
-                                            : button == 2 ? Answer::now
-                                                          : Answer::cancel);
-                                 });
+    juce::AlertWindow::showAsync(
+        options,
+        [answer = std::move(answer)](int button)
+        {
+            // Buttons count from 1; 0 is the escape key.
+            answer(button == 1 ? Answer::whenFinished : button == 2 ? Answer::now : Answer::cancel);
+        });
 }
 } // namespace Velorix

@@ -185,6 +185,7 @@ void DeviceSession::startWatching()
 {
     removalWatch.removed = false;
     errorsBefore = editorService.getErrorCount();
+    stateBefore = editorService.getState();
 }
 
 void DeviceSession::RemovalWatch::stateChanged(State state)
@@ -206,7 +207,9 @@ Result DeviceSession::outcome(bool unitReadAfter)
                     stateName(state) + ")";
         return Result::failure(lastError.c_str());
     }
-    if (state != State::Ready)
+    // A unit that awaits a firmware update rests there after a backup.
+    const bool resting = state == State::Ready || (state == State::UpdateRequired && stateBefore == state);
+    if (!resting)
     {
         lastError = std::string("The unit did not come back ready (state: ") + stateName(state) + ")";
         return Result::failure(lastError.c_str());

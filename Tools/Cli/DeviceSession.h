@@ -110,6 +110,7 @@ private:
 
     RemovalWatch removalWatch;
     uint64_t errorsBefore = 0;
+    State stateBefore = State::Disconnected;
     VelorixEditorService editorService;
     std::shared_ptr<VirtualUnit> virtualUnit;
     std::unique_ptr<VirtualHidBackend> virtualBackend;
