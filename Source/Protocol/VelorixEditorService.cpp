@@ -362,7 +362,7 @@ bool VelorixEditorService::canBackUp() const
 {
     std::lock_guard<std::mutex> lock(dataLock);
     return running && protocol != nullptr &&
-           (state == State::Ready || state == State::UpdateRequired || (state == State::Error && linkLost));
+           (state == State::Ready || state == State::UpdateRequired || state == State::Error);
 }
 
 bool VelorixEditorService::isCurrentPresetModified() const
@@ -404,12 +404,16 @@ Result VelorixEditorService::startTask(State newState, Work work, Done onDone)
         if (protocol == nullptr)
             return VELORIX_ERROR("Cannot start task while not connected");
         // A backup only reads, so it may also run on a unit that waits for a
-        // firmware update; a lost link is brought back by the task itself.
-        const bool relinkFirst = state == State::Error && linkLost;
-        const bool backupBeforeUpdate = state == State::UpdateRequired && newState == State::BackingUp;
+        // firmware update or one left in Error (by a failed update, say),
+        // which it leaves as it found it; a lost link is brought back by the
+        // task itself.
+        const bool backup = newState == State::BackingUp;
+        const bool backupBeforeUpdate = backup && state == State::UpdateRequired;
+        const bool backupInError = backup && state == State::Error && !linkLost;
+        const bool relinkFirst = state == State::Error && (linkLost || backupInError);
         if (state != State::Ready && !relinkFirst && !backupBeforeUpdate)
             return VELORIX_ERROR("Cannot start task while busy");
-        restingState = backupBeforeUpdate ? State::UpdateRequired : State::Ready;
+        restingState = backupBeforeUpdate ? State::UpdateRequired : backupInError ? State::Error : State::Ready;
         enterStateLocked(newState);
         taskQueue->addTask(recovering(newState, relinkFirst, std::move(work)), std::move(onDone));
     }

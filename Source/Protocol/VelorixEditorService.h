@@ -198,7 +198,8 @@ public:
     // operation would first bring back).
     bool canStartTask() const;
     // Whether a backup could start now: as canStartTask(), and also on a
-    // unit in normal mode that waits for a firmware update.
+    // unit in normal mode that waits for a firmware update or was left in
+    // Error; the backup leaves the state as it found it.
     bool canBackUp() const;
     // Whether a firmware update could start now.
     bool canStartFirmwareUpdate() const;

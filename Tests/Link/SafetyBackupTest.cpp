@@ -114,6 +114,23 @@ TEST(SafetyBackupTest, AUnitThatFailsTheReadEndsItWithoutAFileAndTheRestoreCanGo
     EXPECT_EQ(rig.link.unit->userCabinet(2).name, "Room");
 }
 
+TEST(SafetyBackupTest, AUnitLeftInErrorIsBackedUpAndStaysInError)
+{
+    SafetyBackupRig rig;
+    ASSERT_TRUE(rig.attachAndRefresh());
+    // A report of a failed link the unit itself survived (as after a
+    // failed update): Error, with the unit attached and answering.
+    rig.service.linkStateChanged(LinkState::Failed);
+    ASSERT_EQ(rig.service.getState(), VelorixEditorService::State::Error);
+    EXPECT_FALSE(rig.service.canStartTask());
+    EXPECT_TRUE(rig.service.canBackUp());
+    ASSERT_TRUE(rig.run(SafetyBackup(rig.folder)));
+    EXPECT_TRUE(rig.outcome.ok) << rig.outcome.message;
+    EXPECT_TRUE(rig.written.existsAsFile());
+    EXPECT_EQ(rig.service.getState(), VelorixEditorService::State::Error);
+    EXPECT_TRUE(rig.service.canStartFirmwareUpdate());
+}
+
 TEST(SafetyBackupTest, AUnitThatAwaitsAFirmwareUpdateIsBackedUpAndStillAwaitsIt)
 {
     VirtualUnitConfig config;
