@@ -28,7 +28,7 @@ public:
     static constexpr int pollIntervalMs = 333;
 
     const juce::String getApplicationName() override { return "Velorix"; }
-    const juce::String getApplicationVersion() override { return "1.0.0"; }
+    const juce::String getApplicationVersion() override { return JUCE_APPLICATION_VERSION_STRING; }
     // One editor per user. On Windows the framework's lock serves (it is
     // per session there); elsewhere it is one file for the whole machine,
     // which a second user could not open, so the editor takes its own lock

@@ -308,19 +308,16 @@ void ParameterModel::userCabinetEntryChanged(int32_t index)
 
 void ParameterModel::parameterChanged(int32_t id, const VelorixParamMap::ParameterValue&)
 {
-    const bool structure = isChainStructureParameter(id);
-    record([id, structure](PendingUpdates& updates) {
+    record([id](PendingUpdates& updates) {
         updates.changedParameters.push_back(id);
         updates.presetStateChanged = true;
-        if (structure)
-            updates.chainChanged = true;
     });
 }
 
 void ParameterModel::currentPresetChanged()
 {
     record([](PendingUpdates& updates) {
-        updates.withInfo = updates.allParameters = updates.chainChanged = updates.presetStateChanged = true;
+        updates.withInfo = updates.allParameters = updates.presetStateChanged = true;
     });
 }
 

@@ -9,8 +9,9 @@
 
 namespace Velorix
 {
-// What the edit page's next update pass has to redraw, collected from the
-// service's notices on any thread. The page guards it with its mutex.
+// What the parameter model's next update pass hands its listeners (the
+// pages and the status), collected from the service's notices on any
+// thread. The model guards it with its lock.
 struct PendingUpdates
 {
     std::vector<int32_t> presetRows;
@@ -32,7 +33,6 @@ struct PendingUpdates
     bool allParameters = false;
     bool currentIndexChanged = false;
     bool selectedBlockChanged = false;
-    bool chainChanged = false;
     bool presetStateChanged = false;
 
     double progress = -1.0;

@@ -15,7 +15,7 @@ namespace Velorix
 // above the line. It knows nothing of the service: the page tells it each
 // block's position and state and hears the clicks through the Handler.
 // Message thread only.
-class SignalChainComponent : public juce::Component, public juce::Button::Listener, public juce::ChangeBroadcaster
+class SignalChainComponent : public juce::Component, public juce::Button::Listener
 {
 public:
     // Called on the message thread.

@@ -100,11 +100,4 @@ const ChainBlockDescription* findChainBlock(int32_t type)
                                     [type](const ChainBlockDescription& block) { return block.type == type; });
     return found == catalogue.end() ? nullptr : &*found;
 }
-
-bool isChainStructureParameter(int32_t id)
-{
-    return std::any_of(catalogue.begin(), catalogue.end(),
-                       [id](const ChainBlockDescription& block)
-                       { return block.enableParameter == id || (id != onePlace && block.positionParameter == id); });
-}
 } // namespace Velorix

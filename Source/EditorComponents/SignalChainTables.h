@@ -31,6 +31,4 @@ const std::vector<ChainBlockDescription>& chainBlockCatalogue();
 const std::vector<ChainSlot>& chainSlots();
 // The description of a block type, or null.
 const ChainBlockDescription* findChainBlock(int32_t type);
-// Whether a parameter switches a block on or off or moves it in the chain.
-bool isChainStructureParameter(int32_t id);
 } // namespace Velorix

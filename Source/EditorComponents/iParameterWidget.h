@@ -26,7 +26,7 @@ public:
     virtual juce::Component& asComponent() = 0;
 
     // Called on the message thread with each value the user picks; empty
-    // until the page installs it.
+    // until the widget's attachment installs it.
     std::function<void(double)> valueChanged;
     // Called when the user starts and ends a continuous change (a drag).
     std::function<void()> gestureStarted;

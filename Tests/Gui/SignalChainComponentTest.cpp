@@ -41,10 +41,6 @@ protected:
     ChainEvents handler;
     SignalChainComponent chain{handler, chainBlockCatalogue(), chainSlots()};
 };
-
-const int32_t partFiveOneStructureIds[] = {2,   14,  20,  22,  35,  37,  53,  67,  72,  77,  93,  94,
-                                           103, 109, 111, 115, 117, 121, 123, 150, 160, 161, 164, 171,
-                                           199, 200, 201, 202, 204, 227, 241, 254, 310, 376};
 } // namespace
 
 TEST(SignalChainTablesTest, EveryBlockHasOneSlotPerPositionItsParameterAllows)
@@ -78,13 +74,6 @@ TEST(SignalChainTablesTest, EveryBlockHasOneSlotPerPositionItsParameterAllows)
     }
     EXPECT_EQ(findChainBlock(NoBlock), nullptr);
     EXPECT_EQ(findChainBlock(GlobalGroup), nullptr);
-}
-
-TEST(SignalChainTablesTest, StructureParametersAreTheEditPagesList)
-{
-    const std::set<int32_t> expected(std::begin(partFiveOneStructureIds), std::end(partFiveOneStructureIds));
-    for (int32_t id = -2; id < 400; ++id)
-        EXPECT_EQ(isChainStructureParameter(id), expected.count(id) == 1) << id;
 }
 
 TEST_F(SignalChainComponentTest, BlocksStandInTheSlotsOfTheirPositions)
