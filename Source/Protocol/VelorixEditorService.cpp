@@ -60,23 +60,8 @@ Result VelorixEditorService::connectProtocol(VelorixProtocol* newProtocol)
     std::unique_ptr<TaskQueue> previousQueue;
     {
         std::lock_guard<std::mutex> lock(dataLock);
-        wasExpecting = inUpdateLocked();
         protocol = newProtocol;
-        attachedUnitIsVirtual = isVirtual;
-        ++attachCount;
-        expectingReconnect = false;
-        reattached = updateAwaitsUnit;
-        if (!wasExpecting)
-        {
-            previousQueue = std::move(taskQueue);
-            taskQueue = followEnabled ? std::make_unique<TaskQueue>(clock, [this] { return followUnit(); })
-                                      : std::make_unique<TaskQueue>();
-            state = State::Ready;
-            running = true;
-            mirrorLoaded = false;
-            notificationPending = false;
-            linkLost = false;
-        }
+        wasExpecting = takeInLocked(isVirtual, State::Ready, previousQueue);
     }
     previousQueue.reset();
     newProtocol->setHandler(this);
@@ -96,24 +81,35 @@ Result VelorixEditorService::connectBootloader(BootloaderDevice* device)
     std::unique_ptr<TaskQueue> previousQueue;
     {
         std::lock_guard<std::mutex> lock(dataLock);
-        wasExpecting = inUpdateLocked();
         bootloader = device;
-        attachedUnitIsVirtual = isVirtual;
-        ++attachCount;
-        expectingReconnect = false;
-        reattached = updateAwaitsUnit;
-        if (!wasExpecting)
-        {
-            previousQueue = std::move(taskQueue);
-            taskQueue = std::make_unique<TaskQueue>();
-            state = State::UpdateRequired;
-            running = true;
-        }
+        wasExpecting = takeInLocked(isVirtual, State::UpdateRequired, previousQueue);
     }
     previousQueue.reset();
     if (!wasExpecting)
         setState(State::UpdateRequired);
     return Result::success();
+}
+
+bool VelorixEditorService::takeInLocked(bool isVirtual, State fresh, std::unique_ptr<TaskQueue>& previousQueue)
+{
+    const bool wasExpecting = inUpdateLocked();
+    attachedUnitIsVirtual = isVirtual;
+    ++attachCount;
+    expectingReconnect = false;
+    reattached = updateAwaitsUnit;
+    if (wasExpecting)
+        return true;
+    previousQueue = std::move(taskQueue);
+    // Only a unit in normal mode has anything to follow.
+    taskQueue = followEnabled && fresh == State::Ready
+                    ? std::make_unique<TaskQueue>(clock, [this] { return followUnit(); })
+                    : std::make_unique<TaskQueue>();
+    state = fresh;
+    running = true;
+    mirrorLoaded = false;
+    notificationPending = false;
+    linkLost = false;
+    return false;
 }
 
 void VelorixEditorService::disconnect()

@@ -496,6 +496,11 @@ private:
     void expectReconnectLocked();
     // Whether the update expects the unit back; needs the data lock.
     bool inUpdateLocked() const { return expectingReconnect || updateAwaitsUnit; }
+    // Takes a new attachment in, with the data lock held. A firmware update
+    // waiting for the unit keeps its queue and state (returns true);
+    // otherwise a fresh queue starts in `fresh`, and the one it replaces goes
+    // to `previousQueue`, to be destroyed outside the lock.
+    bool takeInLocked(bool isVirtual, State fresh, std::unique_ptr<TaskQueue>& previousQueue);
     // Runs `use` with the attached protocol or bootloader (null when none)
     // while holding the device-use lock.
     Result withProtocol(const std::function<Result(VelorixProtocol*)>& use);

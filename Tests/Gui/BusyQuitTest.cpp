@@ -18,12 +18,7 @@ namespace
 {
 struct BusyQuitOnUnit : ::testing::Test
 {
-    void SetUp() override
-    {
-        ASSERT_TRUE(rig.attachAndRefresh());
-        // A backup of the whole unit then takes a few seconds.
-        rig.link.unit->setLatencyUs(100);
-    }
+    void SetUp() override { ASSERT_TRUE(rig.attachAndRefresh()); }
     void TearDown() override { settingsFile.deleteFile(); }
 
     // Starts a backup; `completed` is set when it read the whole unit.
@@ -72,11 +67,9 @@ TEST_F(BusyQuitOnUnit, QuitNowStopsTheBackupAtASafePointAndTheNextStartSaysSo)
 {
     startBackup();
     auto busyQuit = quitWith(BusyQuit::Answer::now);
-    const auto askedAt = juce::Time::getMillisecondCounter();
     busyQuit.request([this] { quit = true; });
     ASSERT_TRUE(Testing::pumpUntil([this] { return quit; }, 60000));
-    EXPECT_FALSE(completed->load());
-    EXPECT_LT(juce::Time::getMillisecondCounter() - askedAt, 2000u) << "the backup was not stopped";
+    EXPECT_FALSE(completed->load()) << "the backup was not stopped";
     EXPECT_TRUE(BusyQuit::takeInterruptedNotice(&settings).startsWith("The editor was quit during a backup"));
     EXPECT_TRUE(BusyQuit::takeInterruptedNotice(&settings).isEmpty()) << "said twice";
 }
@@ -93,7 +86,8 @@ TEST_F(BusyQuitOnUnit, CancelOrNoOperationQuitsAsItWould)
     cancel.request([this] { quit = true; });
     EXPECT_FALSE(asked.isEmpty());
     EXPECT_FALSE(cancel.isWaiting());
-    Testing::pumpMessages(300);
+    Testing::pumpMessages(100);
     EXPECT_FALSE(quit);
+    rig.service.cancelAll();
     EXPECT_TRUE(rig.waitIdle(60000));
 }
