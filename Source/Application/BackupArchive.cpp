@@ -199,22 +199,6 @@ Result readEntry(EntryKind kind, IInputStream& in, int64_t declaredSize, Archive
     }
 }
 
-// Every entry names a slot the unit has: an archive naming another is
-// refused whole, before any of it could be written.
-Result checkEntrySlots(const Archive& archive)
-{
-    for (const auto& entry : archive.presets)
-        if (entry.index < 0 || entry.index >= presetCount)
-            return VELORIX_ERROR("Invalid preset index: %d", entry.index);
-    for (const auto& entry : archive.cabinets)
-        if (entry.index < 0 || entry.index >= userCabinetCount)
-            return VELORIX_ERROR("Invalid user cabinet index: %d", entry.index);
-    for (const auto& entry : archive.amps)
-        if (entry.index < 0 || entry.index >= ampModelSlotCount)
-            return VELORIX_ERROR("Invalid amp model index: %d", entry.index);
-    return Result::success();
-}
-
 Result readZip(juce::ZipFile& zip, Archive& archive)
 {
     if (zip.getNumEntries() == 0)
@@ -254,7 +238,8 @@ Result readZip(juce::ZipFile& zip, Archive& archive)
         if (!result.ok)
             return result;
     }
-    return checkEntrySlots(archive);
+    // An archive naming a slot the unit lacks is refused whole.
+    return checkArchiveSlots(archive, true, true, true);
 }
 
 // Unit names are 8-bit text; each byte becomes the character of that code.
@@ -354,6 +339,23 @@ Result addRecords(ZipWriter& zip, const Archive& archive)
     return result;
 }
 } // namespace
+
+Result checkArchiveSlots(const Archive& archive, bool presets, bool cabinets, bool ampModels)
+{
+    if (ampModels)
+        for (const auto& entry : archive.amps)
+            if (entry.index < 0 || entry.index >= ampModelSlotCount)
+                return VELORIX_ERROR("Invalid amp model index: %d", entry.index);
+    if (presets)
+        for (const auto& entry : archive.presets)
+            if (entry.index < 0 || entry.index >= presetCount)
+                return VELORIX_ERROR("Invalid preset index: %d", entry.index);
+    if (cabinets)
+        for (const auto& entry : archive.cabinets)
+            if (entry.index < 0 || entry.index >= userCabinetCount)
+                return VELORIX_ERROR("Invalid user cabinet index: %d", entry.index);
+    return Result::success();
+}
 
 Result readArchiveFile(const juce::File& file, Archive& archive)
 {

@@ -26,6 +26,12 @@ Result readArchiveData(const void* data, size_t size, VelorixData::Archive& arch
 // The firmware archive carried inside the program.
 Result readBuiltInArchive(VelorixData::Archive& archive);
 
+// Whether every entry of the chosen parts names a slot the unit has
+// ("Invalid preset index: %d", and the same for user cabinets and amp
+// models). Slots travel as 16-bit numbers, so one out of range would land on
+// another slot, or on the working copy. The readers check every part.
+Result checkArchiveSlots(const VelorixData::Archive& archive, bool presets, bool cabinets, bool ampModels);
+
 // Writes the whole zip to a temporary file beside `file` and moves it over
 // `file` only once it is complete, so a failed write leaves any earlier file
 // as it was. Fails with the first typed writer's message, "Failed to

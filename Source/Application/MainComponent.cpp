@@ -57,7 +57,8 @@ void giveCaptionWithoutArtwork(SimpleImageButton& button, int offImage, const ch
 } // namespace
 
 MainComponent::MainComponent(VelorixEditorService& editorService, juce::PropertiesFile* settings)
-    : service(editorService), model(editorService), busyQuit(editorService, settings), closeButton(getImage(ImageId::closeOff), getImage(ImageId::closeOn)),
+    : service(editorService), model(editorService), busyQuit(editorService, settings),
+      closeButton(getImage(ImageId::closeOff), getImage(ImageId::closeOn)),
       minimiseButton(getImage(ImageId::minimiseOff), getImage(ImageId::minimiseOn)),
       maximiseButton(getImage(ImageId::maximiseOff), getImage(ImageId::maximiseOn)),
       fileButton(getImage(ImageId::fileOff), getImage(ImageId::fileOn))

@@ -402,6 +402,8 @@ private:
     // starts by bringing it back.
     void recoverFromFailedTask(State taskState);
     Result relinkBeforeTask();
+    // Error with unitDoesNotAnswer, the link marked lost.
+    void reportLinkLost();
     void notifyOperationFailed(const std::string& message);
 
     // Refresh steps (worker).
@@ -425,6 +427,7 @@ private:
     Result renamePreset(int slot, const std::string& name);
     Result writePresetParts(int slot, const VelorixData::Preset& preset, bool& isCurrent);
     Result storePreset(int slot, const VelorixData::Preset& preset);
+    Result loadStoredSlot(int slot);
     Result reloadCurrentSlot(int slot);
     Result readPresetParts(int slot, VelorixData::Preset& preset);
     Result fetchPreset(int slot, const PresetCallback& callback);

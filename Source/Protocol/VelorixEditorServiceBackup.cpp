@@ -2,6 +2,7 @@
 // archive, and writing chosen parts of an archive back.
 #include "VelorixEditorService.h"
 
+#include "BackupArchive.h"
 #include "Logging.h"
 
 namespace Velorix
@@ -23,24 +24,11 @@ void report(const VelorixEditorService::Progress& progress, int done, int total)
         progress(double(done) / double(total));
 }
 
-// Slots travel as 16-bit numbers, so an index out of range would land on
-// another slot (or on the working copy); an archive naming one is refused
-// before anything is written.
+// An archive naming a slot the unit lacks is refused before anything is
+// written.
 Result checkIndexes(const VelorixData::Archive& archive, const VelorixEditorService::RestoreOptions& options)
 {
-    if (options.ampModels)
-        for (const auto& entry : archive.amps)
-            if (entry.index < 0 || entry.index >= ampModelSlotCount)
-                return VELORIX_ERROR("Invalid amp model index: %d", entry.index);
-    if (options.presets)
-        for (const auto& entry : archive.presets)
-            if (entry.index < 0 || entry.index >= presetCount)
-                return VELORIX_ERROR("Invalid preset index: %d", entry.index);
-    if (options.cabinets)
-        for (const auto& entry : archive.cabinets)
-            if (entry.index < 0 || entry.index >= userCabinetCount)
-                return VELORIX_ERROR("Invalid user cabinet index: %d", entry.index);
-    return Result::success();
+    return checkArchiveSlots(archive, options.presets, options.cabinets, options.ampModels);
 }
 } // namespace
 

@@ -132,6 +132,11 @@ void VelorixEditorService::recoverLink()
         log(Info, "VelorixEditorService: the link is back");
         return;
     }
+    reportLinkLost();
+}
+
+void VelorixEditorService::reportLinkLost()
+{
     setError(unitDoesNotAnswer);
     std::lock_guard<std::mutex> lock(dataLock);
     linkLost = state == State::Error;
@@ -206,9 +211,7 @@ Result VelorixEditorService::relinkBeforeTask()
         linkLost = false;
         return Result::success();
     }
-    setError(unitDoesNotAnswer);
-    std::lock_guard<std::mutex> lock(dataLock);
-    linkLost = state == State::Error;
+    reportLinkLost();
     return VELORIX_ERROR(unitDoesNotAnswer);
 }
 

@@ -83,19 +83,28 @@ Result VelorixEditorService::writePresetParts(int slot, const VelorixData::Prese
     return Result::success();
 }
 
-// The unit loads what `slot` now stores and the mirror reads it, so that it
-// holds what the unit plays; the edits the unit dropped are gone.
-Result VelorixEditorService::reloadCurrentSlot(int slot)
+// The unit loads what `slot` now stores; the edits it held are gone.
+Result VelorixEditorService::loadStoredSlot(int slot)
 {
     auto result = attachedProtocol()->programChange(slot);
     if (!result.ok)
         return fail("Could not change current preset", result);
-    result = readCurrentPreset(false);
-    if (!result.ok)
-        return fail("Could not refresh current preset", result);
     std::lock_guard<std::mutex> lock(dataLock);
     presetModified = false;
     cabinetModified = false;
+    return Result::success();
+}
+
+// The unit loads what `slot` now stores and the mirror reads it, so that it
+// holds what the unit plays.
+Result VelorixEditorService::reloadCurrentSlot(int slot)
+{
+    auto result = loadStoredSlot(slot);
+    if (!result.ok)
+        return result;
+    result = readCurrentPreset(false);
+    if (!result.ok)
+        return fail("Could not refresh current preset", result);
     return Result::success();
 }
 
@@ -196,13 +205,7 @@ Result VelorixEditorService::writePresetTo(int slot, const VelorixData::Preset& 
     auto result = writePresetParts(slot, preset, isCurrent);
     if (!result.ok || !isCurrent)
         return result;
-    result = attachedProtocol()->programChange(slot);
-    if (!result.ok)
-        return fail("Could not change current preset", result);
-    std::lock_guard<std::mutex> lock(dataLock);
-    presetModified = false;
-    cabinetModified = false;
-    return Result::success();
+    return loadStoredSlot(slot);
 }
 
 // ---------------------------------------------------------------------------

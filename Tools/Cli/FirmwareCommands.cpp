@@ -136,12 +136,11 @@ int runUpdateFirmware(const CliArguments& arguments, std::ostream& out, std::ost
     if (!parseRestoreList(arguments.value("restore").value_or(defaultRestoreList), options, unknown))
         return commandFailed(err, "unknown part to restore '" + unknown +
                                       "' (presets, cabinets, globals, amp-models, all, none)");
+    const std::string source = arguments.positionals.empty() ? "built-in archive" : arguments.positionals[0];
     VelorixData::Archive archive;
     auto result = loadArchive(arguments, archive);
     if (!result.ok)
-        return commandFailed(
-            err, (arguments.positionals.empty() ? std::string("built-in archive") : arguments.positionals[0]) + ": " +
-                     describe(result));
+        return commandFailed(err, source + ": " + describe(result));
 
     showWarningsAndErrorsOnly();
     DeviceSessionLease lease(arguments.value("virtual").value_or(""));
@@ -163,12 +162,11 @@ int runUpdateFirmware(const CliArguments& arguments, std::ostream& out, std::ost
     // backup spends time on it.
     result = session.service().checkFirmwareArchive(archive);
     if (!result.ok)
-        return commandFailed(
-            err, (arguments.positionals.empty() ? std::string("built-in archive") : arguments.positionals[0]) + ": " +
-                     result.message);
+        return commandFailed(err, source + ": " + describe(result));
 
+    const bool tookSafetyBackup = resetsUnitContents(archive, options) && !arguments.has(noSafetyBackupOption);
     std::string safetyBackup;
-    if (resetsUnitContents(archive, options) && !arguments.has(noSafetyBackupOption))
+    if (tookSafetyBackup)
     {
         const auto taken = takeSafetyBackup(session, std::cin, err, canAskOnTerminal(),
                                             [&session] { return session.service().canStartFirmwareUpdate(); });
@@ -197,27 +195,19 @@ int runUpdateFirmware(const CliArguments& arguments, std::ostream& out, std::ost
                    : commandFailed(err, result.message);
     followUpdate(session, finished, bar, err);
     bar.finish();
-    const bool tookSafetyBackup = resetsUnitContents(archive, options) && !arguments.has(noSafetyBackupOption);
     if (updateFailed)
-    {
-        const int failed = commandFailed(err, session.errorText("The firmware update failed"));
-        if (tookSafetyBackup)
-            nameSafetyBackup(err, safetyBackup);
-        return failed;
-    }
+        return failedAfterSafetyBackup(err, session.errorText("The firmware update failed"), tookSafetyBackup,
+                                       safetyBackup);
     // The refresh the update queued: only a unit back in Ready and read
     // again shows what it now runs.
     session.waitIdle();
     result = session.outcome(true);
     if (!result.ok)
-    {
-        const int failed =
-            commandFailed(err, std::string("The firmware was sent, but the unit was not read back afterwards: ") +
-                                   result.message + ". Check it with 'velorix-cli info'.");
-        if (tookSafetyBackup)
-            nameSafetyBackup(err, safetyBackup);
-        return failed;
-    }
+        return failedAfterSafetyBackup(err,
+                                       std::string("The firmware was sent, but the unit was not read back "
+                                                   "afterwards: ") +
+                                           result.message + ". Check it with 'velorix-cli info'.",
+                                       tookSafetyBackup, safetyBackup);
     const auto versions = session.service().getUnitVersions();
     out << "Firmware updated: system " << versions.system.text() << ", DSP " << versions.dsp.text() << "\n";
     if (tookSafetyBackup)

@@ -1,5 +1,6 @@
 #include "SafetyBackupStep.h"
 
+#include "DeviceCommands.h"
 #include "DeviceSession.h"
 #include "ProgressBar.h"
 #include "SafetyBackup.h"
@@ -42,6 +43,15 @@ void nameSafetyBackup(std::ostream& out, const std::string& path)
         out << "No safety backup was taken.\n";
     else
         out << "Safety backup of the unit as it was: " << path << "\n";
+}
+
+int failedAfterSafetyBackup(std::ostream& err, const std::string& message, bool askedForSafetyBackup,
+                            const std::string& path)
+{
+    const int failed = commandFailed(err, message);
+    if (askedForSafetyBackup)
+        nameSafetyBackup(err, path);
+    return failed;
 }
 
 bool canAskOnTerminal()

@@ -23,6 +23,11 @@ std::optional<std::string> takeSafetyBackup(DeviceSession& session, std::istream
 // Where the copy of what the unit held is, said after the restore or update
 // ended, well or not.
 void nameSafetyBackup(std::ostream& out, const std::string& path);
+// A restore or update that failed: says why on `err`, then, when a safety
+// backup was asked for, where it is (or that none was taken). Returns the
+// failure's exit code.
+int failedAfterSafetyBackup(std::ostream& err, const std::string& message, bool askedForSafetyBackup,
+                            const std::string& path);
 // Whether standard input and standard error are a terminal, so a question
 // can be asked.
 bool canAskOnTerminal();

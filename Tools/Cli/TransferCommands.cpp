@@ -167,14 +167,11 @@ int runRestore(const CliArguments& arguments, std::ostream& out, std::ostream& e
                             true);
                         bar.finish();
                         if (!result.ok)
-                        {
-                            const int failed = commandFailed(
-                                err, std::string("the restore did not finish: ") + result.message +
-                                         ". The unit may hold part of the backup, and the rest as it was.");
-                            if (!arguments.has(noSafetyBackupOption))
-                                nameSafetyBackup(err, safetyBackup);
-                            return failed;
-                        }
+                            return failedAfterSafetyBackup(
+                                err,
+                                std::string("the restore did not finish: ") + result.message +
+                                    ". The unit may hold part of the backup, and the rest as it was.",
+                                !arguments.has(noSafetyBackupOption), safetyBackup);
                         out << "Restored " << contents << " from " << path << "\n";
                         if (!arguments.has(noSafetyBackupOption))
                             nameSafetyBackup(out, safetyBackup);
