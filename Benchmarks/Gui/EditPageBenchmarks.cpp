@@ -94,7 +94,8 @@ struct EditPageBench
         runAndWait([this](auto done) { return service.beginRefreshAll(done); });
         model = std::make_unique<ParameterModel>(service);
         statusHost = std::make_unique<StatusHost>(*model, bar, overlay);
-        page = std::make_unique<EditComponent>(*model, nullptr, *statusHost);
+        commands = std::make_unique<EditorCommands>(*model, nullptr, *statusHost);
+        page = std::make_unique<EditComponent>(*model, *statusHost, *commands);
         page->setBounds(0, 0, 1052, 677);
         page->flushUpdates();
     }
@@ -119,6 +120,7 @@ struct EditPageBench
     NoDisplay overlay;
     std::unique_ptr<ParameterModel> model;
     std::unique_ptr<StatusHost> statusHost;
+    std::unique_ptr<EditorCommands> commands;
     std::unique_ptr<EditComponent> page;
 
     // The model as the service sees it, to hand it notices directly.

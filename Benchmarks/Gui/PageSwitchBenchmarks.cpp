@@ -113,7 +113,7 @@ void BM_MainWindowBuilt(benchmark::State& state)
         auto window = std::make_unique<MainComponent>(bench.service, nullptr);
         total += drawnSince(start, *window, state);
         built = 0;
-        for (int index = 0; index < MainComponent::pageCount; ++index)
+        for (int index = 0; index < MainComponent::pageCount(); ++index)
             built += window->isPageBuilt(index) ? 1 : 0;
     }
     state.counters["build_ms"] = total / double(state.iterations());
@@ -122,7 +122,7 @@ void BM_MainWindowBuilt(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_FirstPageSwitch)
-    ->ArgsProduct({benchmark::CreateDenseRange(1, MainComponent::pageCount - 1, 1), {1, 0}})
+    ->ArgsProduct({benchmark::CreateDenseRange(1, MainComponent::pageCount() - 1, 1), {1, 0}})
     ->UseManualTime()
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);

@@ -1,7 +1,6 @@
 #include "MainComponent.h"
 
 #include "AboutDialog.h"
-#include "EditorShortcuts.h"
 #include "ImageIds.h"
 #include "ImageRegistry.h"
 #include "Logging.h"
@@ -12,26 +11,6 @@ namespace Velorix
 {
 namespace
 {
-struct PageLayout
-{
-    int buttonX;
-    int offImage;
-    int onImage;
-    int backgroundImage;
-    const char* caption; // drawn when the artwork is missing
-};
-
-// clang-format off
-const PageLayout pageLayouts[MainComponent::pageCount] = {
-    {  2, ImageId::editTabOff,       ImageId::editTabOn,       ImageId::editBackground,       "EDIT"},
-    {152, ImageId::footswitchTabOff, ImageId::footswitchTabOn, ImageId::footswitchBackground, "FOOTSWITCHES"},
-    {301, ImageId::midiCCTabOff,     ImageId::midiCCTabOn,     ImageId::midiCCBackground,     "MIDI CC"},
-    {450, ImageId::cabinetsTabOff,   ImageId::cabinetsTabOn,   ImageId::cabinetsBackground,   "CABINETS"},
-    {599, ImageId::globalTabOff,     ImageId::globalTabOn,     ImageId::globalBackground,     "GLOBAL"},
-    {748, ImageId::backupTabOff,     ImageId::backupTabOn,     ImageId::backupBackground,     "BACKUP"},
-};
-// clang-format on
-
 constexpr int pageButtonY = 45;
 constexpr int pageButtonWidth = 153;
 constexpr int pageButtonHeight = 26;
@@ -58,6 +37,7 @@ void giveCaptionWithoutArtwork(SimpleImageButton& button, int offImage, const ch
 
 MainComponent::MainComponent(VelorixEditorService& editorService, juce::PropertiesFile* settings)
     : service(editorService), model(editorService), busyQuit(editorService, settings),
+      commands(model, settings, statusHost, this, pageShortcuts()),
       closeButton(getImage(ImageId::closeOff), getImage(ImageId::closeOn)),
       minimiseButton(getImage(ImageId::minimiseOff), getImage(ImageId::minimiseOn)),
       maximiseButton(getImage(ImageId::maximiseOff), getImage(ImageId::maximiseOn)),
@@ -69,31 +49,26 @@ MainComponent::MainComponent(VelorixEditorService& editorService, juce::Properti
     statusBar.setInterceptsMouseClicks(false, false);
 
     // Each page is built when it is first shown.
-    addPage([this, settings] {
-        auto edit = std::make_unique<EditComponent>(model, settings, statusHost);
-        editPage = edit.get();
-        return edit;
-    }, 0);
-    addPage([this] { return std::make_unique<FootswitchAssignComponent>(model); }, 1);
-    addPage([this] { return std::make_unique<CCAssignComponent>(model); }, 2);
-    addPage([this, settings] { return std::make_unique<CabinetsComponent>(model, settings, statusHost); }, 3);
-    addPage([this] { return std::make_unique<GlobalComponent>(model); }, 4);
-    addPage([this, settings] { return std::make_unique<BackupComponent>(service, settings, statusHost); }, 5);
+    for (int index = 0; index < pageCount(); ++index)
+        addPage(index);
 
     addAndMakeVisible(dragBar);
     addAndMakeVisible(closeButton);
     addAndMakeVisible(minimiseButton);
     addAndMakeVisible(maximiseButton);
     addAndMakeVisible(fileButton);
-    closeButton.onClick = [this] {
+    closeButton.onClick = [this]
+    {
         if (onClose)
             onClose();
     };
-    minimiseButton.onClick = [this] {
+    minimiseButton.onClick = [this]
+    {
         if (onMinimise)
             onMinimise();
     };
-    maximiseButton.onClick = [this] {
+    maximiseButton.onClick = [this]
+    {
         if (onMaximise)
             onMaximise();
     };
@@ -102,8 +77,6 @@ MainComponent::MainComponent(VelorixEditorService& editorService, juce::Properti
     giveCaptionWithoutArtwork(fileButton, ImageId::fileOff, "FILE");
 
     addChildComponent(focusRing);
-    commands.registerAllCommandsForTarget(this);
-    commands.setFirstCommandTarget(this);
     // The window itself takes the keyboard until a control does, so that
     // Tab and the shortcuts work from the start.
     setWantsKeyboardFocus(true);
@@ -114,18 +87,26 @@ MainComponent::MainComponent(VelorixEditorService& editorService, juce::Properti
 
 MainComponent::~MainComponent() = default;
 
-void MainComponent::addPage(PageMaker make, int index)
+std::vector<EditorCommands::PageShortcut> MainComponent::pageShortcuts()
 {
-    const PageLayout& layout = pageLayouts[index];
+    std::vector<EditorCommands::PageShortcut> shortcuts;
+    for (const auto& row : pageTable())
+        shortcuts.push_back({juce::String("Show the ") + row.title + " page",
+                             juce::KeyPress(row.key, juce::ModifierKeys::commandModifier, 0)});
+    return shortcuts;
+}
+
+void MainComponent::addPage(int index)
+{
+    const PageRow& row = pageTable()[size_t(index)];
     PageEntry entry;
-    entry.backgroundImage = layout.backgroundImage;
-    entry.make = std::move(make);
-    entry.button = std::make_unique<SimpleImageButton>(getImage(layout.offImage), getImage(layout.onImage));
+    entry.row = &row;
+    entry.button = std::make_unique<SimpleImageButton>(getImage(row.offImage), getImage(row.onImage));
     entry.index = index;
     addAndMakeVisible(*entry.button);
-    entry.button->setBounds(layout.buttonX, pageButtonY, pageButtonWidth, pageButtonHeight);
+    entry.button->setBounds(row.buttonX, pageButtonY, pageButtonWidth, pageButtonHeight);
     entry.button->onClick = [this, index] { selectPage(index); };
-    giveCaptionWithoutArtwork(*entry.button, layout.offImage, layout.caption);
+    giveCaptionWithoutArtwork(*entry.button, row.offImage, row.caption);
     pages.push_back(std::move(entry));
 }
 
@@ -134,18 +115,13 @@ iMainComponent& MainComponent::getPage(int index)
     auto& entry = pages[size_t(index)];
     if (entry.page == nullptr)
     {
-        entry.page = entry.make();
+        entry.page = entry.row->make(pageContext);
         // Under the buttons, the displays and the window's controls.
         addChildComponent(*entry.page, 0);
         entry.page->setBounds(getLocalBounds());
-        StartupPhases::mark(juce::String(pageLayouts[index].caption) + " page");
+        StartupPhases::mark(juce::String(entry.row->caption) + " page");
     }
     return *entry.page;
-}
-
-BackupComponent& MainComponent::getBackupPage()
-{
-    return static_cast<BackupComponent&>(getPage(5));
 }
 
 void MainComponent::selectPage(int index)
@@ -167,7 +143,7 @@ void MainComponent::prefetchBackgrounds(int detail)
     std::vector<int> ids;
     for (const auto& entry : pages)
         if (entry.index != currentPage)
-            ids.push_back(entry.backgroundImage);
+            ids.push_back(entry.row->backgroundImage);
     prefetchImages(ids, detail);
 }
 
@@ -176,7 +152,7 @@ void MainComponent::paint(juce::Graphics& g)
     // The backdrop is taken at the detail the window is drawn at; the other
     // pages' are decoded meanwhile, so that showing one takes no decoding.
     const int detail = ImageRegistry::detailFor(g);
-    const auto background = getImage(pages[size_t(currentPage)].backgroundImage, detail);
+    const auto background = getImage(pages[size_t(currentPage)].row->backgroundImage, detail);
     if (detail != prefetchedDetail)
     {
         prefetchedDetail = detail;
@@ -253,7 +229,7 @@ void MainComponent::resized()
 
 void MainComponent::askDiscardChanges(std::function<void()> discard)
 {
-    editPage->askDiscardChanges(std::move(discard));
+    commands.presets().askDiscardChanges(std::move(discard));
 }
 
 void MainComponent::requestQuit(std::function<void()> quit)
@@ -269,101 +245,23 @@ void MainComponent::requestQuit(std::function<void()> quit)
         });
 }
 
-juce::PopupMenu MainComponent::mainMenuItems() const
-{
-    namespace keys = EditorShortcuts;
-    juce::PopupMenu menu;
-    menu.addItem(aboutItem, "About...");
-    menu.addItem(updateFirmwareItem, "Update Firmware");
-    menu.addItem(updateFirmwareFromFileItem, "Update Firmware from File");
-    menu.addItem(keys::menuItem(undoItem, "Undo", keys::find(keys::undo), model.canUndo()));
-    menu.addItem(keys::menuItem(redoItem, "Redo", keys::find(keys::redo), model.canRedo()));
-    menu.addItem(keys::menuItem(quitItem, "Quit", keys::find(keys::quit)));
-    menu.addSeparator();
-    return menu;
-}
-
 void MainComponent::showFileMenu()
 {
-    const auto menu = mainMenuItems();
-    juce::Component::SafePointer<MainComponent> window(this);
-    getPage(currentPage).showFileMenu(&fileButton, menu,
-                                      [window](int id)
-                                      {
-                                          if (window != nullptr)
-                                              window->runMenuItem(id);
-                                      });
+    // The window's items, then the shown page's own.
+    juce::PopupMenu menu;
+    commands.addToMenu(menu, EditorCommands::fileMenu());
+    commands.addToMenu(menu, pages[size_t(currentPage)].row->menu);
+    menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(&fileButton));
 }
 
-void MainComponent::runMenuItem(int id)
+void MainComponent::closeWindow()
 {
-    switch (id)
-    {
-    case aboutItem:
-        showAbout(this);
-        break;
-    case updateFirmwareItem:
-        getBackupPage().startFirmwareUpdate(false);
-        break;
-    case updateFirmwareFromFileItem:
-        getBackupPage().startFirmwareUpdate(true);
-        break;
-    case quitItem:
-        if (onClose)
-            onClose();
-        break;
-    case undoItem:
-        model.undo();
-        break;
-    case redoItem:
-        model.redo();
-        break;
-    default:
-        break;
-    }
+    if (onClose)
+        onClose();
 }
 
-// --- Keyboard commands ---
-
-void MainComponent::getAllCommands(juce::Array<juce::CommandID>& ids)
+void MainComponent::showAbout()
 {
-    for (const auto& entry : EditorShortcuts::table())
-        ids.add(entry.command);
-}
-
-void MainComponent::getCommandInfo(juce::CommandID id, juce::ApplicationCommandInfo& info)
-{
-    const auto* entry = EditorShortcuts::find(id);
-    if (entry == nullptr)
-        return;
-    info.setInfo(entry->name, entry->name, "File", 0);
-    for (const auto& key : entry->keys)
-        info.addDefaultKeypress(key.getKeyCode(), key.getModifiers());
-    if (id == EditorShortcuts::undo)
-        info.setActive(model.canUndo());
-    else if (id == EditorShortcuts::redo)
-        info.setActive(model.canRedo());
-}
-
-bool MainComponent::perform(const InvocationInfo& info)
-{
-    const auto id = info.commandID;
-    if (const auto* entry = EditorShortcuts::find(id); entry != nullptr && entry->presetItem != 0)
-    {
-        editPage->runMenuItem(entry->presetItem);
-        return true;
-    }
-    if (id >= EditorShortcuts::firstPage && id <= EditorShortcuts::lastPage)
-    {
-        selectPage(id - EditorShortcuts::firstPage);
-        return true;
-    }
-    switch (id)
-    {
-    case EditorShortcuts::undo: return model.undo();
-    case EditorShortcuts::redo: return model.redo();
-    case EditorShortcuts::quit: runMenuItem(quitItem); return true;
-    default: return false;
-    }
+    Velorix::showAbout(this);
 }
 } // namespace Velorix

@@ -1,15 +1,11 @@
 #pragma once
 
-#include "BackupComponent.h"
-#include "CCAssignComponent.h"
-#include "CabinetsComponent.h"
 #include "BusyQuit.h"
 #include "DragBar.h"
-#include "EditComponent.h"
+#include "EditorCommands.h"
 #include "FocusRing.h"
-#include "FootswitchAssignComponent.h"
-#include "GlobalComponent.h"
 #include "OverlayComponent.h"
+#include "PageTable.h"
 #include "SimpleImageButton.h"
 #include "StatusBar.h"
 #include "StatusHost.h"
@@ -26,25 +22,16 @@
 
 namespace Velorix
 {
-// The window's 1052 x 677 design: six pages with their buttons, the File
-// menu, the window buttons and drag bar, the status bar and the overlay.
+// The window's 1052 x 677 design: the pages of the page table with their
+// buttons, the File menu, the window buttons and drag bar, the status bar
+// and the overlay.
 //
-// Its keyboard commands (the preset commands, undo and redo, the pages,
-// quit) go through the framework's command manager; the window listens for
-// their keys.
-class MainComponent : public juce::Component, public juce::ApplicationCommandTarget
+// It owns the editor's commands, whose keys the window listens for, and
+// does for them what only the window can: show a page, close, show About.
+class MainComponent : public juce::Component, private EditorCommands::Window
 {
 public:
-    static constexpr int pageCount = 6;
-    enum MenuItem
-    {
-        aboutItem = 100,
-        updateFirmwareItem = 101,
-        updateFirmwareFromFileItem = 102,
-        quitItem = 103,
-        undoItem = 104,
-        redoItem = 105
-    };
+    static int pageCount() { return int(pageTable().size()); }
 
     // `settings` may be null.
     MainComponent(VelorixEditorService& service, juce::PropertiesFile* settings);
@@ -57,12 +44,12 @@ public:
     // Whether the page has been built (pages are built when first shown).
     bool isPageBuilt(int index) const { return pages[size_t(index)].page != nullptr; }
     SimpleImageButton& getPageButton(int index) const { return *pages[size_t(index)].button; }
-    EditComponent& getEditPage() const { return *editPage; }
     SimpleImageButton& getCloseButton() { return closeButton; }
     StatusBar& getStatusBar() { return statusBar; }
     OverlayComponent& getOverlay() { return overlay; }
     ParameterModel& getModel() { return model; }
-    juce::ApplicationCommandManager& getCommandManager() { return commands; }
+    EditorCommands& getCommands() { return commands; }
+    juce::ApplicationCommandManager& getCommandManager() { return commands.getManager(); }
     // Shows why no unit is attached while another program holds one.
     void showUnitRefusal(const juce::String& refusal) { statusHost.setUnitRefusal(refusal); }
 
@@ -72,9 +59,6 @@ public:
     // Runs `quit` once the editor may end: asks about unsaved edits, then,
     // while a long operation runs, whether to wait for it.
     void requestQuit(std::function<void()> quit);
-    // Runs a File-menu choice.
-    void runMenuItem(int id);
-
     std::function<void()> onClose;
     std::function<void()> onMinimise;
     std::function<void()> onMaximise;
@@ -83,28 +67,23 @@ public:
     void paintOverChildren(juce::Graphics& g) override;
     void resized() override;
 
-    // --- ApplicationCommandTarget ---
-    juce::ApplicationCommandTarget* getNextCommandTarget() override { return nullptr; }
-    void getAllCommands(juce::Array<juce::CommandID>& ids) override;
-    void getCommandInfo(juce::CommandID id, juce::ApplicationCommandInfo& info) override;
-    bool perform(const InvocationInfo& info) override;
-
 private:
-    using PageMaker = std::function<std::unique_ptr<iMainComponent>()>;
-
     struct PageEntry
     {
-        int backgroundImage = 0;
-        PageMaker make;
+        const PageRow* row = nullptr;
         std::unique_ptr<iMainComponent> page;
         std::unique_ptr<SimpleImageButton> button;
         int index = 0;
     };
 
-    void addPage(PageMaker make, int index);
-    BackupComponent& getBackupPage();
+    static std::vector<EditorCommands::PageShortcut> pageShortcuts();
+    void addPage(int index);
     void showFileMenu();
-    juce::PopupMenu mainMenuItems() const;
+
+    // --- EditorCommands::Window ---
+    void showPage(int index) override { selectPage(index); }
+    void closeWindow() override;
+    void showAbout() override;
     void paintWithoutArtwork(juce::Graphics& g) const;
     void prefetchBackgrounds(int detail);
 
@@ -116,6 +95,8 @@ private:
     StatusBar statusBar;
     StatusHost statusHost{model, statusBar, overlay};
     BusyQuit busyQuit;
+    EditorCommands commands;
+    PageContext pageContext{model, statusHost, commands};
     std::vector<PageEntry> pages;
     int currentPage = 0;
     // The detail the other pages' backdrops were last decoded at ahead of use.
@@ -125,9 +106,7 @@ private:
     SimpleImageButton minimiseButton;
     SimpleImageButton maximiseButton;
     SimpleImageButton fileButton;
-    EditComponent* editPage = nullptr;
     FocusRing focusRing;
-    juce::ApplicationCommandManager commands;
     // Shows the tooltips of the window's controls (the status bar's detail).
     juce::TooltipWindow tooltips{this};
     // Input the framework left waiting reaches the window on its next frame.

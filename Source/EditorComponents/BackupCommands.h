@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BackupComponent.h"
+#include "BackupHandler.h"
 #include "CommandHost.h"
 #include "FileSteps.h"
 #include "OptionsDialog.h"
@@ -20,7 +20,7 @@ namespace Velorix
 // for the file and the options without waiting, starts the service's
 // operation and reports a failure through the host; progress reaches the
 // host from the service's worker.
-class BackupCommands : public BackupComponent::Handler
+class BackupCommands : public BackupHandler
 {
 public:
     // Safety backups go into `safetyFolder`.

@@ -1,7 +1,5 @@
 #include "BackupComponent.h"
 
-#include "BackupCommands.h"
-#include "FileSteps.h"
 #include "EditPageStyle.h"
 #include "ImageIds.h"
 #include "ImageRegistry.h"
@@ -19,22 +17,6 @@ constexpr int titleHeight = 24;
 constexpr int buttonWidth = 68;
 constexpr int captionY = 388;
 } // namespace
-
-struct BackupComponent::OwnCommands
-{
-    OwnCommands(VelorixEditorService& service, juce::PropertiesFile* settings, CommandHost& host)
-        : files(settings), commands(service, files, host)
-    {
-    }
-    FileSteps files;
-    BackupCommands commands;
-};
-
-BackupComponent::BackupComponent(VelorixEditorService& service, juce::PropertiesFile* settings, CommandHost& host)
-    : own(std::make_unique<OwnCommands>(service, settings, host)), handler(own->commands)
-{
-    build();
-}
 
 BackupComponent::BackupComponent(Handler& backupHandler) : handler(backupHandler)
 {
@@ -81,19 +63,4 @@ std::unique_ptr<SimpleImageButton> BackupComponent::makeButton(int offImage, int
     return button;
 }
 
-juce::PopupMenu BackupComponent::buildMenu(const juce::PopupMenu& given) const
-{
-    juce::PopupMenu menu(given);
-    menu.addItem(backupItem, "Backup");
-    menu.addItem(restoreItem, "Restore");
-    return menu;
-}
-
-void BackupComponent::runMenuItem(int id)
-{
-    if (id == backupItem)
-        handler.startBackup();
-    else if (id == restoreItem)
-        handler.startRestore();
-}
 } // namespace Velorix

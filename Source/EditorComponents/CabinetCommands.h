@@ -1,8 +1,9 @@
 #pragma once
 
-#include "CabinetsComponent.h"
+#include "CabinetHandler.h"
 #include "CommandHost.h"
 #include "FileSteps.h"
+#include "ResponseCurveView.h"
 #include "VelorixEditorService.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -14,7 +15,7 @@ namespace Velorix
 // another slot, import from a cabinet or impulse file, export to a cabinet
 // file, and reading a selected slot's response. Each runs on the message
 // thread, asks without waiting and reports a failure through the host.
-class CabinetCommands : public CabinetsComponent::Handler
+class CabinetCommands : public CabinetHandler
 {
 public:
     CabinetCommands(VelorixEditorService& service, FileSteps& files, CommandHost& host);

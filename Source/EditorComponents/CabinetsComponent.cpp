@@ -1,7 +1,6 @@
 #include "CabinetsComponent.h"
 
-#include "CabinetCommands.h"
-#include "FileSteps.h"
+#include "EditorCommands.h"
 #include "EditPageStyle.h"
 #include "ImageIds.h"
 #include "ImageRegistry.h"
@@ -28,29 +27,20 @@ constexpr int nameX[] = {310, 659};
 const juce::Rectangle<int> CabinetsComponent::responseHeaderBounds{856, headerY, 184, headerHeight};
 const juce::Rectangle<int> CabinetsComponent::responseCurveBounds{856, firstRowY, 184, 262};
 
-struct CabinetsComponent::OwnCommands
-{
-    OwnCommands(VelorixEditorService& service, juce::PropertiesFile* settings, CommandHost& host)
-        : files(settings), commands(service, files, host)
-    {
-    }
-    FileSteps files;
-    CabinetCommands commands;
-};
-
-CabinetsComponent::CabinetsComponent(ParameterModel& parameterModel, juce::PropertiesFile* settings,
-                                     CommandHost& host)
-    : model(&parameterModel), own(std::make_unique<OwnCommands>(parameterModel.getService(), settings, host)),
-      handler(own->commands), entries(size_t(slotCount))
+CabinetsComponent::CabinetsComponent(ParameterModel& parameterModel, EditorCommands& editorCommands)
+    : model(&parameterModel), commands(&editorCommands), handler(editorCommands.cabinets()), entries(size_t(slotCount))
 {
     build();
-    own->commands.onResponses = [this](int index, std::vector<ResponseCurveView::Trace> traces, bool busy)
+    commands->selection.cabinet = [this] { return selectedIndex; };
+    commands->cabinets().onResponses = [this](int index, std::vector<ResponseCurveView::Trace> traces, bool busy)
     { showReadResponses(index, std::move(traces), busy); };
     model->addListener(this);
-    model->record([](PendingUpdates& updates) {
-        for (int index = 0; index < userCabinetCount; ++index)
-            updates.cabinetRows.push_back(index);
-    });
+    model->record(
+        [](PendingUpdates& updates)
+        {
+            for (int index = 0; index < userCabinetCount; ++index)
+                updates.cabinetRows.push_back(index);
+        });
 }
 
 CabinetsComponent::CabinetsComponent(Handler& cabinetHandler) : handler(cabinetHandler), entries(size_t(slotCount))
@@ -89,6 +79,11 @@ void CabinetsComponent::showResponsePlaceholder(const juce::String& text)
 
 CabinetsComponent::~CabinetsComponent()
 {
+    if (commands != nullptr)
+    {
+        commands->selection.cabinet = nullptr;
+        commands->cabinets().onResponses = nullptr;
+    }
     if (model != nullptr)
         model->removeListener(this);
     editor.removeListener(this);
@@ -164,10 +159,12 @@ void CabinetsComponent::buildSlot(int index)
     name->normalTextColour = EditPageStyle::text;
     name->highlightTextColour = EditPageStyle::value;
     name->onPress = [this, index] { selectSlot(index); };
-    name->onRightPress = [this, index] {
+    name->onRightPress = [this, index]
+    {
         selectSlot(index);
         flushRefresh();
-        showFileMenu(nameLabels[size_t(index)].get(), {}, {});
+        if (commands != nullptr)
+            commands->showMenu(EditorCommands::cabinetMenu(), nameLabels[size_t(index)].get());
     };
     name->onDoubleClick = [this, index] { beginRename(index); };
     name->setBounds(nameBounds(index));
@@ -211,28 +208,6 @@ void CabinetsComponent::closeRename()
 {
     renameIndex = -1;
     triggerAsyncUpdate();
-}
-
-juce::PopupMenu CabinetsComponent::buildMenu(const juce::PopupMenu& given) const
-{
-    juce::PopupMenu menu(given);
-    menu.addItem(importItem, "Import Cabinet From File");
-    menu.addItem(exportItem, "Export Cabinet To File");
-    menu.addItem(renameItem, "Rename Cabinet");
-    menu.addItem(copyItem, "Copy Cabinet To Location");
-    return menu;
-}
-
-void CabinetsComponent::runMenuItem(int id)
-{
-    switch (id)
-    {
-    case importItem: handler.importCabinet(selectedIndex); break;
-    case exportItem: handler.exportCabinet(selectedIndex); break;
-    case renameItem: handler.renameCabinetByDialog(selectedIndex); break;
-    case copyItem: handler.copyCabinet(selectedIndex); break;
-    default: break;
-    }
 }
 
 void CabinetsComponent::handleAsyncUpdate()

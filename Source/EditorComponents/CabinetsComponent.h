@@ -2,7 +2,7 @@
 
 #include "InPlaceNameEditor.h"
 #include "CabinetNameLabel.h"
-#include "CommandHost.h"
+#include "CabinetHandler.h"
 #include "ParameterModel.h"
 #include "SimpleImageButton.h"
 #include "iMainComponent.h"
@@ -18,10 +18,12 @@
 
 namespace Velorix
 {
+class EditorCommands;
+
 // The cabinets page: the unit's 32 user cabinet slots in two columns, each
 // with a load button and its name. A name is selected by a press, renamed
 // in place by a double click, and offers import, export, rename and copy on
-// a right-button press. Every operation goes to the handler: the page's own
+// a right-button press. Every operation goes to the handler: the editor's
 // cabinet commands, or one a test gives. With the model, the page keeps its
 // names current in each update pass. Message thread only.
 class CabinetsComponent : public iMainComponent,
@@ -30,35 +32,14 @@ class CabinetsComponent : public iMainComponent,
                           private ParameterModel::Listener
 {
 public:
-    class Handler
-    {
-    public:
-        virtual ~Handler() = default;
-        virtual void cabinetPageChanged() {}
-        virtual void renameCabinet(int index, const juce::String& name) = 0;
-        virtual void importCabinet(int index) = 0;
-        virtual void exportCabinet(int index) = 0;
-        virtual void renameCabinetByDialog(int index) = 0;
-        virtual void copyCabinet(int index) = 0;
-        // A slot was selected: the handler may show its response curve.
-        virtual void cabinetSelected(int) {}
-    };
-
-    // The page's menu items.
-    enum MenuItem
-    {
-        importItem = 1,
-        exportItem = 2,
-        renameItem = 3,
-        copyItem = 4
-    };
+    using Handler = CabinetHandler;
 
     static constexpr int slotCount = 32;
     static constexpr int rowsPerColumn = 16;
 
-    // The page with its own commands, reporting through `host`; the model
-    // and the host must outlive it, `settings` may be null.
-    CabinetsComponent(ParameterModel& model, juce::PropertiesFile* settings, CommandHost& host);
+    // The page on the editor's commands, which it tells its selected slot;
+    // the model and the commands must outlive it.
+    CabinetsComponent(ParameterModel& model, EditorCommands& commands);
     // The page alone, its operations going to `handler`.
     explicit CabinetsComponent(Handler& handler);
     ~CabinetsComponent() override;
@@ -66,11 +47,6 @@ public:
     // The number text and name of a slot (others are ignored); closes the
     // slot's in-place rename.
     void setCabinetEntry(int index, const juce::String& number, const juce::String& name);
-
-    // The given menu with the page's items; the chosen one is carried out
-    // for the selected slot.
-    juce::PopupMenu buildMenu(const juce::PopupMenu& given) const override;
-    void runMenuItem(int id) override;
 
     void selectSlot(int index);
     void beginRename(int index);
@@ -97,8 +73,6 @@ public:
     static juce::Rectangle<int> nameBounds(int index);
 
 private:
-    struct OwnCommands;
-
     void build();
     void modelUpdated(const PendingUpdates& changes) override;
     void showReadResponses(int index, std::vector<ResponseCurveView::Trace> traces, bool busy);
@@ -111,9 +85,7 @@ private:
     void textEditorFocusLost(juce::TextEditor&) override;
 
     ParameterModel* model = nullptr;
-    // The page's own commands, when it has them; declared before the
-    // handler that refers to them.
-    std::unique_ptr<OwnCommands> own;
+    EditorCommands* commands = nullptr;
     Handler& handler;
     std::vector<std::unique_ptr<SimpleImageButton>> loadButtons;
     std::vector<std::unique_ptr<CabinetNameLabel>> nameLabels;

@@ -15,19 +15,16 @@ namespace
 const char* const pitchNoteText = "NOTE: Pitch block is only available in VX6 and VX12";
 } // namespace
 
-EditComponent::EditComponent(ParameterModel& parameterModel, juce::PropertiesFile* settingsFile,
-                             CommandHost& commandHost)
-    : model(parameterModel), service(parameterModel.getService()), host(commandHost),
-      presetList(*this),
-      presetNameLine(""), previousArrow(getImage(ImageId::presetArrowLeftOff), getImage(ImageId::presetArrowLeftOn)),
+EditComponent::EditComponent(ParameterModel& parameterModel, CommandHost& commandHost, EditorCommands& editorCommands)
+    : model(parameterModel), service(parameterModel.getService()), host(commandHost), commands(editorCommands),
+      presetList(*this), presetNameLine(""),
+      previousArrow(getImage(ImageId::presetArrowLeftOff), getImage(ImageId::presetArrowLeftOn)),
       nextArrow(getImage(ImageId::presetArrowRightOff), getImage(ImageId::presetArrowRightOn)),
       saveButton(getImage(ImageId::saveAsOff), getImage(ImageId::saveAsOn)),
       saveAsButton(getImage(ImageId::saveAsOff), getImage(ImageId::saveAsOn)),
       presetManagerButton(getImage(ImageId::managerButtonOff), getImage(ImageId::managerButtonOn)),
       signalChain(*this, chainBlockCatalogue(), chainSlots()), pitchNote(pitchNoteText), routingTitle("ROUTING"),
-      blockNameLabel(""), fileSteps(settingsFile),
-      presetCommands(service, fileSteps, commandHost, [this] { return selectedBlock; }),
-      cabinetCommands(service, fileSteps, commandHost)
+      blockNameLabel("")
 {
     buildChildren();
     buildAmpKnobs();
@@ -40,19 +37,16 @@ EditComponent::EditComponent(ParameterModel& parameterModel, juce::PropertiesFil
         ampAttachments.push_back(std::make_unique<ParameterAttachment>(model, *amp.value, amp.parameterId));
     }
     followChain();
-    // A paste is one step of the undo history.
-    presetCommands.beforePaste = [this](const VelorixEditorService::CopiedParameterData& data) {
-        std::vector<std::pair<int32_t, double>> changes;
-        for (const auto& [id, value] : data.values)
-            changes.emplace_back(id, value.value);
-        model.recordStep(changes);
-    };
+    commands.selection.preset = [this] { return presetList.getSelectedRow(); };
+    commands.selection.block = [this] { return selectedBlock; };
     model.addListener(this);
     record([](PendingUpdates& updates) { updates.markAll(presetCount, userCabinetCount); });
 }
 
 EditComponent::~EditComponent()
 {
+    commands.selection.preset = nullptr;
+    commands.selection.block = nullptr;
     model.removeListener(this);
 }
 
@@ -76,11 +70,11 @@ void EditComponent::buildChildren()
     addAndMakeVisible(nextArrow);
 
     styleButton(saveButton, "SAVE");
-    saveButton.onClick = [this] { presetCommands.save(); };
+    saveButton.onClick = [this] { commands.invoke(CommandIds::savePreset); };
     styleButton(saveAsButton, "SAVE AS");
-    saveAsButton.onClick = [this] { presetCommands.saveAs(); };
+    saveAsButton.onClick = [this] { commands.invoke(CommandIds::savePresetAs); };
     styleButton(presetManagerButton, "PRESET MANAGER");
-    presetManagerButton.onClick = [this] { presetCommands.openPresetManager(); };
+    presetManagerButton.onClick = [this] { commands.invoke(CommandIds::openPresetManager); };
 
     addAndMakeVisible(signalChain);
 
@@ -150,16 +144,16 @@ void EditComponent::followChain()
     {
         const int32_t type = block.type;
         if (block.positionParameter >= 0)
-            chainSubscriptions.push_back(model.subscribe(
-                block.positionParameter, [this, type](double value, bool) { signalChain.setBlockPosition(type, int(value)); }));
-        chainSubscriptions.push_back(model.subscribe(
-            block.enableParameter, [this, type](double value, bool) { signalChain.setBlockEnabled(type, value != 0.0); }));
+            chainSubscriptions.push_back(model.subscribe(block.positionParameter, [this, type](double value, bool)
+                                                         { signalChain.setBlockPosition(type, int(value)); }));
+        chainSubscriptions.push_back(model.subscribe(block.enableParameter, [this, type](double value, bool)
+                                                     { signalChain.setBlockEnabled(type, value != 0.0); }));
     }
     for (auto& row : routingRows)
     {
         RoutingRow* shown = row.get();
-        chainSubscriptions.push_back(model.subscribe(
-            row->getPositionParameter(), [shown](double value, bool) { shown->setSelectedOption(int(value)); }));
+        chainSubscriptions.push_back(model.subscribe(row->getPositionParameter(), [shown](double value, bool)
+                                                     { shown->setSelectedOption(int(value)); }));
     }
 }
 
@@ -185,28 +179,6 @@ void EditComponent::resized()
     }
     for (size_t r = 0; r < routingRows.size(); ++r)
         routingRows[r]->setBounds(RoutingRow::rowBounds(int(r)));
-}
-
-// --- The discard question ---
-
-void EditComponent::askDiscardChanges(std::function<void()> discard)
-{
-    if (!service.isCurrentPresetModified())
-    {
-        discard();
-        return;
-    }
-    confirmDiscard(std::move(discard));
-}
-
-void EditComponent::confirmDiscard(std::function<void()> discard)
-{
-    host.askAsync(PresetCommands::discardTitle, PresetCommands::discardText, "Discard", "Cancel",
-                  [discard = std::move(discard)](bool discarded)
-                  {
-                      if (discarded)
-                          discard();
-                  });
 }
 
 // --- Signal chain ---
@@ -238,12 +210,14 @@ void EditComponent::presetSelected(int row)
     // The list shows the current preset until the user has chosen.
     presetList.selectRow(service.getCurrentPresetIndex());
     juce::Component::SafePointer<EditComponent> page(this);
-    confirmDiscard([page, row] {
-        if (page == nullptr)
-            return;
-        page->presetList.selectRow(row);
-        page->changePreset(row);
-    });
+    commands.presets().confirmDiscard(
+        [page, row]
+        {
+            if (page == nullptr)
+                return;
+            page->presetList.selectRow(row);
+            page->changePreset(row);
+        });
 }
 
 void EditComponent::changePreset(int row)
@@ -260,7 +234,7 @@ void EditComponent::presetRenamed(int row, const juce::String& newName)
 
 void EditComponent::presetMenuRequested(int)
 {
-    showFileMenu(nullptr, {}, {});
+    commands.showMenu(EditorCommands::presetMenu(), nullptr);
 }
 
 void EditComponent::presetRenameRequested(int row)
@@ -302,23 +276,12 @@ void EditComponent::showPresetChooser()
         menu.addItem(index + 1, juce::String(service.formatPresetNumber(index)) + " - " + juce::String(entry.name));
     }
     juce::Component::SafePointer<EditComponent> page(this);
-    menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(&presetNameLine), [page](int chosen) {
-        if (page != nullptr && chosen > 0)
-            page->choosePreset(chosen - 1);
-    });
+    menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(&presetNameLine),
+                       [page](int chosen)
+                       {
+                           if (page != nullptr && chosen > 0)
+                               page->choosePreset(chosen - 1);
+                       });
 }
 
-// --- Preset commands ---
-
-juce::PopupMenu EditComponent::buildMenu(const juce::PopupMenu& given) const
-{
-    return presetCommands.buildMenu(given);
-}
-
-void EditComponent::runMenuItem(int id)
-{
-    // The selected row, or the current preset when no row is selected.
-    const int selected = presetList.getSelectedRow();
-    presetCommands.run(id, selected >= 0 ? selected : service.getCurrentPresetIndex());
-}
 } // namespace Velorix

@@ -1,16 +1,14 @@
 #pragma once
 
 #include "BlockLayouts.h"
-#include "CabinetCommands.h"
 #include "CommandHost.h"
+#include "EditorCommands.h"
 #include "EffectParameters.h"
-#include "FileSteps.h"
 #include "ParameterKnob.h"
 #include "ParameterAttachment.h"
 #include "ParameterLabel.h"
 #include "ParameterModel.h"
 #include "PendingUpdates.h"
-#include "PresetCommands.h"
 #include "PresetList.h"
 #include "RoutingRow.h"
 #include "SignalChainComponent.h"
@@ -43,9 +41,9 @@ class EditComponent : public iMainComponent,
                       public ParameterModel::Listener
 {
 public:
-    // The model (with its service) and the host must outlive the page;
-    // `settings` may be null.
-    EditComponent(ParameterModel& model, juce::PropertiesFile* settings, CommandHost& host);
+    // The model (with its service), the host and the commands must outlive
+    // the page, which tells the commands its selected preset and block.
+    EditComponent(ParameterModel& model, CommandHost& host, EditorCommands& commands);
     ~EditComponent() override;
 
     EditComponent(const EditComponent&) = delete;
@@ -54,14 +52,6 @@ public:
     // Queues an error box ("Error", the message, OK) for the next update
     // pass. Any thread.
     void showError(const juce::String& message) { host.showError(message); }
-
-    // The File menu's items of the page: the preset commands, carried out
-    // for the selected row.
-    juce::PopupMenu buildMenu(const juce::PopupMenu& given) const override;
-    void runMenuItem(int id) override;
-    // Runs `discard` at once when the current preset has no unsaved edits,
-    // otherwise only once the user chose to discard them. Message thread.
-    void askDiscardChanges(std::function<void()> discard);
 
     // --- ParameterModel::Listener (message thread): the update pass ---
     void modelUpdated(const PendingUpdates& changes) override;
@@ -101,7 +91,6 @@ public:
     ParameterPopupMenu* getCabinetSelector() { return cabinetSelector; }
     // The panel's bound controls, for tests.
     size_t getPanelAttachmentCount() const { return panelAttachments.size(); }
-    PresetCommands& getPresetCommands() { return presetCommands; }
     SimpleImageButton& getPresetManagerButton() { return presetManagerButton; }
     bool isPresetModifiedShown() const { return presetModified; }
     // How many update passes have run.
@@ -142,13 +131,12 @@ private:
     void showCabinetMenu();
     void showPresetChooser();
 
-    // The "Discard changes?" question; `discard` runs for Discard.
-    void confirmDiscard(std::function<void()> discard);
     void changePreset(int row);
 
     ParameterModel& model;
     VelorixEditorService& service;
     CommandHost& host;
+    EditorCommands& commands;
 
     PresetList presetList;
     SimpleTextButton presetNameLine;
@@ -165,10 +153,6 @@ private:
     EffectParameters panel;
     std::vector<AmpKnob> ampKnobs;
     std::vector<std::unique_ptr<RoutingRow>> routingRows;
-
-    FileSteps fileSteps;
-    PresetCommands presetCommands;
-    CabinetCommands cabinetCommands;
 
     // Message thread only.
     bool presetModified = false;

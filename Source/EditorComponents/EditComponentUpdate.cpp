@@ -236,7 +236,7 @@ void EditComponent::showCabinetMenu()
                              .withMinimumWidth(cabinetSelector != nullptr ? cabinetSelector->getWidth() : 0);
     menu.showMenuAsync(options, [page, cabinetOfItem, fromFileItem](int chosen) {
         if (page != nullptr && chosen == fromFileItem)
-            page->cabinetCommands.importCabinet(-1);
+            page->commands.invoke(CommandIds::importCabinetToPreset);
         if (page == nullptr || chosen <= 0 || chosen >= int(cabinetOfItem.size()))
             return;
         if (!page->service.setCurrentCabinetByID(cabinetOfItem[size_t(chosen)]).ok)

@@ -1,7 +1,6 @@
 #include "PresetCommands.h"
 
 #include "AppSettings.h"
-#include "EditorShortcuts.h"
 #include "IOUtils.h"
 #include "Logging.h"
 #include "ModalDialog.h"
@@ -15,12 +14,6 @@ namespace Velorix
 namespace
 {
 constexpr const char* presetPattern = "*.pre";
-
-// An item with its command's key beside it.
-void addItem(juce::PopupMenu& menu, int id, const juce::String& text)
-{
-    menu.addItem(EditorShortcuts::menuItem(id, text, EditorShortcuts::forPresetItem(id)));
-}
 } // namespace
 
 PresetCommands::PresetCommands(VelorixEditorService& editorService, FileSteps& fileSteps, Host& commandHost,
@@ -29,38 +22,24 @@ PresetCommands::PresetCommands(VelorixEditorService& editorService, FileSteps& f
 {
 }
 
-juce::PopupMenu PresetCommands::buildMenu(const juce::PopupMenu& given) const
+void PresetCommands::askDiscardChanges(std::function<void()> discard)
 {
-    juce::PopupMenu menu(given);
-    addItem(menu, refreshItem, "Refresh Current Preset");
-    addItem(menu, renameItem, "Rename Preset");
-    menu.addSeparator();
-    addItem(menu, saveItem, "Save Preset");
-    addItem(menu, saveAsItem, "Save Preset To Location...");
-    menu.addSeparator();
-    addItem(menu, exportItem, "Export Preset To File");
-    addItem(menu, importItem, "Import Preset From File");
-    menu.addSeparator();
-    addItem(menu, copyItem, "Copy Current Block Parameters");
-    if (holdsCopiedParameters())
-        addItem(menu, pasteItem, "Paste Parameters");
-    return menu;
+    if (!service.isCurrentPresetModified())
+    {
+        discard();
+        return;
+    }
+    confirmDiscard(std::move(discard));
 }
 
-bool PresetCommands::run(int id, int index)
+void PresetCommands::confirmDiscard(std::function<void()> discard)
 {
-    switch (id)
-    {
-    case renameItem: rename(index); return true;
-    case saveItem: save(); return true;
-    case saveAsItem: saveAs(); return true;
-    case exportItem: exportPreset(index); return true;
-    case importItem: importPreset(index); return true;
-    case refreshItem: refresh(); return true;
-    case copyItem: copyParameters(); return true;
-    case pasteItem: pasteParameters(); return true;
-    default: return false;
-    }
+    host.askAsync(discardTitle, discardText, "Discard", "Cancel",
+                  [discard = std::move(discard)](bool discarded)
+                  {
+                      if (discarded)
+                          discard();
+                  });
 }
 
 void PresetCommands::refresh()
@@ -168,20 +147,23 @@ void PresetCommands::exportPreset(int index)
                          files.saveAs("Export Preset", juce::String(entry.name) + ".pre", presetPattern,
                                       [this, index](const juce::File& file)
                                       {
-                                          service.getPreset(index, [this, file](const VelorixData::Preset& preset)
-                                                            { host.writeExport(file, preset, writePresetFile,
-                                                                               "Failed to export preset"); });
+                                          service.getPreset(index,
+                                                            [this, file](const VelorixData::Preset& preset) {
+                                                                host.writeExport(file, preset, writePresetFile,
+                                                                                 "Failed to export preset");
+                                                            });
                                       });
                      });
 }
 
 void PresetCommands::copyParameters()
 {
-    const auto started = service.copyBlockParameters(
-        selectedBlock(), [this](VelorixEditorService::CopiedParameterData data) {
-            std::lock_guard<std::mutex> lock(copiedLock);
-            copiedParameters = std::move(data);
-        });
+    const auto started = service.copyBlockParameters(selectedBlock(),
+                                                     [this](VelorixEditorService::CopiedParameterData data)
+                                                     {
+                                                         std::lock_guard<std::mutex> lock(copiedLock);
+                                                         copiedParameters = std::move(data);
+                                                     });
     if (!started.ok)
         host.showError("Failed to copy params");
 }

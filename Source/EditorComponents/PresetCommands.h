@@ -12,28 +12,15 @@
 
 namespace Velorix
 {
-// The edit page's preset commands: the page's items of the File menu and
-// of the preset list's menu, SAVE, SAVE AS, rename, refresh, preset import
-// and export, copying and pasting a block's parameters, and the preset
-// manager. Each runs on the message thread, asks the user what it needs
+// The preset commands: SAVE, SAVE AS, rename, refresh, preset import and
+// export, copying and pasting a block's parameters, the preset manager and
+// the question before unsaved edits are dropped. Each runs on the message thread, asks the user what it needs
 // without waiting, starts one service operation and reports a failure
 // through the host.
 class PresetCommands
 {
 public:
     using Host = CommandHost;
-
-    enum MenuItem
-    {
-        renameItem = 1,
-        saveItem = 2,
-        saveAsItem = 3,
-        exportItem = 4,
-        importItem = 5,
-        refreshItem = 6,
-        copyItem = 7,
-        pasteItem = 8
-    };
 
     // What a step that would drop the current preset's unsaved edits asks.
     static constexpr const char* discardTitle = "Discard changes?";
@@ -48,15 +35,7 @@ public:
         "within it.";
 
     // `selectedBlock` tells the block whose parameters are copied.
-    PresetCommands(VelorixEditorService& service, FileSteps& files, Host& host,
-                   std::function<int32_t()> selectedBlock);
-
-    // `given` with the page's items appended ("Paste Parameters" only while
-    // parameters are held).
-    juce::PopupMenu buildMenu(const juce::PopupMenu& given) const;
-    // Carries out item 1 to 8 for the preset at `index` (-1: none); false
-    // for any other id.
-    bool run(int id, int index);
+    PresetCommands(VelorixEditorService& service, FileSteps& files, Host& host, std::function<int32_t()> selectedBlock);
 
     void refresh();
     void save();
@@ -68,6 +47,12 @@ public:
     void pasteParameters();
     // The preset manager; SAVE starts the reorder when the service is Ready.
     void openPresetManager();
+
+    // Runs `discard` at once when the current preset has no unsaved edits,
+    // otherwise only once the user chose to discard them.
+    void askDiscardChanges(std::function<void()> discard);
+    // The "Discard changes?" question; `discard` runs for Discard.
+    void confirmDiscard(std::function<void()> discard);
 
     // Whether a copy is held (any thread).
     bool holdsCopiedParameters() const;

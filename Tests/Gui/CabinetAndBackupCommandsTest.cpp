@@ -203,22 +203,6 @@ TEST(CabinetsComponentTest, InPlaceRenameOpensClosesAndRenames)
     EXPECT_EQ(page.getRenameIndex(), -1);
 }
 
-TEST(CabinetsComponentTest, MenuItemsActOnTheSelectedSlot)
-{
-    RecordingHandler handler;
-    CabinetsComponent page(handler);
-    juce::StringArray texts;
-    const auto menu = page.buildMenu({});
-    for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
-        texts.add(it.getItem().text);
-    EXPECT_EQ(texts, juce::StringArray({"Import Cabinet From File", "Export Cabinet To File", "Rename Cabinet",
-                                        "Copy Cabinet To Location"}));
-    page.selectSlot(9);
-    for (int id = 1; id <= 5; ++id)
-        page.runMenuItem(id);
-    EXPECT_EQ(handler.calls, juce::StringArray({"import 9", "export 9", "dialog 9", "copy 9"}));
-}
-
 namespace
 {
 // The backup commands against the in-process virtual unit, their file

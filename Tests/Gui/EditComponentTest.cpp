@@ -65,7 +65,8 @@ struct EditPageFixture : ::testing::Test
     {
         model = std::make_unique<ParameterModel>(rig.service);
         statusHost = std::make_unique<StatusHost>(*model, bar, overlay);
-        page = std::make_unique<EditComponent>(*model, nullptr, *statusHost);
+        commands = std::make_unique<EditorCommands>(*model, nullptr, *statusHost);
+        page = std::make_unique<EditComponent>(*model, *statusHost, *commands);
         page->setBounds(0, 0, 1052, 677);
         page->flushUpdates();
     }
@@ -95,6 +96,7 @@ struct EditPageFixture : ::testing::Test
     RecordingDisplay overlay;
     std::unique_ptr<ParameterModel> model;
     std::unique_ptr<StatusHost> statusHost;
+    std::unique_ptr<EditorCommands> commands;
     std::unique_ptr<EditComponent> page;
 
     // The model as the service sees it, to hand it notices directly.
@@ -342,7 +344,8 @@ TEST_P(PitchNoteTest, ShowsOnlyForThePitchShifterOnSubtypeZero)
     RecordingDisplay bar, overlay;
     ParameterModel model(rig.service);
     StatusHost host(model, bar, overlay);
-    EditComponent page(model, nullptr, host);
+    EditorCommands commands(model, nullptr, host);
+    EditComponent page(model, host, commands);
     page.flushUpdates();
     page.blockSelected(GetParam().block);
     page.flushUpdates();

@@ -36,19 +36,6 @@ protected:
     }
     void TearDown() override { folder.deleteRecursively(); }
 
-    // The menu's items as "id text", in order.
-    juce::StringArray menuItems(const juce::PopupMenu& given)
-    {
-        juce::StringArray items;
-        const auto menu = commands.buildMenu(given);
-        for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
-        {
-            const auto& item = it.getItem();
-            items.add(item.isSeparator ? juce::String("-") : juce::String(item.itemID) + " " + item.text);
-        }
-        return items;
-    }
-
     ServiceTestRig rig;
     RecordingCommandHost host;
     PresetCommands commands{rig.service, files, host, [this] { return host.selectedBlock; }};
@@ -137,37 +124,6 @@ TEST_F(SettingsFixture, ConsentIsAskedUntilAgreedOrCancelled)
     files.noticeAnswers = {{0, true}};
     EXPECT_FALSE(ask("didUserConsentToExport", PresetCommands::exportNotice)) << "closed window";
     EXPECT_EQ(files.noticesShown, 1);
-}
-
-TEST_F(PresetCommandsTest, MenuHoldsThePageItemsAndPasteOnlyWhileHeld)
-{
-    const juce::StringArray pageItems = {"6 Refresh Current Preset",
-                                         "1 Rename Preset",
-                                         "-",
-                                         "2 Save Preset",
-                                         "3 Save Preset To Location...",
-                                         "-",
-                                         "4 Export Preset To File",
-                                         "5 Import Preset From File",
-                                         "-",
-                                         "7 Copy Current Block Parameters"};
-    // The preset list's menu: the page's items only.
-    EXPECT_EQ(menuItems({}).joinIntoString("|"), pageItems.joinIntoString("|"));
-
-    juce::PopupMenu fileMenu;
-    fileMenu.addItem(100, "About...");
-    fileMenu.addItem(103, "Quit");
-    fileMenu.addSeparator();
-    auto withFile = juce::StringArray({"100 About...", "103 Quit", "-"});
-    withFile.addArray(pageItems);
-    EXPECT_EQ(menuItems(fileMenu).joinIntoString("|"), withFile.joinIntoString("|"));
-
-    ASSERT_TRUE(commands.run(PresetCommands::copyItem, 0));
-    ASSERT_TRUE(rig.waitIdle());
-    ASSERT_TRUE(commands.holdsCopiedParameters());
-    EXPECT_EQ(menuItems({})[pageItems.size()], "8 Paste Parameters");
-    EXPECT_FALSE(commands.run(103, 0));
-    EXPECT_TRUE(host.getErrors().isEmpty());
 }
 
 TEST_F(PresetCommandsTest, PastingAppliesTheCopiedAmpSettingsAgain)

@@ -37,7 +37,8 @@ struct SettingsPagesFixture : ::testing::Test
         ASSERT_TRUE(rig.attachAndRefresh());
         model = std::make_unique<ParameterModel>(rig.service);
         statusHost = std::make_unique<StatusHost>(*model, display, display);
-        editPage = std::make_unique<EditComponent>(*model, nullptr, *statusHost);
+        commands = std::make_unique<EditorCommands>(*model, nullptr, *statusHost);
+        editPage = std::make_unique<EditComponent>(*model, *statusHost, *commands);
         global = std::make_unique<GlobalComponent>(*model);
         footswitches = std::make_unique<FootswitchAssignComponent>(*model);
         midiCC = std::make_unique<CCAssignComponent>(*model);
@@ -116,6 +117,7 @@ struct SettingsPagesFixture : ::testing::Test
     NullDisplay display;
     std::unique_ptr<ParameterModel> model;
     std::unique_ptr<StatusHost> statusHost;
+    std::unique_ptr<EditorCommands> commands;
     std::unique_ptr<EditComponent> editPage;
     std::unique_ptr<GlobalComponent> global;
     std::unique_ptr<FootswitchAssignComponent> footswitches;

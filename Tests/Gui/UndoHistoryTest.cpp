@@ -1,10 +1,7 @@
-#include "EditorShortcuts.h"
-#include "PresetCommands.h"
 #include "UndoHistory.h"
 
 #include <gtest/gtest.h>
 
-#include <set>
 
 using namespace Velorix;
 
@@ -84,33 +81,3 @@ TEST(UndoHistoryTest, KeepsOnlyTheNewestSteps)
     EXPECT_EQ(last->front().before, 5.0);
 }
 
-TEST(ShortcutTableTest, EveryCommandHasItsOwnKeysAndThePresetItemsAreCovered)
-{
-    std::set<juce::CommandID> commands;
-    std::set<juce::String> keys;
-    for (const auto& entry : EditorShortcuts::table())
-    {
-        EXPECT_TRUE(commands.insert(entry.command).second) << entry.name;
-        EXPECT_FALSE(entry.keys.empty()) << entry.name;
-        for (const auto& key : entry.keys)
-            EXPECT_TRUE(keys.insert(key.getTextDescription()).second) << key.getTextDescription() << " twice";
-    }
-    for (int item = PresetCommands::renameItem; item <= PresetCommands::pasteItem; ++item)
-        EXPECT_NE(EditorShortcuts::forPresetItem(item), nullptr) << "menu item " << item;
-    EXPECT_EQ(EditorShortcuts::forPresetItem(0), nullptr);
-
-    struct Case
-    {
-        juce::CommandID command;
-        const char* text;
-    };
-    for (const auto& c : {Case{EditorShortcuts::save, "Ctrl+S"}, Case{EditorShortcuts::saveAs, "Ctrl+Shift+S"},
-                          Case{EditorShortcuts::rename, "F2"}, Case{EditorShortcuts::redo, "Ctrl+Shift+Z"},
-                          Case{EditorShortcuts::firstPage + 5, "Ctrl+6"}})
-    {
-        const auto* entry = EditorShortcuts::find(c.command);
-        ASSERT_NE(entry, nullptr);
-        EXPECT_EQ(EditorShortcuts::keyText(*entry), c.text);
-    }
-    ASSERT_EQ(EditorShortcuts::find(EditorShortcuts::redo)->keys.size(), 2u) << "Ctrl+Shift+Z and Ctrl+Y";
-}

@@ -1,0 +1,228 @@
+#include "EditorCommands.h"
+
+namespace Velorix
+{
+namespace
+{
+constexpr auto ctrl = juce::ModifierKeys::commandModifier;
+constexpr auto shift = juce::ModifierKeys::shiftModifier;
+
+juce::KeyPress key(int code, int modifiers = 0)
+{
+    return juce::KeyPress(code, juce::ModifierKeys(modifiers), 0);
+}
+
+using namespace CommandIds;
+} // namespace
+
+EditorCommands::EditorCommands(ParameterModel& parameterModel, juce::PropertiesFile* settings, CommandHost& host,
+                               Window* windowToUse, std::vector<PageShortcut> pages)
+    : EditorCommands(parameterModel, std::make_unique<FileSteps>(settings), nullptr, host, windowToUse, pages)
+{
+}
+
+EditorCommands::EditorCommands(ParameterModel& parameterModel, FileSteps& givenFiles, CommandHost& host,
+                               Window* windowToUse, std::vector<PageShortcut> pages)
+    : EditorCommands(parameterModel, nullptr, &givenFiles, host, windowToUse, pages)
+{
+}
+
+EditorCommands::EditorCommands(ParameterModel& parameterModel, std::unique_ptr<FileSteps> owned, FileSteps* givenFiles,
+                               CommandHost& host, Window* windowToUse, const std::vector<PageShortcut>& pages)
+    : model(parameterModel), window(windowToUse), ownFiles(std::move(owned)),
+      files(givenFiles != nullptr ? *givenFiles : *ownFiles),
+      presetCommands(model.getService(), files, host,
+                     [this] { return selection.block ? selection.block() : int32_t(1); }),
+      cabinetCommands(model.getService(), files, host), backupCommands(model.getService(), files, host)
+{
+    // A paste is one step of the undo history.
+    presetCommands.beforePaste = [this](const VelorixEditorService::CopiedParameterData& data)
+    {
+        std::vector<std::pair<int32_t, double>> changes;
+        for (const auto& [id, value] : data.values)
+            changes.emplace_back(id, value.value);
+        model.recordStep(changes);
+    };
+    buildTable(pages);
+    manager.registerAllCommandsForTarget(this);
+    manager.setFirstCommandTarget(this);
+}
+
+EditorCommands::~EditorCommands()
+{
+    manager.setFirstCommandTarget(nullptr);
+}
+
+void EditorCommands::buildTable(const std::vector<PageShortcut>& pages)
+{
+    auto& p = presetCommands;
+    auto& c = cabinetCommands;
+    auto& b = backupCommands;
+    // clang-format off
+    entries = {
+        {about,                  "About...",                      {},                                 [this] { inWindow([](Window& w) { w.showAbout(); }); }},
+        {updateFirmware,         "Update Firmware",               {},                                 [&b] { b.startFirmwareUpdate(false); }},
+        {updateFirmwareFromFile, "Update Firmware from File",     {},                                 [&b] { b.startFirmwareUpdate(true); }},
+        {undo,                   "Undo",                          {key('z', ctrl)},                   [this] { model.undo(); }, [this] { return model.canUndo(); }},
+        {redo,                   "Redo",                          {key('z', ctrl | shift), key('y', ctrl)}, [this] { model.redo(); }, [this] { return model.canRedo(); }},
+        {quit,                   "Quit",                          {key('q', ctrl)},                   [this] { inWindow([](Window& w) { w.closeWindow(); }); }},
+
+        {refreshPreset,          "Refresh Current Preset",        {key(juce::KeyPress::F5Key)},       [&p] { p.refresh(); }},
+        {renamePreset,           "Rename Preset",                 {key(juce::KeyPress::F2Key)},       [this, &p] { p.rename(selectedPreset()); }},
+        {savePreset,             "Save Preset",                   {key('s', ctrl)},                   [&p] { p.save(); }},
+        {savePresetAs,           "Save Preset To Location...",    {key('s', ctrl | shift)},           [&p] { p.saveAs(); }},
+        {exportPreset,           "Export Preset To File",         {key('e', ctrl)},                   [this, &p] { p.exportPreset(selectedPreset()); }},
+        {importPreset,           "Import Preset From File",       {key('i', ctrl)},                   [this, &p] { p.importPreset(selectedPreset()); }},
+        {copyParameters,         "Copy Current Block Parameters", {key('c', ctrl)},                   [&p] { p.copyParameters(); }},
+        {pasteParameters,        "Paste Parameters",              {key('v', ctrl)},                   [&p] { p.pasteParameters(); }, {}, [&p] { return p.holdsCopiedParameters(); }},
+        {openPresetManager,      "Preset Manager",                {},                                 [&p] { p.openPresetManager(); }},
+
+        {importCabinet,          "Import Cabinet From File",      {},                                 [this, &c] { c.importCabinet(selectedCabinet()); }},
+        {exportCabinet,          "Export Cabinet To File",        {},                                 [this, &c] { c.exportCabinet(selectedCabinet()); }},
+        {renameCabinet,          "Rename Cabinet",                {},                                 [this, &c] { c.renameCabinetByDialog(selectedCabinet()); }},
+        {copyCabinet,            "Copy Cabinet To Location",      {},                                 [this, &c] { c.copyCabinet(selectedCabinet()); }},
+        {importCabinetToPreset,  "Load Cabinet From File",        {},                                 [&c] { c.importCabinet(-1); }},
+
+        {backUp,                 "Backup",                        {},                                 [&b] { b.startBackup(); }},
+        {restore,                "Restore",                       {},                                 [&b] { b.startRestore(); }},
+    };
+    // clang-format on
+    for (size_t index = 0; index < pages.size(); ++index)
+    {
+        const int page = int(index);
+        entries.push_back({firstPage + page, pages[index].name, {pages[index].key}, [this, page] {
+                               inWindow([page](Window& w) { w.showPage(page); });
+                           }});
+    }
+}
+
+const CommandIds::MenuList& EditorCommands::fileMenu()
+{
+    static const MenuList items{about, updateFirmware, updateFirmwareFromFile, undo, redo, quit, separator};
+    return items;
+}
+
+const CommandIds::MenuList& EditorCommands::presetMenu()
+{
+    static const MenuList items{refreshPreset, renamePreset, separator, savePreset,     savePresetAs,   separator,
+                                exportPreset,  importPreset, separator, copyParameters, pasteParameters};
+    return items;
+}
+
+const CommandIds::MenuList& EditorCommands::cabinetMenu()
+{
+    static const MenuList items{importCabinet, exportCabinet, renameCabinet, copyCabinet};
+    return items;
+}
+
+const CommandIds::MenuList& EditorCommands::backupMenu()
+{
+    static const MenuList items{backUp, restore};
+    return items;
+}
+
+const EditorCommands::Entry* EditorCommands::find(juce::CommandID id) const
+{
+    for (const auto& entry : entries)
+        if (entry.id == id)
+            return &entry;
+    return nullptr;
+}
+
+juce::String EditorCommands::keyText(const juce::KeyPress& keyPress)
+{
+    // The framework writes "ctrl + shift + S"; menus show "Ctrl+Shift+S".
+    return keyPress.getTextDescription()
+        .replace("ctrl + ", "Ctrl+")
+        .replace("shift + ", "Shift+")
+        .replace("alt + ", "Alt+")
+        .replace("command + ", "Cmd+");
+}
+
+void EditorCommands::addToMenu(juce::PopupMenu& menu, const CommandIds::MenuList& items)
+{
+    for (const auto id : items)
+    {
+        if (id == separator)
+        {
+            menu.addSeparator();
+            continue;
+        }
+        const auto* entry = find(id);
+        if (entry == nullptr || (entry->listed && !entry->listed()))
+            continue;
+        menu.addCommandItem(&manager, id);
+        // The item is the menu's last; it shows the first key the manager
+        // maps to the command, written as menus write keys.
+        const auto keys = manager.getKeyMappings()->getKeyPressesAssignedToCommand(id);
+        if (keys.isEmpty())
+            continue;
+        juce::PopupMenu::Item* last = nullptr;
+        for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+            last = &it.getItem();
+        if (last != nullptr && last->itemID == id)
+            last->shortcutKeyDescription = keyText(keys.getReference(0));
+    }
+}
+
+void EditorCommands::showMenu(const CommandIds::MenuList& items, juce::Component* anchor)
+{
+    juce::PopupMenu menu;
+    addToMenu(menu, items);
+    auto options = juce::PopupMenu::Options();
+    options = anchor != nullptr ? options.withTargetComponent(anchor) : options.withMousePosition();
+    menu.showMenuAsync(options);
+}
+
+bool EditorCommands::invoke(juce::CommandID id)
+{
+    return manager.invokeDirectly(id, false);
+}
+
+int EditorCommands::selectedPreset() const
+{
+    // The selected row, or the current preset when no row is selected.
+    const int selected = selection.preset ? selection.preset() : -1;
+    return selected >= 0 ? selected : model.getService().getCurrentPresetIndex();
+}
+
+int EditorCommands::selectedCabinet() const
+{
+    return selection.cabinet ? selection.cabinet() : -1;
+}
+
+void EditorCommands::inWindow(const std::function<void(Window&)>& action) const
+{
+    if (window != nullptr)
+        action(*window);
+}
+
+// --- ApplicationCommandTarget ---
+
+void EditorCommands::getAllCommands(juce::Array<juce::CommandID>& ids)
+{
+    for (const auto& entry : entries)
+        ids.add(entry.id);
+}
+
+void EditorCommands::getCommandInfo(juce::CommandID id, juce::ApplicationCommandInfo& info)
+{
+    const auto* entry = find(id);
+    if (entry == nullptr)
+        return;
+    info.setInfo(entry->name, entry->name, "File", 0);
+    for (const auto& keyPress : entry->keys)
+        info.addDefaultKeypress(keyPress.getKeyCode(), keyPress.getModifiers());
+    if (entry->active)
+        info.setActive(entry->active());
+}
+
+bool EditorCommands::perform(const InvocationInfo& info)
+{
+    const auto* entry = find(info.commandID);
+    if (entry == nullptr)
+        return false;
+    entry->run();
+    return true;
+}
+} // namespace Velorix
