@@ -5,11 +5,13 @@
 #include "CabinetsComponent.h"
 #include "ImpulseWav.h"
 #include "IOUtils.h"
+#include "LayoutProperties.h"
 #include "RecordingCommandHost.h"
 #include "ResponseTraces.h"
 #include "SafetyBackup.h"
 #include "ScriptedFileSteps.h"
 #include "ServiceTestRig.h"
+#include "SimpleLabel.h"
 #include "VelorixDataFile.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +48,10 @@ VelorixData::Archive archiveWith(bool presets, bool cabinets, bool globals, bool
 
 struct RecordingHandler : CabinetsComponent::Handler
 {
-    void renameCabinet(int index, const juce::String& name) override { calls.add("rename " + juce::String(index) + " '" + name + "'"); }
+    void renameCabinet(int index, const juce::String& name) override
+    {
+        calls.add("rename " + juce::String(index) + " '" + name + "'");
+    }
     void importCabinet(int index) override { calls.add("import " + juce::String(index)); }
     void exportCabinet(int index) override { calls.add("export " + juce::String(index)); }
     void renameCabinetByDialog(int index) override { calls.add("dialog " + juce::String(index)); }
@@ -72,7 +77,8 @@ TEST(BackupCommandsTest, RestoreAndUpdateOfferWhatTheArchiveHolds)
         juce::StringArray update;
     };
     const std::vector<Case> cases = {
-        {archiveWith(true, true, true, false), {"Presets", "Cabinets", "Globals"},
+        {archiveWith(true, true, true, false),
+         {"Presets", "Cabinets", "Globals"},
          {"Factory Presets", "Factory Cabinets", "Factory Globals"}},
         {archiveWith(false, true, false, true), {"Cabinets", "Amp Models"}, {"Factory Cabinets"}},
         {archiveWith(false, false, false, true), {"Amp Models"}, {}},
@@ -141,14 +147,66 @@ TEST_F(CabinetFileTest, CabinetComesFromACabFileOrAnImpulseNamedAfterItsFile)
     EXPECT_TRUE(fresh.name.empty());
 }
 
+namespace
+{
+// The page's headers with the given text, left to right.
+std::vector<Testing::Part> headersOf(const juce::Component& page, const juce::String& text)
+{
+    std::vector<Testing::Part> headers;
+    for (const auto* child : page.getChildren())
+        if (const auto* label = dynamic_cast<const SimpleLabel*>(child); label != nullptr && label->getText() == text)
+            headers.push_back(Testing::partOf(*label, text.toStdString()));
+    std::sort(headers.begin(), headers.end(),
+              [](const auto& a, const auto& b) { return a.bounds.getX() < b.bounds.getX(); });
+    return headers;
+}
+} // namespace
+
 TEST(CabinetsComponentTest, SlotsSitInTwoColumnsOfSixteen)
 {
+    using namespace Testing;
     RecordingHandler handler;
     CabinetsComponent page(handler);
-    EXPECT_EQ(CabinetsComponent::loadButtonBounds(0), juce::Rectangle<int>(218, 170, 62, 20));
-    EXPECT_EQ(CabinetsComponent::nameBounds(15), juce::Rectangle<int>(310, 170 + 15 * 27, 173, 20));
-    EXPECT_EQ(CabinetsComponent::loadButtonBounds(16), juce::Rectangle<int>(567, 170, 62, 20));
-    EXPECT_EQ(CabinetsComponent::nameBounds(31), juce::Rectangle<int>(659, 170 + 15 * 27, 173, 20));
+    const auto loadHeaders = headersOf(page, "LOAD");
+    const auto nameHeaders = headersOf(page, "NAME / DESCRIPTION");
+    ASSERT_EQ(loadHeaders.size(), 2u);
+    ASSERT_EQ(nameHeaders.size(), 2u);
+    const std::vector<Part> response{{"response header", CabinetsComponent::responseHeaderBounds},
+                                     {"response curve", CabinetsComponent::responseCurveBounds}};
+    std::vector<Part> parts = response;
+    for (int column = 0; column < 2; ++column)
+    {
+        std::vector<Part> loads, names;
+        for (int row = 0; row < CabinetsComponent::rowsPerColumn; ++row)
+        {
+            const int slot = column * CabinetsComponent::rowsPerColumn + row;
+            loads.push_back({numbered("load", slot), CabinetsComponent::loadButtonBounds(slot)});
+            names.push_back({numbered("name", slot), CabinetsComponent::nameBounds(slot)});
+            EXPECT_EQ(page.getLoadButton(slot).getBounds(), loads.back().bounds);
+            expectRow({loads.back(), names.back()});
+            expectUnder(loads.back(), loadHeaders[size_t(column)]);
+            expectUnder(names.back(), nameHeaders[size_t(column)]);
+        }
+        expectRow({loadHeaders[size_t(column)], nameHeaders[size_t(column)]});
+        expectAbove(loadHeaders[size_t(column)], loads.front());
+        expectAbove(nameHeaders[size_t(column)], names.front());
+        expectEvenlySpaced(loads);
+        expectEvenlySpaced(names);
+        parts.insert(parts.end(), loads.begin(), loads.end());
+        parts.insert(parts.end(), names.begin(), names.end());
+        parts.push_back(loadHeaders[size_t(column)]);
+        parts.push_back(nameHeaders[size_t(column)]);
+    }
+    // Both columns and the response start on one line.
+    expectRow({loadHeaders[0], loadHeaders[1], response[0]});
+    EXPECT_EQ(CabinetsComponent::loadButtonBounds(CabinetsComponent::rowsPerColumn).getY(),
+              CabinetsComponent::loadButtonBounds(0).getY());
+    EXPECT_EQ(response[1].bounds.getY(), CabinetsComponent::loadButtonBounds(0).getY());
+    expectInside(designPage, parts);
+    expectApart(parts);
+    for (const auto* child : page.getChildren())
+        EXPECT_TRUE(designPage.contains(child->getBounds())) << child->getBounds().toString();
+
     EXPECT_EQ(page.getLoadButton(0).getText(), "USER 1");
     EXPECT_EQ(page.getLoadButton(31).getText(), "USER 32");
     page.getLoadButton(4).onClick();
@@ -222,8 +280,7 @@ protected:
     {
         const auto file = folder.getChildFile("readme-only.vbu");
         juce::ZipFile::Builder builder;
-        builder.addEntry(new juce::MemoryInputStream("notes", 5, true), 0, "readme.txt",
-                         juce::Time::getCurrentTime());
+        builder.addEntry(new juce::MemoryInputStream("notes", 5, true), 0, "readme.txt", juce::Time::getCurrentTime());
         juce::FileOutputStream out(file);
         builder.writeToStream(out, nullptr);
         return file;

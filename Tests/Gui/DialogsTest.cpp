@@ -1,3 +1,4 @@
+#include "LayoutProperties.h"
 #include "MessagePump.h"
 #include "ModalDialog.h"
 #include "OptionsDialog.h"
@@ -12,6 +13,8 @@
 #include <stdexcept>
 
 using namespace Velorix;
+using Testing::Part;
+using Testing::partOf;
 
 namespace
 {
@@ -27,10 +30,13 @@ juce::StringArray presetLines(int count)
 juce::DialogWindow& openDialog()
 {
     juce::DialogWindow* window = nullptr;
-    Testing::pumpUntil([&window] {
-        window = dynamic_cast<juce::DialogWindow*>(juce::ModalComponentManager::getInstance()->getModalComponent(0));
-        return window != nullptr;
-    });
+    Testing::pumpUntil(
+        [&window]
+        {
+            window =
+                dynamic_cast<juce::DialogWindow*>(juce::ModalComponentManager::getInstance()->getModalComponent(0));
+            return window != nullptr;
+        });
     if (window == nullptr)
         throw std::runtime_error("no dialog opened");
     return *window;
@@ -46,17 +52,27 @@ template <typename Dialog> Dialog& contentOf(juce::DialogWindow& window)
 {
     return *dynamic_cast<Dialog*>(window.getContentComponent());
 }
+
+std::vector<Part> buttonsOf(DialogButtons& buttons)
+{
+    return {partOf(buttons.getConfirm(), "confirm"), partOf(buttons.getCancel(), "cancel")};
+}
+
+std::vector<Part> togglesOf(OptionsDialog& dialog, int count)
+{
+    std::vector<Part> toggles;
+    for (int i = 0; i < count; ++i)
+        toggles.push_back(partOf(dialog.getToggle(i), Testing::numbered("toggle", i)));
+    return toggles;
+}
 } // namespace
 
 TEST(DialogsTest, SavePresetDialogStartsOnTheGivenSlot)
 {
     SavePresetDialog dialog(presetLines(128), 5, "Clean");
-    EXPECT_EQ(dialog.getBounds(), juce::Rectangle<int>(0, 0, 360, 200));
     EXPECT_EQ(dialog.getSlot(), 5);
     EXPECT_EQ(dialog.getSlotList().getText(), "006 - Preset 5");
     EXPECT_EQ(dialog.getName(), "Clean");
-    EXPECT_EQ(dialog.getButtons().getConfirm().getBounds(), juce::Rectangle<int>(160, 170, 80, 24));
-    EXPECT_EQ(dialog.getButtons().getCancel().getBounds(), juce::Rectangle<int>(260, 170, 80, 24));
 
     SavePresetDialog none(presetLines(128), -1, "");
     EXPECT_EQ(none.getSlot(), -1);
@@ -69,11 +85,13 @@ TEST(DialogsTest, OptionsDialogHeightFollowsItsOptionsAndStoresOnlyOnConfirm)
     bool presets = true, cabinets = true, globals = true, amps = true;
     OptionsDialog four("Choose which components to restore",
                        {{presets, "Presets"}, {cabinets, "Cabinets"}, {globals, "Globals"}, {amps, "Amp models"}});
-    EXPECT_EQ(four.getBounds(), juce::Rectangle<int>(0, 0, 400, 176));
-    EXPECT_EQ(four.getToggle(3).getBounds(), juce::Rectangle<int>(10, 106, 300, 24));
     bool single = false;
     OptionsDialog one("prompt", {{single, "Only"}});
-    EXPECT_EQ(one.getBounds(), juce::Rectangle<int>(0, 0, 400, 104));
+    // Each option adds one toggle's pitch, so the buttons keep their room.
+    const int pitch = four.getToggle(1).getY() - four.getToggle(0).getY();
+    EXPECT_GE(pitch, four.getToggle(0).getHeight());
+    EXPECT_EQ(four.getHeight() - one.getHeight(), 3 * pitch);
+    EXPECT_EQ(four.getWidth(), one.getWidth());
     EXPECT_FALSE(one.getToggle(0).getToggleState());
 
     four.getToggle(1).setToggleState(false, juce::dontSendNotification);
@@ -83,6 +101,23 @@ TEST(DialogsTest, OptionsDialogHeightFollowsItsOptionsAndStoresOnlyOnConfirm)
     EXPECT_FALSE(cabinets);
     EXPECT_TRUE(globals);
     EXPECT_TRUE(amps);
+}
+
+TEST(DialogsTest, FieldsAndButtonsLieInsideApartAndInOrder)
+{
+    SavePresetDialog save(presetLines(128), 5, "Clean");
+    Testing::expectDialogLayout(save, {partOf(save.getSlotList(), "slot"), partOf(save.getNameEditor(), "name")},
+                                buttonsOf(save.getButtons()));
+    RenameDialog rename("prompt", "Old");
+    Testing::expectDialogLayout(rename, {partOf(rename.getNameEditor(), "name")}, buttonsOf(rename.getButtons()));
+
+    bool options[4] = {};
+    OptionsDialog one("prompt", {{options[0], "Only"}});
+    Testing::expectDialogLayout(one, togglesOf(one, 1), buttonsOf(one.getButtons()));
+    OptionsDialog four("prompt", {{options[0], "a"}, {options[1], "b"}, {options[2], "c"}, {options[3], "d"}});
+    const auto toggles = togglesOf(four, 4);
+    Testing::expectDialogLayout(four, toggles, buttonsOf(four.getButtons()));
+    Testing::expectEvenlySpaced(toggles);
 }
 
 TEST(DialogsTest, RenameDialogConfirmWritesTheNameEscapeKeepsIt)

@@ -2,6 +2,8 @@
 #include "EditComponent.h"
 #include "StatusHost.h"
 #include "EditPageLayout.h"
+#include "LayoutProperties.h"
+#include "RoutingRow.h"
 #include "ServiceTestRig.h"
 
 #include <gtest/gtest.h>
@@ -83,12 +85,14 @@ struct EditPageFixture : ::testing::Test
         ParameterInfo info;
         if (!rig.service.getParameterInfo(parameterId, info).ok)
             return false;
-        return eventually([&] {
-            for (const auto& entry : rig.link.unit->setParameterLog())
-                if (entry.first == uint32_t(info.shortId) && entry.second == unitValue)
-                    return true;
-            return false;
-        });
+        return eventually(
+            [&]
+            {
+                for (const auto& entry : rig.link.unit->setParameterLog())
+                    if (entry.first == uint32_t(info.shortId) && entry.second == unitValue)
+                        return true;
+                return false;
+            });
     }
 
     ServiceTestRig rig;
@@ -127,14 +131,16 @@ TEST_F(EditPageFixture, ManyNoticesFromAnotherThreadMakeOnePass)
     makePage();
     const int passes = page->getUpdatePassCount();
 
-    std::thread worker([this] {
-        for (int i = 0; i < 500; ++i)
+    std::thread worker(
+        [this]
         {
-            notices().parameterChanged(3, {});
-            notices().presetEntryChanged(i % presetCount);
-            notices().stateChanged(State::Ready);
-        }
-    });
+            for (int i = 0; i < 500; ++i)
+            {
+                notices().parameterChanged(3, {});
+                notices().presetEntryChanged(i % presetCount);
+                notices().stateChanged(State::Ready);
+            }
+        });
     worker.join();
     page->flushUpdates();
     page->flushUpdates();
@@ -375,7 +381,7 @@ TEST_F(EditPageFixture, ArrowsStopAtTheEnds)
     ASSERT_TRUE(eventually([this] { return rig.link.unit->currentProgram() == 1; }));
 }
 
-TEST(EditPageLayoutTest, RoutingOptionsAndKnobsSitAtTheirDesignBounds)
+TEST(EditPageLayoutTest, RoutingOptionsSitAtTheirComputedBounds)
 {
     struct Case
     {
@@ -383,37 +389,116 @@ TEST(EditPageLayoutTest, RoutingOptionsAndKnobsSitAtTheirDesignBounds)
         juce::Rectangle<int> bounds;
     };
     const Case cases[] = {
-        {0, 0, 2, 0, 0, {328, 421, 52, 18}},
-        {0, 1, 2, 0, 0, {380, 421, 52, 18}},
-        {10, 2, 3, 2, 3, {399, 601, 33, 18}},
-        {13, 0, 5, 3, 11, {342, 655, 19, 18}},
+        {0, 0, 2, 0, 0, {328, 421, 52, 18}},   {0, 1, 2, 0, 0, {380, 421, 52, 18}},
+        {10, 2, 3, 2, 3, {399, 601, 33, 18}},  {13, 0, 5, 3, 11, {342, 655, 19, 18}},
         {13, 4, 5, 3, 11, {418, 655, 19, 18}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(RoutingRow::optionBounds(c.row, c.k, c.n, c.inset, c.shift), c.bounds) << c.row << "/" << c.k;
-    EXPECT_EQ(EditPageLayout::ampKnobBounds(5), juce::Rectangle<int>(846, 296, 83, 83));
-    EXPECT_EQ(EditPageLayout::ampNameBounds(1), juce::Rectangle<int>(400, 279, 83, 17));
-    EXPECT_EQ(EditPageLayout::ampValueBounds(2), juce::Rectangle<int>(511, 360, 83, 17));
     EXPECT_STREQ(EditPageLayout::blockDisplayName(23), "Pitchshifter");
     EXPECT_STREQ(EditPageLayout::blockDisplayName(24), "");
+}
+
+TEST(EditPageLayoutTest, PartsLieOnThePageApartAndInLine)
+{
+    using namespace EditPageLayout;
+    const Part nameLine{"preset name", presetNameLine}, previous{"previous", previousArrow}, next{"next", nextArrow};
+    const Part save{"save", saveButton}, saveAs{"save as", saveAsButton};
+    const Part list{"preset list", presetList}, manager{"preset manager", presetManagerButton};
+    const Part routing{"routing title", routingTitle}, title{"block name", blockName}, panel{"panel", panelViewport};
+    std::vector<Part> parts{nameLine, previous, next, save, saveAs, list, manager, {"signal chain", signalChain},
+                            routing,  title,    panel};
+    // The preset line reads across the top; the manager button stands under
+    // the list; the block's name heads its panel.
+    expectRow({nameLine, previous, next, save, saveAs});
+    EXPECT_EQ(save.bounds.getWidth(), saveAs.bounds.getWidth());
+    expectAbove(list, manager);
+    expectUnder(manager, list);
+    expectAbove(title, panel);
+    EXPECT_EQ(title.bounds.getHorizontalRange(), panel.bounds.getHorizontalRange());
+    EXPECT_TRUE(signalChain.contains(pitchNote)) << "the pitch note is drawn inside the chain";
+
+    // Six knobs at one pitch, each under its name, its value over its lower half.
+    std::vector<Part> knobs, names, values;
+    for (int i = 0; i < ampKnobCount; ++i)
+    {
+        knobs.push_back({ampKnobs[i].name, ampKnobBounds(i)});
+        names.push_back({numbered("name", i), ampNameBounds(i)});
+        values.push_back({numbered("value", i), ampValueBounds(i)});
+        expectAbove(names.back(), knobs.back());
+        EXPECT_GE(values.back().bounds.getY(), knobs.back().bounds.getCentreY()) << values.back();
+        EXPECT_TRUE(knobs.back().bounds.contains(values.back().bounds.getCentre())) << values.back();
+        // The labels' artwork sits 2 px left of the knobs'.
+        expectUnder(names.back(), knobs.back(), 2);
+        expectUnder(values.back(), knobs.back(), 2);
+    }
+    for (const auto* row : {&knobs, &names, &values})
+        expectEvenlySpaced(*row);
+    expectApart(values);
+    expectApart(values, parts);
+    parts.insert(parts.end(), knobs.begin(), knobs.end());
+    parts.insert(parts.end(), names.begin(), names.end());
+
+    // The routing rows stack at one pitch under their title, each row's
+    // options left to right inside it.
+    std::vector<Part> rows;
+    const auto& descriptions = routingRows();
+    for (int r = 0; r < int(descriptions.size()); ++r)
+    {
+        const auto& d = descriptions[size_t(r)];
+        rows.push_back({d.caption, RoutingRow::rowBounds(r)});
+        std::vector<Part> options;
+        const int n = int(d.options.size());
+        for (int k = 0; k < n; ++k)
+        {
+            options.push_back({d.options[size_t(k)], RoutingRow::optionBounds(r, k, n, d.inset, d.shift)});
+            EXPECT_TRUE(rows.back().bounds.contains(options.back().bounds)) << rows.back() << " / " << options.back();
+        }
+        expectRow(options);
+    }
+    expectEvenlySpaced(rows);
+    expectAbove(routing, rows.front());
+    parts.insert(parts.end(), rows.begin(), rows.end());
+
+    expectInside(designPage, parts);
+    expectInside(designPage, values);
+    expectApart(parts);
 }
 
 TEST_F(EditPageFixture, ChildrenSitAtTheirDesignBounds)
 {
     makePage();
-    using R = juce::Rectangle<int>;
-    const std::pair<juce::Component*, R> children[] = {
-        {&page->getPresetList(), {0, 74, 162, 541}},       {&page->getPresetNameLine(), {190, 89, 643, 26}},
-        {&page->getSaveButton(), {893, 89, 68, 26}},       {&page->getSaveAsButton(), {969, 89, 68, 26}},
-        {&page->getSignalChain(), {172, 128, 870, 129}},   {&page->getPitchNote(), {174, 241, 865, 16}},
-        {&page->getBlockNameLabel(), {450, 395, 597, 22}}, {&page->getPanelViewport(), {450, 417, 597, 254}},
-        {&page->getAmpKnob(0), {291, 296, 83, 83}},        {&page->getAmpValueLabel(5), {844, 360, 83, 17}},
+    using namespace EditPageLayout;
+    const std::pair<juce::Component*, juce::Rectangle<int>> children[] = {
+        {&page->getPresetList(), presetList},
+        {&page->getPresetNameLine(), presetNameLine},
+        {&page->getSaveButton(), saveButton},
+        {&page->getSaveAsButton(), saveAsButton},
+        {&page->getSignalChain(), signalChain},
+        {&page->getPitchNote(), pitchNote},
+        {&page->getBlockNameLabel(), blockName},
+        {&page->getPanelViewport(), panelViewport},
+        {&page->getPresetManagerButton(), presetManagerButton},
     };
     for (const auto& [child, bounds] : children)
         EXPECT_EQ(child->getBounds(), bounds) << child->getTitle();
+    for (int i = 0; i < ampKnobCount; ++i)
+    {
+        EXPECT_EQ(page->getAmpKnob(i).getBounds(), ampKnobBounds(i)) << i;
+        EXPECT_EQ(page->getAmpValueLabel(i).getBounds(), ampValueBounds(i)) << i;
+    }
     // Routing options in page coordinates.
-    auto& loop = page->getRoutingRow(13);
-    EXPECT_EQ(loop.getOption(4).getBounds() + loop.getPosition(), juce::Rectangle<int>(418, 655, 19, 18));
+    for (int r = 0; r < int(routingRows().size()); ++r)
+    {
+        auto& row = page->getRoutingRow(r);
+        const auto& d = routingRows()[size_t(r)];
+        const int n = row.getOptionCount();
+        ASSERT_EQ(n, int(d.options.size())) << d.caption;
+        for (int k = 0; k < n; ++k)
+            EXPECT_EQ(row.getOption(k).getBounds() + row.getPosition(),
+                      RoutingRow::optionBounds(r, k, n, d.inset, d.shift))
+                << d.caption << " " << k;
+    }
     EXPECT_EQ(page->getPanelViewport().getScrollBarThickness(), 16);
 }
 
@@ -429,7 +514,8 @@ TEST_F(EditPageFixture, EqPanelCurveFollowsTheBlocksKnobsAsTheyChange)
 
     // On, a peak, then its level moved as a drag moves it: each value the
     // service confirms redraws the curve in the next pass.
-    const auto set = [&](int32_t id, ParameterValue value) {
+    const auto set = [&](int32_t id, ParameterValue value)
+    {
         ASSERT_TRUE(rig.service.setParameterValue(id, value, {}).ok);
         settle();
     };

@@ -1,11 +1,13 @@
 #include "BlockLayouts.h"
 #include "EffectParameters.h"
+#include "LayoutProperties.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 using namespace Velorix;
+using namespace Velorix::Testing;
 
 namespace
 {
@@ -65,6 +67,87 @@ void expectCaptionsBehind(const EffectParameters& panel)
             }
         }
 }
+
+// What a panel must look like, whatever its lines hold: a knob's value label
+// over it and its name label under it, centred on it; a menu right of its
+// caption and level with it, its arrows inside its right end; the controls
+// of a line left to right, menus beside knobs within the knobs' height; each
+// line below the one before; no two controls and no two labels overlapping;
+// nothing wider than the panel.
+void expectPlacesInOrder(const EffectParameters& panel)
+{
+    std::vector<Part> controls, labels;
+    int lineTop = 0;
+    for (const auto& line : panel.getLines())
+    {
+        std::vector<Part> lineControls;
+        juce::Rectangle<int> knobSpan, lineArea;
+        const auto extendLine = [&lineArea](const Part& part)
+        { lineArea = lineArea.isEmpty() ? part.bounds : lineArea.getUnion(part.bounds); };
+        for (const auto& place : line)
+        {
+            if (place.control == nullptr)
+                continue;
+            const std::string name = captionOf(place).toStdString();
+            Part control = partOf(*place.control, name);
+            const Part caption = partOf(*place.caption, name + " caption");
+            if (place.kind == EffectParameters::KnobPlace)
+            {
+                const Part value = partOf(*place.secondary, name + " value");
+                EXPECT_LT(value.bounds.getCentreY(), control.bounds.getCentreY()) << value;
+                EXPECT_GT(caption.bounds.getCentreY(), control.bounds.getCentreY()) << caption;
+                // The labels' middles lie 2 px left of the knob's.
+                expectUnder(value, control, 2);
+                expectUnder(caption, control, 2);
+                labels.push_back(value);
+                extendLine(value);
+                knobSpan = knobSpan.getUnion(control.bounds);
+                // A knob's box reaches one pixel past its line into the
+                // next; allow that pixel, nothing more.
+                control.bounds.removeFromBottom(1);
+            }
+            else
+            {
+                expectLeftOf(caption, control);
+                expectLevel(caption, control);
+                if (place.nextButton != nullptr)
+                {
+                    const Part left = partOf(*place.secondary, name + " left"),
+                               right = partOf(*place.nextButton, name + " right");
+                    expectRow({left, right});
+                    for (const auto& arrow : {left, right})
+                    {
+                        EXPECT_TRUE(control.bounds.contains(arrow.bounds)) << arrow << " / " << control;
+                        EXPECT_GT(arrow.bounds.getX(), control.bounds.getCentreX()) << arrow << " / " << control;
+                    }
+                }
+            }
+            labels.push_back(caption);
+            lineControls.push_back(control);
+            extendLine(control);
+            extendLine(caption);
+        }
+        for (size_t i = 1; i < lineControls.size(); ++i)
+            expectLeftOf(lineControls[i - 1], lineControls[i]);
+        for (const auto& control : lineControls)
+        {
+            if (!knobSpan.isEmpty())
+            {
+                EXPECT_TRUE(knobSpan.getVerticalRange().contains(control.bounds.getVerticalRange())) << control;
+            }
+        }
+        if (!lineArea.isEmpty())
+        {
+            EXPECT_GE(lineArea.getY(), lineTop) << "a line overlaps the one above";
+            lineTop = lineArea.getBottom();
+        }
+        controls.insert(controls.end(), lineControls.begin(), lineControls.end());
+    }
+    expectApart(controls);
+    expectApart(labels);
+    expectInside({0, 0, EffectParameters::panelWidth, panel.getHeight()}, controls);
+    expectInside({0, 0, EffectParameters::panelWidth, panel.getHeight()}, labels);
+}
 } // namespace
 
 TEST(EffectParametersTest, CabinetBlockHasTheSelectorAndOneLineOfFiveKnobs)
@@ -83,26 +166,28 @@ TEST(EffectParametersTest, CabinetBlockHasTheSelectorAndOneLineOfFiveKnobs)
     EXPECT_EQ(selector.secondary, nullptr);
     ASSERT_NE(dynamic_cast<ParameterPopupMenu*>(selector.control), nullptr);
     EXPECT_EQ(dynamic_cast<ParameterMenu*>(selector.control), nullptr) << "the selector is a plain read-out";
-    EXPECT_EQ(selector.control->getBounds(), juce::Rectangle<int>(95, 35, 183, 30));
 
     const auto& enable = lines[0][0];
     EXPECT_EQ(captionOf(enable), "Enable:");
-    EXPECT_EQ(enable.caption->getBounds(), juce::Rectangle<int>(0, 2, 91, 30));
-    EXPECT_EQ(enable.secondary->getBounds(), juce::Rectangle<int>(245, 10, 10, 13));
-    EXPECT_EQ(enable.nextButton->getBounds(), juce::Rectangle<int>(258, 10, 10, 13));
+    EXPECT_NE(enable.nextButton, nullptr);
 
     const char* const names[] = {"Level", "Bottom", "Air", "Rolloff", "Peak Q"};
+    std::vector<Part> knobs, values, captions;
     for (size_t i = 0; i < 5; ++i)
     {
         const auto& knob = lines[2][i];
-        const int x = 40 + 87 * int(i);
         EXPECT_EQ(captionOf(knob), names[i]);
         EXPECT_NE(dynamic_cast<ParameterKnob*>(knob.control), nullptr);
         EXPECT_NE(dynamic_cast<ParameterLabel*>(knob.secondary), nullptr);
-        EXPECT_EQ(knob.control->getBounds(), juce::Rectangle<int>(x, 68 + 17, 73, 78)) << names[i];
-        EXPECT_EQ(knob.secondary->getBounds(), juce::Rectangle<int>(x - 1, 68, 70, 19)) << names[i];
-        EXPECT_EQ(knob.caption->getBounds(), juce::Rectangle<int>(x - 1, 68 + 74, 70, 16)) << names[i];
+        knobs.push_back(partOf(*knob.control, names[i]));
+        values.push_back(partOf(*knob.secondary, names[i]));
+        captions.push_back(partOf(*knob.caption, names[i]));
     }
+    for (const auto* row : {&knobs, &values, &captions})
+        expectEvenlySpaced(*row);
+    // The knobs' line follows the two menu lines.
+    EXPECT_EQ(values[0].bounds.getY(), EffectParameters::firstLineTop + 2 * EffectParameters::menuLineHeight);
+    expectPlacesInOrder(panel);
     expectCaptionsBehind(panel);
     EXPECT_EQ(panel.getHeight(), 68 + 17 + 78) << "the lowest child's bottom";
     EXPECT_EQ(panel.getWidth(), 40 + 87 * 4 + 73);
@@ -121,16 +206,22 @@ TEST(EffectParametersTest, MenusBesideKnobsAreLoweredAndFollowTheKnobs)
     ASSERT_EQ(panel.getLines().size(), 2u) << "the first place opens a line by itself";
     EXPECT_EQ(first.knob->getX(), 40);
     EXPECT_EQ(second.knob->getX(), 127);
+    // The menu's place follows two knob places (86 px each for menus), 30 px
+    // lower than the knobs' line.
     const auto& menuPlace = panel.getLines()[0][2];
-    EXPECT_EQ(menuPlace.caption->getBounds(), juce::Rectangle<int>(172, 32, 91, 30));
-    EXPECT_EQ(menu->getBounds(), juce::Rectangle<int>(267, 32, 183, 30));
-    EXPECT_EQ(menuPlace.secondary->getBounds(), juce::Rectangle<int>(417, 40, 10, 13));
-    EXPECT_EQ(menuPlace.nextButton->getBounds(), juce::Rectangle<int>(430, 40, 10, 13));
+    EXPECT_EQ(menuPlace.control, menu);
+    EXPECT_EQ(menuPlace.caption->getPosition(), juce::Point<int>(172, EffectParameters::firstLineTop + 30));
+    expectLeftOf(partOf(*second.knob, "Tone"), partOf(*menu, "Type"));
 
     // A line of menus only is 33 px below a knob line's 94.
-    EXPECT_EQ(tempo->getBounds(), juce::Rectangle<int>(95, 96, 122, 30));
-    EXPECT_EQ(panel.getLines()[1][0].nextButton, nullptr) << "no arrows asked for";
+    const auto& tempoPlace = panel.getLines()[1][0];
+    EXPECT_EQ(tempoPlace.control, tempo);
+    EXPECT_EQ(tempoPlace.caption->getPosition(),
+              juce::Point<int>(0, EffectParameters::firstLineTop + EffectParameters::knobLineHeight));
+    EXPECT_LT(tempo->getWidth(), menu->getWidth()) << "a short menu";
+    EXPECT_EQ(tempoPlace.nextButton, nullptr) << "no arrows asked for";
     EXPECT_EQ(panel.getHeight(), 126);
+    expectPlacesInOrder(panel);
     expectCaptionsBehind(panel);
 }
 
@@ -166,10 +257,20 @@ TEST(EffectParametersTest, LinesStackByTheirKind)
     build(panel, DelayBlock);
     const auto& tempo = panel.getLines()[3][4];
     EXPECT_EQ(tempo.kind, EffectParameters::ShortMenuPlace);
-    EXPECT_EQ(tempo.caption->getBounds(), juce::Rectangle<int>(348, 192, 91, 30));
-    EXPECT_EQ(tempo.control->getBounds(), juce::Rectangle<int>(443, 192, 122, 30));
-    EXPECT_EQ(tempo.secondary->getBounds(), juce::Rectangle<int>(532, 200, 10, 13));
-    EXPECT_EQ(tempo.nextButton->getBounds(), juce::Rectangle<int>(545, 200, 10, 13));
+    EXPECT_EQ(tempo.caption->getPosition(), juce::Point<int>(4 * 87, 162 + 30));
+    EXPECT_NE(tempo.nextButton, nullptr);
+}
+
+TEST(EffectParametersTest, EveryBlocksPanelKeepsItsPlacesInOrderAndApart)
+{
+    for (const int32_t block : blockTypesWithLayout())
+    {
+        SCOPED_TRACE(block);
+        EffectParameters panel;
+        build(panel, block);
+        ASSERT_FALSE(panel.getLines().empty());
+        expectPlacesInOrder(panel);
+    }
 }
 
 TEST(EffectParametersTest, BlocksWithoutTableGiveAnEmptyPanel)

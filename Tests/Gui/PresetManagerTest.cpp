@@ -1,3 +1,4 @@
+#include "LayoutProperties.h"
 #include "PresetArrangement.h"
 #include "PresetManagerDialog.h"
 #include "SyntheticMouse.h"
@@ -14,8 +15,7 @@ PresetArrangement namedArrangement(int count = 128)
     PresetArrangement arrangement;
     arrangement.setSize(count);
     for (int k = 0; k < count; ++k)
-        arrangement.setEntry(k, juce::String(k).paddedLeft('0', 3), "P" + juce::String(k),
-                             SlotLook::Named);
+        arrangement.setEntry(k, juce::String(k).paddedLeft('0', 3), "P" + juce::String(k), SlotLook::Named);
     return arrangement;
 }
 
@@ -202,14 +202,15 @@ TEST(PresetManagerTest, DialogLaysOutTheGridAndButtons)
 {
     auto owned = namedDialog();
     auto& dialog = *owned;
-    EXPECT_EQ(dialog.getBounds(), juce::Rectangle<int>(0, 0, 622, 690));
-    EXPECT_EQ(dialog.getList().getBounds(), juce::Rectangle<int>(10, 10, 602, 642));
-    EXPECT_EQ(dialog.getUndoButton().getBounds(), juce::Rectangle<int>(10, 660, 80, 24));
-    EXPECT_EQ(dialog.getRedoButton().getBounds(), juce::Rectangle<int>(110, 660, 80, 24));
-    EXPECT_EQ(dialog.getSaveButton().getBounds(), juce::Rectangle<int>(432, 660, 80, 24));
-    EXPECT_EQ(dialog.getCancelButton().getBounds(), juce::Rectangle<int>(532, 660, 80, 24));
-
     auto& list = dialog.getList();
+    using Testing::partOf;
+    Testing::expectDialogLayout(dialog, {partOf(list, "list")},
+                                {partOf(dialog.getUndoButton(), "undo"), partOf(dialog.getRedoButton(), "redo"),
+                                 partOf(dialog.getSaveButton(), "save"), partOf(dialog.getCancelButton(), "cancel")});
+    // The whole grid shows inside its one-pixel outline, centred in the dialog.
+    EXPECT_EQ(list.getWidth(), PresetManagerList::columns * PresetManagerList::columnWidth + 2);
+    EXPECT_EQ(list.getHeight(), PresetManagerList::rowsPerColumn * PresetManagerList::rowHeight + 2);
+    EXPECT_EQ(list.getX(), dialog.getWidth() - list.getRight());
     EXPECT_EQ(list.getHeader().getNumColumns(true), 4);
     // Cell k lies in column k / 32, row k % 32; column 1 holds slots 0 to 31.
     EXPECT_EQ(list.cellAt({1 + 5, 1 + 3}), 0);
