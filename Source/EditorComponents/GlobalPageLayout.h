@@ -97,10 +97,10 @@ constexpr BoxPlace menus[] = {
     {"IN:",                143,  68, 596, false,  30},
     {"OUT:",               144,  68, 632, false,  30},
     {"CLOCK:",             174, 306, 596, false,  46},
-    {"",                   VelorixParamMap::presetIndexId, 573, 522, false, 0},
+    {"",                   ParameterId::globalPresetIndex, 573, 522, false, 0},
     {"MODE:",              142, 882, 505, true,   60},
     {"",                   148, 573, 619, false,   0},
-    {"",                   VelorixParamMap::defaultPresetId, 850, 619, true, 0},
+    {"",                   ParameterId::globalDefaultPreset, 850, 619, true, 0},
 };
 
 constexpr BoxPlace numberFields[] = {
