@@ -349,7 +349,7 @@ void PageMockup::paintGlobalPage(juce::Graphics& g, const Images& images)
         box(field, "440.0 Hz");
     for (const auto& toggle : toggles)
     {
-        place(g, images, toggle.parameterId == 12 ? 42 : 41, r(toggleBounds(toggle)));
+        place(g, images, toggle.parameterId == ParameterId::ampPowerAmp ? 42 : 41, r(toggleBounds(toggle)));
         text(g, toggle.caption, r(toggleCaptionBounds(toggle)), 12.0f, legend,
              toggle.captionBelow ? juce::Justification::centred : juce::Justification::centredLeft);
     }
