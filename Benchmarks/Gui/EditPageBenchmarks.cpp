@@ -218,7 +218,7 @@ void BM_UpdatePassOneParameter(benchmark::State& state)
     EditPageBench bench;
     for (auto _ : state)
     {
-        bench.notices().parameterChanged(3, {});
+        bench.notices().parameterChanged(ParameterId::ampGain, {});
         bench.page->flushUpdates();
     }
 }
@@ -227,11 +227,15 @@ BENCHMARK(BM_UpdatePassOneParameter)->Unit(benchmark::kMicrosecond)->UseRealTime
 void selectPeakingEq(EditPageBench& bench)
 {
     // In display units: the frequency in kHz.
-    const std::pair<int32_t, ParameterValue> values[] = {{109, {ParameterValue::Integer, 1.0}},
-                                                         {110, {ParameterValue::Integer, 11.0}},
-                                                         {112, {ParameterValue::Real, 6.0}},
-                                                         {113, {ParameterValue::Real, 1.0}},
-                                                         {114, {ParameterValue::Real, 2.0}}};
+    // clang-format off
+    const std::pair<int32_t, ParameterValue> values[] = {
+        {ParameterId::parametricEQ1Enable,    {ParameterValue::Integer, 1.0}},
+        {ParameterId::parametricEQ1Type,      {ParameterValue::Integer, 11.0}},
+        {ParameterId::parametricEQ1Level,     {ParameterValue::Real, 6.0}},
+        {ParameterId::parametricEQ1Frequency, {ParameterValue::Real, 1.0}},
+        {ParameterId::parametricEQ1Q,         {ParameterValue::Real, 2.0}},
+    };
+    // clang-format on
     for (const auto& [id, value] : values)
         runAndWait([&](auto done) { return bench.service.setParameterValue(id, value, done); });
     bench.page->blockSelected(ParametricEQ1Block);
@@ -247,7 +251,7 @@ void BM_UpdatePassEqParameter(benchmark::State& state)
     juce::Image frame(juce::Image::ARGB, curve->getWidth(), curve->getHeight(), true);
     for (auto _ : state)
     {
-        bench.notices().parameterChanged(112, {});
+        bench.notices().parameterChanged(ParameterId::parametricEQ1Level, {});
         bench.page->flushUpdates();
         juce::Graphics g(frame);
         curve->paintEntireComponent(g, true);

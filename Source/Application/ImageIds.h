@@ -1,70 +1,100 @@
 #pragma once
 
+// The artwork by what it shows: each image id with its name in the image
+// pack, one row per id. The registry finds an id's image under this name,
+// and the artwork tool draws and packs each image under it.
+//
+// X(name, id, pack name)
+// clang-format off
+#define VELORIX_IMAGE_IDS(X) \
+    X(editBackground,            1, "EditPage/VelorixMainBackground@2x.png")                 \
+    X(footswitchBackground,      2, "Footswitches/VelorixFootswitchBackground@2x.png")       \
+    X(midiCCBackground,          3, "MIDICC/VelorixMIDICCBackground@2x.png")                 \
+    X(cabinetsBackground,        4, "Cabinets/VelorixCabinetsBackground@2x.png")             \
+    X(globalBackground,          5, "Global/VelorixGlobalBackground@2x.png")                 \
+    X(backupBackground,          6, "Backup/VelorixBackupBackground@2x.png")                 \
+    X(browserLineSeparationBar,  7, "EditPage/BrowserLineSeparationBar@2x.png")              \
+    X(browserSelectedBar,        8, "EditPage/BrowserSelectedBar@2x.png")                    \
+    X(mainDialFilm,              9, "EditPage/VelorixMainDialFilm@2x.png")                   \
+    X(effectDialFilm,           10, "EditPage/VelorixFXDialsFilm@2x.png")                    \
+    X(editTabOff,               11, "EditPage/EditOff@2x.png")                               \
+    X(editTabOn,                12, "EditPage/EditOn@2x.png")                                \
+    X(footswitchTabOff,         13, "EditPage/FootswitchOff@2x.png")                         \
+    X(footswitchTabOn,          14, "EditPage/FootswitchOn@2x.png")                          \
+    X(midiCCTabOff,             15, "EditPage/MidiCCOff@2x.png")                             \
+    X(midiCCTabOn,              16, "EditPage/MidiCCOn@2x.png")                              \
+    X(cabinetsTabOff,           17, "EditPage/CabinetsOff@2x.png")                           \
+    X(cabinetsTabOn,            18, "EditPage/CabinetsOn@2x.png")                            \
+    X(globalTabOff,             19, "EditPage/GlobalOff@2x.png")                             \
+    X(globalTabOn,              20, "EditPage/GlobalOn@2x.png")                              \
+    X(backupTabOff,             21, "EditPage/BackupOff@2x.png")                             \
+    X(backupTabOn,              22, "EditPage/BackupOn@2x.png")                              \
+    X(fileOff,                  23, "EditPage/FileOff@2x.png")                               \
+    X(fileOn,                   24, "EditPage/FileOn@2x.png")                                \
+    X(closeOff,                 25, "CloseOff@2x.png")                                       \
+    X(closeOn,                  26, "CloseOn@2x.png")                                        \
+    X(maximiseOff,              27, "MaximizeOff@2x.png")                                    \
+    X(maximiseOn,               28, "MaximizeOn@2x.png")                                     \
+    X(minimiseOff,              29, "MinimizeOff@2x.png")                                    \
+    X(minimiseOn,               30, "MinimizeOn@2x.png")                                     \
+    X(saveAsOff,                31, "EditPage/SaveAsOff@2x.png")                             \
+    X(saveAsOn,                 32, "EditPage/SaveAsOn@2x.png")                              \
+    X(chainDarkGreyBlock,       33, "EditPage/SignalChainDarkGreyBlock@2x.png")              \
+    X(chainLightGreyBlock,      34, "EditPage/SignalChainLightGreyBlock@2x.png")             \
+    X(readoutBox,               35, "EditPage/EffectsSectionReadoutBox@2x.png")              \
+    X(readoutArrowLeftOff,      36, "EditPage/EffectsSectionReadoutBoxArrowLeftOff@2x.png")  \
+    X(readoutArrowLeftOn,       37, "EditPage/EffectsSectionReadoutBoxArrowLeftOn@2x.png")   \
+    X(readoutArrowRightOff,     38, "EditPage/EffectsSectionReadoutBoxArrowRightOff@2x.png") \
+    X(readoutArrowRightOn,      39, "EditPage/EffectsSectionReadoutBoxArrowRightOn@2x.png")  \
+    X(readoutBoxShort,          40, "EditPage/EffectsSectionReadoutBoxShort@2x.png")         \
+    X(footswitchNotAssigned,    41, "Footswitches/NotAssignedBlock@2x.png")                  \
+    X(footswitchAssigned,       42, "Footswitches/AssignedBlock@2x.png")                     \
+    X(footswitchInverted,       43, "Footswitches/InvertBlock@2x.png")                       \
+    X(minusOff,                 44, "MIDICC/MinusOff@2x.png")                                \
+    X(minusOn,                  45, "MIDICC/MinusOn@2x.png")                                 \
+    X(plusOff,                  46, "MIDICC/PlusOff@2x.png")                                 \
+    X(plusOn,                   47, "MIDICC/PlusOn@2x.png")                                  \
+    X(loadUserCabinetOff,       48, "Cabinets/CabinetsLoadUserButtonOff@2x.png")             \
+    X(loadUserCabinetOn,        49, "Cabinets/CabinetsLoadUserButtonOn@2x.png")              \
+    X(backupOff,                50, "Backup/BackupOff@2x.png")                               \
+    X(backupOn,                 51, "Backup/BackupOn@2x.png")                                \
+    X(restoreOff,               52, "Backup/RestoreOff@2x.png")                              \
+    X(restoreOn,                53, "Backup/RestoreOn@2x.png")                               \
+    X(presetArrowLeftOff,       54, "EditPage/PresetArrowLeftOff@2x.png")                    \
+    X(presetArrowLeftOn,        55, "EditPage/PresetArrowLeftOn@2x.png")                     \
+    X(presetArrowRightOff,      56, "EditPage/PresetArrowRightOff@2x.png")                   \
+    X(presetArrowRightOn,       57, "EditPage/PresetArrowRightOn@2x.png")                    \
+    /* the save images once more, for the preset manager button */                           \
+    X(managerButtonOff,         58, "EditPage/SaveAsOff@2x.png")                             \
+    X(managerButtonOn,          59, "EditPage/SaveAsOn@2x.png")
+
+// clang-format on
+
 namespace Velorix
 {
-// The image ids of the artwork by what they show (see ImageRegistry for the
-// pack names).
 namespace ImageId
 {
-constexpr int editBackground = 1;
-constexpr int footswitchBackground = 2;
-constexpr int midiCCBackground = 3;
-constexpr int cabinetsBackground = 4;
-constexpr int globalBackground = 5;
-constexpr int backupBackground = 6;
-constexpr int browserLineSeparationBar = 7;
-constexpr int browserSelectedBar = 8;
-constexpr int mainDialFilm = 9;
-constexpr int effectDialFilm = 10;
-constexpr int editTabOff = 11;
-constexpr int editTabOn = 12;
-constexpr int footswitchTabOff = 13;
-constexpr int footswitchTabOn = 14;
-constexpr int midiCCTabOff = 15;
-constexpr int midiCCTabOn = 16;
-constexpr int cabinetsTabOff = 17;
-constexpr int cabinetsTabOn = 18;
-constexpr int globalTabOff = 19;
-constexpr int globalTabOn = 20;
-constexpr int backupTabOff = 21;
-constexpr int backupTabOn = 22;
-constexpr int fileOff = 23;
-constexpr int fileOn = 24;
-constexpr int closeOff = 25;
-constexpr int closeOn = 26;
-constexpr int maximiseOff = 27;
-constexpr int maximiseOn = 28;
-constexpr int minimiseOff = 29;
-constexpr int minimiseOn = 30;
-constexpr int saveAsOff = 31;
-constexpr int saveAsOn = 32;
-constexpr int chainDarkGreyBlock = 33;
-constexpr int chainLightGreyBlock = 34;
-constexpr int readoutBox = 35;
-constexpr int readoutArrowLeftOff = 36;
-constexpr int readoutArrowLeftOn = 37;
-constexpr int readoutArrowRightOff = 38;
-constexpr int readoutArrowRightOn = 39;
-constexpr int readoutBoxShort = 40;
-constexpr int footswitchNotAssigned = 41;
-constexpr int footswitchAssigned = 42;
-constexpr int footswitchInverted = 43;
-constexpr int minusOff = 44;
-constexpr int minusOn = 45;
-constexpr int plusOff = 46;
-constexpr int plusOn = 47;
-constexpr int loadUserCabinetOff = 48;
-constexpr int loadUserCabinetOn = 49;
-constexpr int backupOff = 50;
-constexpr int backupOn = 51;
-constexpr int restoreOff = 52;
-constexpr int restoreOn = 53;
-constexpr int presetArrowLeftOff = 54;
-constexpr int presetArrowLeftOn = 55;
-constexpr int presetArrowRightOff = 56;
-constexpr int presetArrowRightOn = 57;
-// The save images registered a second time for the preset manager button.
-constexpr int managerButtonOff = 58;
-constexpr int managerButtonOn = 59;
+#define VELORIX_DECLARE_IMAGE_ID(name, id, packName) constexpr int name = id;
+VELORIX_IMAGE_IDS(VELORIX_DECLARE_IMAGE_ID)
+#undef VELORIX_DECLARE_IMAGE_ID
 } // namespace ImageId
+
+struct ImagePackName
+{
+    int id;
+    const char* packName;
+};
+
+#define VELORIX_IMAGE_PACK_NAME(name, id, packName) {id, packName},
+constexpr ImagePackName imagePackNames[] = {VELORIX_IMAGE_IDS(VELORIX_IMAGE_PACK_NAME)};
+#undef VELORIX_IMAGE_PACK_NAME
+
+// The pack name of an image id, or null.
+constexpr const char* imagePackNameOf(int id)
+{
+    for (const ImagePackName& entry : imagePackNames)
+        if (entry.id == id)
+            return entry.packName;
+    return nullptr;
+}
 } // namespace Velorix

@@ -1,77 +1,29 @@
 #include "ImageRegistry.h"
 
+#include "ImageIds.h"
 #include "Logging.h"
 #include "PngDecoder.h"
 #include "SharedFonts.h"
 
+#include <iterator>
 #include <vector>
 
 namespace Velorix
 {
 namespace
 {
-const char* const packNames[] = {
-    "EditPage/VelorixMainBackground@2x.png",
-    "Footswitches/VelorixFootswitchBackground@2x.png",
-    "MIDICC/VelorixMIDICCBackground@2x.png",
-    "Cabinets/VelorixCabinetsBackground@2x.png",
-    "Global/VelorixGlobalBackground@2x.png",
-    "Backup/VelorixBackupBackground@2x.png",
-    "EditPage/BrowserLineSeparationBar@2x.png",
-    "EditPage/BrowserSelectedBar@2x.png",
-    "EditPage/VelorixMainDialFilm@2x.png",
-    "EditPage/VelorixFXDialsFilm@2x.png",
-    "EditPage/EditOff@2x.png",
-    "EditPage/EditOn@2x.png",
-    "EditPage/FootswitchOff@2x.png",
-    "EditPage/FootswitchOn@2x.png",
-    "EditPage/MidiCCOff@2x.png",
-    "EditPage/MidiCCOn@2x.png",
-    "EditPage/CabinetsOff@2x.png",
-    "EditPage/CabinetsOn@2x.png",
-    "EditPage/GlobalOff@2x.png",
-    "EditPage/GlobalOn@2x.png",
-    "EditPage/BackupOff@2x.png",
-    "EditPage/BackupOn@2x.png",
-    "EditPage/FileOff@2x.png",
-    "EditPage/FileOn@2x.png",
-    "CloseOff@2x.png",
-    "CloseOn@2x.png",
-    "MaximizeOff@2x.png",
-    "MaximizeOn@2x.png",
-    "MinimizeOff@2x.png",
-    "MinimizeOn@2x.png",
-    "EditPage/SaveAsOff@2x.png",
-    "EditPage/SaveAsOn@2x.png",
-    "EditPage/SignalChainDarkGreyBlock@2x.png",
-    "EditPage/SignalChainLightGreyBlock@2x.png",
-    "EditPage/EffectsSectionReadoutBox@2x.png",
-    "EditPage/EffectsSectionReadoutBoxArrowLeftOff@2x.png",
-    "EditPage/EffectsSectionReadoutBoxArrowLeftOn@2x.png",
-    "EditPage/EffectsSectionReadoutBoxArrowRightOff@2x.png",
-    "EditPage/EffectsSectionReadoutBoxArrowRightOn@2x.png",
-    "EditPage/EffectsSectionReadoutBoxShort@2x.png",
-    "Footswitches/NotAssignedBlock@2x.png",
-    "Footswitches/AssignedBlock@2x.png",
-    "Footswitches/InvertBlock@2x.png",
-    "MIDICC/MinusOff@2x.png",
-    "MIDICC/MinusOn@2x.png",
-    "MIDICC/PlusOff@2x.png",
-    "MIDICC/PlusOn@2x.png",
-    "Cabinets/CabinetsLoadUserButtonOff@2x.png",
-    "Cabinets/CabinetsLoadUserButtonOn@2x.png",
-    "Backup/BackupOff@2x.png",
-    "Backup/BackupOn@2x.png",
-    "Backup/RestoreOff@2x.png",
-    "Backup/RestoreOn@2x.png",
-    "EditPage/PresetArrowLeftOff@2x.png",
-    "EditPage/PresetArrowLeftOn@2x.png",
-    "EditPage/PresetArrowRightOff@2x.png",
-    "EditPage/PresetArrowRightOn@2x.png",
-    "EditPage/SaveAsOff@2x.png",
-    "EditPage/SaveAsOn@2x.png",
-};
-static_assert(sizeof packNames / sizeof packNames[0] == ImageRegistry::lastImageId, "one name per image id");
+// Each id from the first to the last has one pack name, and no other id
+// has one.
+constexpr bool namesEachIdOnce()
+{
+    if (std::size(imagePackNames) != size_t(ImageRegistry::lastImageId - ImageRegistry::firstImageId + 1))
+        return false;
+    for (int id = ImageRegistry::firstImageId; id <= ImageRegistry::lastImageId; ++id)
+        if (imagePackNameOf(id) == nullptr)
+            return false;
+    return true;
+}
+static_assert(namesEachIdOnce(), "one pack name for each image id");
 
 std::unique_ptr<ImageRegistry>& sharedRegistry()
 {
@@ -82,15 +34,15 @@ std::unique_ptr<ImageRegistry>& sharedRegistry()
 
 const char* ImageRegistry::packNameOf(int id)
 {
-    return id >= firstImageId && id <= lastImageId ? packNames[id - firstImageId] : nullptr;
+    return imagePackNameOf(id);
 }
 
 ImageRegistry::ImageRegistry(ImagePack::ReadFunction reader) : pack(std::move(reader))
 {
     if (!pack.loadIndex())
         return;
-    for (int id = firstImageId; id <= lastImageId; ++id)
-        names[id] = packNameOf(id);
+    for (const ImagePackName& entry : imagePackNames)
+        names[entry.id] = entry.packName;
 }
 
 ImageRegistry::~ImageRegistry()

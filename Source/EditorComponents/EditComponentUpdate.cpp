@@ -27,7 +27,7 @@ void EditComponent::modelUpdated(const PendingUpdates& taken)
     ++updatePassCount;
     updatePresetRows(taken.presetRows);
     const auto& changed = taken.changedParameters;
-    if (taken.allParameters || std::find(changed.begin(), changed.end(), VelorixParamMap::cabinetId) != changed.end())
+    if (taken.allParameters || std::find(changed.begin(), changed.end(), ParameterId::cabinetChoice) != changed.end())
         refreshCabinetName();
     if (taken.allParameters || std::any_of(changed.begin(), changed.end(), isEqParameter))
         updateResponseCurve();
@@ -141,7 +141,7 @@ void EditComponent::addPanelRow(const LayoutRow& row)
         return;
     }
     const juce::String label(row.label);
-    if (row.paramId == VelorixParamMap::cabinetId)
+    if (row.paramId == ParameterId::cabinetChoice)
     {
         cabinetSelector = panel.addCabinetSelector(label);
         cabinetSelector->setTitle(label);

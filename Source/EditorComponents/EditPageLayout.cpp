@@ -1,5 +1,8 @@
 #include "EditPageLayout.h"
 
+#include "BlockLayouts.h"
+#include "SignalChainTables.h"
+
 namespace Velorix
 {
 namespace EditPageLayout
@@ -7,6 +10,12 @@ namespace EditPageLayout
 namespace
 {
 constexpr int ampPitch = 111;
+
+// The signal chain's tables say which parameter holds a block's position.
+int32_t positionParameter(int32_t block)
+{
+    return findChainBlock(block)->positionParameter;
+}
 } // namespace
 
 juce::Rectangle<int> ampKnobBounds(int index)
@@ -26,23 +35,25 @@ juce::Rectangle<int> ampValueBounds(int index)
 
 const std::vector<RoutingRowDescription>& routingRows()
 {
+    // clang-format off
     static const std::vector<RoutingRowDescription> rows = {
-        // caption            position  options                      inset shift
-        {"COMPRESSOR",        164,      {"PRE", "POST"},             0,    0},
-        {"GRAPHIC EQ",        94,       {"PRE", "POST"},             0,    0},
-        {"PARAMETRIC EQ 1",   111,      {"PRE", "POST"},             0,    0},
-        {"PARAMETRIC EQ 2",   117,      {"PRE", "POST"},             0,    0},
-        {"PARAMETRIC EQ 3",   123,      {"PRE", "POST"},             0,    0},
-        {"CHORUS",            200,      {"PRE", "POST"},             0,    0},
-        {"FLANGER",           201,      {"PRE", "POST"},             0,    0},
-        {"PHASER",            202,      {"PRE", "POST"},             0,    0},
-        {"TREMOLO",           199,      {"PRE", "POST"},             0,    0},
-        {"PITCHSHIFTER",      376,      {"PRE", "POST"},             0,    0},
-        {"BOOST",             22,       {"1", "2", "3"},             2,    3},
-        {"ECHO",              37,       {"PRE", "POST"},             0,    0},
-        {"VOLUME",            161,      {"1", "2", "3"},             2,    3},
-        {"LOOP",              310,      {"1", "2", "3", "4", "5"},   3,    11},
+        // caption          position                               options                    inset shift
+        {"COMPRESSOR",      positionParameter(CompressorBlock),    {"PRE", "POST"},           0,    0},
+        {"GRAPHIC EQ",      positionParameter(GraphicEQBlock),     {"PRE", "POST"},           0,    0},
+        {"PARAMETRIC EQ 1", positionParameter(ParametricEQ1Block), {"PRE", "POST"},           0,    0},
+        {"PARAMETRIC EQ 2", positionParameter(ParametricEQ2Block), {"PRE", "POST"},           0,    0},
+        {"PARAMETRIC EQ 3", positionParameter(ParametricEQ3Block), {"PRE", "POST"},           0,    0},
+        {"CHORUS",          positionParameter(ChorusBlock),        {"PRE", "POST"},           0,    0},
+        {"FLANGER",         positionParameter(FlangerBlock),       {"PRE", "POST"},           0,    0},
+        {"PHASER",          positionParameter(PhaserBlock),        {"PRE", "POST"},           0,    0},
+        {"TREMOLO",         positionParameter(TremoloBlock),       {"PRE", "POST"},           0,    0},
+        {"PITCHSHIFTER",    positionParameter(PitchShifterBlock),  {"PRE", "POST"},           0,    0},
+        {"BOOST",           positionParameter(BoostBlock),         {"1", "2", "3"},           2,    3},
+        {"ECHO",            positionParameter(DelayBlock),         {"PRE", "POST"},           0,    0},
+        {"VOLUME",          positionParameter(VolumeBlock),        {"1", "2", "3"},           2,    3},
+        {"LOOP",            positionParameter(LoopBlock),          {"1", "2", "3", "4", "5"}, 3,    11},
     };
+    // clang-format on
     return rows;
 }
 

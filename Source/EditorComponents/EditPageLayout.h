@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ParameterIds.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <cstdint>
@@ -32,9 +34,16 @@ struct AmpKnob
     int32_t parameterId;
 };
 
+// clang-format off
 const AmpKnob ampKnobs[] = {
-    {"GAIN", 3}, {"BASS", 4}, {"MIDS", 5}, {"TREBLE", 6}, {"PRESENCE", 7}, {"MASTER", 8},
+    {"GAIN",     ParameterId::ampGain},
+    {"BASS",     ParameterId::ampBass},
+    {"MIDS",     ParameterId::ampMids},
+    {"TREBLE",   ParameterId::ampTreble},
+    {"PRESENCE", ParameterId::ampPresence},
+    {"MASTER",   ParameterId::ampMaster},
 };
+// clang-format on
 constexpr int ampKnobCount = int(sizeof ampKnobs / sizeof ampKnobs[0]);
 
 // Knob i, its name label above and its value label below.
@@ -45,7 +54,7 @@ juce::Rectangle<int> ampValueBounds(int index);
 struct RoutingRowDescription
 {
     const char* caption;
-    int32_t positionParameter;
+    int32_t positionParameter; // the chain's position parameter of the row's block
     std::vector<const char*> options;
     int inset;
     int shift;

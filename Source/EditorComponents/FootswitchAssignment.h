@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ParameterIds.h"
+
 #include <cstdint>
 
 namespace Velorix
@@ -22,20 +24,22 @@ struct Column
 };
 
 // Left to right.
+// clang-format off
 constexpr Column columns[columnCount] = {
-    {"1",     0, 127, 128, 129},
-    {"2",     1, 130, 131, 132},
-    {"3",     2, 133, 134, 135},
-    {"4",     3, 319, 320, 321},
-    {"5",     4, 322, 323, 324},
-    {"6",     6, 325, 326, 327},
-    {"7",     7, 328, 329, 330},
-    {"8",     8, 331, 332, 333},
-    {"9",     9, 334, 335, 336},
-    {"0",    10, 337, 338, 339},
-    {"UP",   11, 340, 341, 342},
-    {"DOWN",  5, 343, 344, 345},
+    {"1",     0, ParameterId::footswitch1Mode,    ParameterId::footswitch1PresetA,    ParameterId::footswitch1PresetB},
+    {"2",     1, ParameterId::footswitch2Mode,    ParameterId::footswitch2PresetA,    ParameterId::footswitch2PresetB},
+    {"3",     2, ParameterId::footswitch3Mode,    ParameterId::footswitch3PresetA,    ParameterId::footswitch3PresetB},
+    {"4",     3, ParameterId::footswitch4Mode,    ParameterId::footswitch4PresetA,    ParameterId::footswitch4PresetB},
+    {"5",     4, ParameterId::footswitch5Mode,    ParameterId::footswitch5PresetA,    ParameterId::footswitch5PresetB},
+    {"6",     6, ParameterId::footswitch6Mode,    ParameterId::footswitch6PresetA,    ParameterId::footswitch6PresetB},
+    {"7",     7, ParameterId::footswitch7Mode,    ParameterId::footswitch7PresetA,    ParameterId::footswitch7PresetB},
+    {"8",     8, ParameterId::footswitch8Mode,    ParameterId::footswitch8PresetA,    ParameterId::footswitch8PresetB},
+    {"9",     9, ParameterId::footswitch9Mode,    ParameterId::footswitch9PresetA,    ParameterId::footswitch9PresetB},
+    {"0",    10, ParameterId::footswitch0Mode,    ParameterId::footswitch0PresetA,    ParameterId::footswitch0PresetB},
+    {"UP",   11, ParameterId::footswitchUpMode,   ParameterId::footswitchUpPresetA,   ParameterId::footswitchUpPresetB},
+    {"DOWN",  5, ParameterId::footswitchDownMode, ParameterId::footswitchDownPresetA, ParameterId::footswitchDownPresetB},
 };
+// clang-format on
 
 struct BlockRow
 {
@@ -44,27 +48,29 @@ struct BlockRow
 };
 
 // Top to bottom.
+// clang-format off
 constexpr BlockRow blockRows[blockRowCount] = {
-    {"Amp",          263},
-    {"Boost",        264},
-    {"Echo",         265},
-    {"Reverb",       266},
-    {"Chorus",       267},
-    {"Flanger",      268},
-    {"Phaser",       270},
-    {"Tremolo",      269},
-    {"Pitchshifter", 377},
-    {"Noise Gate",   271},
-    {"Compressor",   272},
-    {"Loop",         280},
-    {"Wah",          278},
-    {"Volume",       279},
-    {"Graphic EQ",   273},
-    {"Pre Filter",   274},
-    {"PEQ-1",        275},
-    {"PEQ-2",        276},
-    {"PEQ-3",        277},
+    {"Amp",          ParameterId::ampButton},
+    {"Boost",        ParameterId::boostButton},
+    {"Echo",         ParameterId::echoButton},
+    {"Reverb",       ParameterId::reverbButton},
+    {"Chorus",       ParameterId::chorusButton},
+    {"Flanger",      ParameterId::flangerButton},
+    {"Phaser",       ParameterId::phaserButton},
+    {"Tremolo",      ParameterId::tremoloButton},
+    {"Pitchshifter", ParameterId::pitchShifterButton},
+    {"Noise Gate",   ParameterId::gateButton},
+    {"Compressor",   ParameterId::compressorButton},
+    {"Loop",         ParameterId::loopButton},
+    {"Wah",          ParameterId::wahButton},
+    {"Volume",       ParameterId::volumeButton},
+    {"Graphic EQ",   ParameterId::graphicEQButton},
+    {"Pre Filter",   ParameterId::preEQButton},
+    {"PEQ-1",        ParameterId::parametricEQ1Button},
+    {"PEQ-2",        ParameterId::parametricEQ2Button},
+    {"PEQ-3",        ParameterId::parametricEQ3Button},
 };
+// clang-format on
 
 enum CellState
 {

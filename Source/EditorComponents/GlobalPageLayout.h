@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VelorixParamMap.h"
+#include "ParameterIds.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -63,6 +63,7 @@ struct RadioGroupPlace
     RadioChoice choices[4];
 };
 
+// clang-format off
 constexpr SectionTitle sectionTitles[] = {
     {"LEVELS",              165,  98, 0},
     {"GATE",                165, 281, 0},
@@ -81,48 +82,49 @@ constexpr SectionTitle sectionTitles[] = {
 
 // Knobs 87 pixels apart from x 59.
 constexpr KnobPlace knobs[] = {
-    {"MAIN",           136,  59, 134},
-    {"AUX",            137, 146, 134},
-    {"PHONES",         138, 233, 134},
-    {"LOOP\nSEND",      79, 320, 134},
-    {"LOOP\nRETURN",    80, 407, 134},
-    {"THRESH.",         68,  59, 316},
-    {"ATTACK",          69, 146, 316},
-    {"RELEASE",         70, 233, 316},
-    {"RATIO",           71, 320, 316},
+    {"MAIN",         ParameterId::globalMainLevel,      59, 134},
+    {"AUX",          ParameterId::globalAuxLevel,      146, 134},
+    {"PHONES",       ParameterId::globalPhonesLevel,   233, 134},
+    {"LOOP\nSEND",   ParameterId::loopSendLevel,       320, 134},
+    {"LOOP\nRETURN", ParameterId::loopReturnLevel,     407, 134},
+    {"THRESH.",      ParameterId::gateGlobalThreshold,  59, 316},
+    {"ATTACK",       ParameterId::gateGlobalAttack,    146, 316},
+    {"RELEASE",      ParameterId::gateGlobalRelease,   233, 316},
+    {"RATIO",        ParameterId::gateGlobalRatio,     320, 316},
 };
 
 constexpr BoxPlace menus[] = {
-    {"LEVEL KNOB ASSIGN:", 175, 194, 232, false, 130},
-    {"IN:",                143,  68, 596, false,  30},
-    {"OUT:",               144,  68, 632, false,  30},
-    {"CLOCK:",             174, 306, 596, false,  46},
-    {"",                   VelorixParamMap::presetIndexId, 573, 522, false, 0},
-    {"MODE:",              142, 882, 505, true,   60},
-    {"",                   148, 573, 619, false,   0},
-    {"",                   VelorixParamMap::defaultPresetId, 850, 619, true, 0},
+    {"LEVEL KNOB ASSIGN:", ParameterId::globalLevelAssign,   194, 232, false, 130},
+    {"IN:",                ParameterId::globalMidiIn,         68, 596, false,  30},
+    {"OUT:",               ParameterId::globalMidiOut,        68, 632, false,  30},
+    {"CLOCK:",             ParameterId::globalMidiClock,     306, 596, false,  46},
+    {"",                   ParameterId::globalPresetIndex,   573, 522, false,   0},
+    {"MODE:",              ParameterId::globalTapTempoMode,  882, 505, true,   60},
+    {"",                   ParameterId::globalContrast,      573, 619, false,   0},
+    {"",                   ParameterId::globalDefaultPreset, 850, 619, true,    0},
 };
 
 constexpr BoxPlace numberFields[] = {
-    {"REF:",            165, 806, 425, true, 40},
-    {"GLOBAL\nTEMPO:",  360, 882, 539, true, 60},
+    {"REF:",           ParameterId::globalTunerReference, 806, 425, true, 40},
+    {"GLOBAL\nTEMPO:", ParameterId::globalBpm,            882, 539, true, 60},
 };
 
 constexpr TogglePlace toggles[] = {
-    {"USE\nGLOBAL", 373, 435, 347, true},
-    {"ENABLE",       12,  62, 533, false},
-    {"MIDI THRU",   145, 306, 639, false},
-    {"SILENT",      147, 580, 432, false},
+    {"USE\nGLOBAL", ParameterId::gateSetting,       435, 347, true},
+    {"ENABLE",      ParameterId::ampPowerAmp,        62, 533, false},
+    {"MIDI THRU",   ParameterId::globalMidiThru,    306, 639, false},
+    {"SILENT",      ParameterId::globalTunerSilent, 580, 432, false},
 };
 
 constexpr int radioSpacing = 113;
 
 constexpr RadioGroupPlace radioGroups[] = {
-    { 14,  60, 459, {{"NONE", 0},       {"MAINS\nONLY", 1},   {"AUX\nONLY", 2},  {"BOTH", 3}}},
-    {139, 580, 142, {{"MONO", 1},       {"STEREO", 0},        {"DUAL\nLEFT", 2}, {"DUAL\nRIGHT", 3}}},
-    {140, 580, 239, {{"MONO", 1},       {"STEREO", 0},        {"DUAL\nLEFT", 2}, {"DUAL\nRIGHT", 3}}},
-    { 78, 580, 335, {{"MUTE\nSEND", 0}, {"MUTE\nRETURN", 1},  {"AUX\nINPUT", 2}, {"EXPRESSION", 3}}},
+    {ParameterId::cabinetEnable,   60, 459, {{"NONE", 0},       {"MAINS\nONLY", 1},   {"AUX\nONLY", 2},  {"BOTH", 3}}},
+    {ParameterId::globalMainMode, 580, 142, {{"MONO", 1},       {"STEREO", 0},        {"DUAL\nLEFT", 2}, {"DUAL\nRIGHT", 3}}},
+    {ParameterId::globalAuxMode,  580, 239, {{"MONO", 1},       {"STEREO", 0},        {"DUAL\nLEFT", 2}, {"DUAL\nRIGHT", 3}}},
+    {ParameterId::loopMode,       580, 335, {{"MUTE\nSEND", 0}, {"MUTE\nRETURN", 1},  {"AUX\nINPUT", 2}, {"EXPRESSION", 3}}},
 };
+// clang-format on
 
 // The parts of each control.
 juce::Rectangle<int> titleBounds(const SectionTitle& title);

@@ -1,6 +1,7 @@
 #include "SignalChainTables.h"
 
 #include "BlockLayouts.h"
+#include "ParameterIds.h"
 
 #include <algorithm>
 
@@ -11,30 +12,32 @@ namespace
 constexpr int32_t onePlace = -1; // a block with a single place has no position parameter
 constexpr bool raised = true;
 
+using namespace ParameterId;
+
 // clang-format off
 // Hue k/16 for the k-th block; hues of 1 and above wrap round the colour circle.
 const std::vector<ChainBlockDescription> catalogue = {
-    // type                 name   hue       raised  enable  position
-    {AmpBlock,              "AMP", 0.0f,     false,     2,   onePlace},
-    {CabinetBlock,          "CAB", 0.0625f,  false,    14,   onePlace},
-    {BoostBlock,            "BST", 0.125f,   false,    20,         22},
-    {DelayBlock,            "ECO", 0.1875f,  false,    35,         37},
-    {ReverbBlock,           "RVB", 0.25f,    false,    53,   onePlace},
-    {ChorusBlock,           "CHO", 0.3125f,  false,   204,        200},
-    {FlangerBlock,          "FLA", 0.375f,   false,   227,        201},
-    {PhaserBlock,           "PHA", 0.4375f,  false,   241,        202},
-    {TremoloBlock,          "TRE", 0.5f,     false,   254,        199},
-    {GateBlock,             "GTE", 0.5625f,  false,    67,   onePlace},
-    {CompressorBlock,       "CMP", 0.625f,   false,    72,        164},
-    {LoopBlock,             "RTN", 0.6875f,  raised,   77,        310},
-    {WahBlock,              "WAH", 0.75f,    false,   150,   onePlace},
-    {VolumeBlock,           "VOL", 0.8125f,  false,   160,        161},
-    {GraphicEQBlock,        "GEQ", 0.875f,   false,    93,         94},
-    {PreEQBlock,            "PRE", 0.9375f,  false,   103,   onePlace},
-    {ParametricEQ1Block,    "PQ1", 1.0f,     false,   109,        111},
-    {ParametricEQ2Block,    "PQ2", 1.0625f,  false,   115,        117},
-    {ParametricEQ3Block,    "PQ3", 1.125f,   false,   121,        123},
-    {PitchShifterBlock,     "PSH", 1.1875f,  false,   171,        376},
+    // type                 name   hue       raised  enable                position
+    {AmpBlock,              "AMP", 0.0f,     false,  ampEnable,            onePlace},
+    {CabinetBlock,          "CAB", 0.0625f,  false,  cabinetEnable,        onePlace},
+    {BoostBlock,            "BST", 0.125f,   false,  boostEnable,          boostInsert},
+    {DelayBlock,            "ECO", 0.1875f,  false,  echoEnable,           echoInsert},
+    {ReverbBlock,           "RVB", 0.25f,    false,  reverbEnable,         onePlace},
+    {ChorusBlock,           "CHO", 0.3125f,  false,  chorusEnable,         chorusInsert},
+    {FlangerBlock,          "FLA", 0.375f,   false,  flangerEnable,        flangerInsert},
+    {PhaserBlock,           "PHA", 0.4375f,  false,  phaserEnable,         phaserInsert},
+    {TremoloBlock,          "TRE", 0.5f,     false,  tremoloEnable,        tremoloInsert},
+    {GateBlock,             "GTE", 0.5625f,  false,  gateEnable,           onePlace},
+    {CompressorBlock,       "CMP", 0.625f,   false,  compressorEnable,     compressorInsert},
+    {LoopBlock,             "RTN", 0.6875f,  raised, loopEnable,           loopInsert},
+    {WahBlock,              "WAH", 0.75f,    false,  wahEnable,            onePlace},
+    {VolumeBlock,           "VOL", 0.8125f,  false,  volumeEnable,         volumeInsert},
+    {GraphicEQBlock,        "GEQ", 0.875f,   false,  graphicEQEnable,      graphicEQInsert},
+    {PreEQBlock,            "PRE", 0.9375f,  false,  preEQEnable,          onePlace},
+    {ParametricEQ1Block,    "PQ1", 1.0f,     false,  parametricEQ1Enable,  parametricEQ1Insert},
+    {ParametricEQ2Block,    "PQ2", 1.0625f,  false,  parametricEQ2Enable,  parametricEQ2Insert},
+    {ParametricEQ3Block,    "PQ3", 1.125f,   false,  parametricEQ3Enable,  parametricEQ3Insert},
+    {PitchShifterBlock,     "PSH", 1.1875f,  false,  pitchShifterEnable,   pitchShifterInsert},
 };
 
 // The unit's signal flow from input to output. Position 0 of a PRE/POST

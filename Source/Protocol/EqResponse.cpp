@@ -1,12 +1,15 @@
 #include "EqResponse.h"
 
+#include "BlockLayouts.h"
 #include "ParameterCatalogue.h"
+#include "ParameterIds.h"
 
 #include <juce_dsp/juce_dsp.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <iterator>
 
 namespace Velorix
 {
@@ -25,19 +28,22 @@ struct FilterBlockIds
     int32_t q;
 };
 
+using namespace ParameterId;
+
+// clang-format off
 constexpr FilterBlockIds filterBlocks[] = {
-    // block  enable type level freq  q
-    {16,      103,   104, 105,  106,  107},
-    {17,      109,   110, 112,  113,  114},
-    {18,      115,   116, 118,  119,  120},
-    {19,      121,   122, 124,  125,  126},
+    // block              enable               type               level               frequency               q
+    {PreEQBlock,          preEQEnable,         preEQType,         preEQLevel,         preEQFrequency,         preEQQ},
+    {ParametricEQ1Block,  parametricEQ1Enable, parametricEQ1Type, parametricEQ1Level, parametricEQ1Frequency, parametricEQ1Q},
+    {ParametricEQ2Block,  parametricEQ2Enable, parametricEQ2Type, parametricEQ2Level, parametricEQ2Frequency, parametricEQ2Q},
+    {ParametricEQ3Block,  parametricEQ3Enable, parametricEQ3Type, parametricEQ3Level, parametricEQ3Frequency, parametricEQ3Q},
 };
-constexpr int32_t graphicBlock = 15;
-constexpr int32_t graphicEnableId = 93;
-constexpr int32_t graphicLevelId = 95;
-constexpr int32_t graphicFirstBandId = 96;
-constexpr int32_t preEqBlock = 16;
-constexpr int32_t preEqLowCutId = 108;
+// The graphic EQ's bands, as EqResponse::graphicBandFrequencies lists them.
+constexpr int32_t graphicBandIds[] = {
+    graphicEQ80Hz, graphicEQ160Hz, graphicEQ320Hz, graphicEQ640Hz, graphicEQ1200Hz, graphicEQ2600Hz, graphicEQ5100Hz,
+};
+// clang-format on
+static_assert(std::size(graphicBandIds) == EqResponse::graphicBandFrequencies.size(), "one id per graphic band");
 
 const FilterBlockIds* idsOf(int32_t block)
 {
@@ -172,8 +178,8 @@ double EqResponse::value(const ParameterSet& preset, int32_t id)
 
 bool EqResponse::isEnabled(int32_t block, const ParameterSet& preset)
 {
-    if (block == graphicBlock)
-        return std::lround(value(preset, graphicEnableId)) != 0;
+    if (block == GraphicEQBlock)
+        return std::lround(value(preset, graphicEQEnable)) != 0;
     const auto* ids = idsOf(block);
     return ids != nullptr && std::lround(value(preset, ids->enable)) != 0;
 }
@@ -202,23 +208,22 @@ FrequencyResponse EqResponse::graphicResponse(const ParameterSet& preset, const 
 {
     auto response = FrequencyResponse::flat(frequencies);
     for (size_t band = 0; band < graphicBandFrequencies.size(); ++band)
-        response.add(filterResponse({Peaking, graphicBandFrequencies[band], graphicBandQ,
-                                     value(preset, graphicFirstBandId + int32_t(band))},
-                                    frequencies));
-    response.add(filterResponse({GainOnly, 1000.0, 1.0, value(preset, graphicLevelId)}, frequencies));
+        response.add(filterResponse(
+            {Peaking, graphicBandFrequencies[band], graphicBandQ, value(preset, graphicBandIds[band])}, frequencies));
+    response.add(filterResponse({GainOnly, 1000.0, 1.0, value(preset, graphicEQLevel)}, frequencies));
     return response;
 }
 
 FrequencyResponse EqResponse::blockResponse(int32_t block, const ParameterSet& preset,
                                             const std::vector<double>& frequencies)
 {
-    if (block == graphicBlock)
+    if (block == GraphicEQBlock)
         return graphicResponse(preset, frequencies);
     if (idsOf(block) == nullptr)
         return FrequencyResponse::flat(frequencies);
     auto response = filterResponse(blockFilter(block, preset), frequencies);
-    if (block == preEqBlock)
-        response.add(filterResponse({HighPass2, value(preset, preEqLowCutId), lowCutQ, 0.0}, frequencies));
+    if (block == PreEQBlock)
+        response.add(filterResponse({HighPass2, value(preset, preEQLowCut), lowCutQ, 0.0}, frequencies));
     return response;
 }
 

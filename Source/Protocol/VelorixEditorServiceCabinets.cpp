@@ -20,7 +20,7 @@ bool validUserCabinetSlot(int slot)
 Result VelorixEditorService::getCurrentCabinetName(std::string& name) const
 {
     std::lock_guard<std::mutex> lock(dataLock);
-    auto info = findInfo(VelorixParamMap::cabinetId);
+    auto info = findInfo(ParameterId::cabinetChoice);
     const ParameterSet* mirror = info ? mirrorFor(info->scope) : nullptr;
     if (mirror == nullptr)
         return VELORIX_ERROR("No scope for parameter");
@@ -248,14 +248,14 @@ Result VelorixEditorService::chooseCurrentCabinet(int32_t value)
     auto* link = attachedProtocol();
     if (link == nullptr)
         return VELORIX_ERROR("Cannot start task while not connected");
-    auto info = findInfo(VelorixParamMap::cabinetId);
+    auto info = findInfo(ParameterId::cabinetChoice);
     if (!info)
         return fail("Failed get param info", VELORIX_ERROR("Parameter not found"));
     float unitValue = 0.0f;
     auto result = fromParameterValue({ParameterValue::Integer, double(value)}, info->kind, info->scale, unitValue);
     if (!result.ok)
         return fail("Failed to encode param", result);
-    result = link->setParameter(uint16_t(VelorixParamMap::cabinetId), unitValue);
+    result = link->setParameter(uint16_t(ParameterId::cabinetChoice), unitValue);
     if (!result.ok)
         return fail("Failed to set param", result);
 
@@ -272,7 +272,7 @@ Result VelorixEditorService::chooseCurrentCabinet(int32_t value)
         std::lock_guard<std::mutex> lock(dataLock);
         cabinetSamplesRead = false;
     }
-    notifyParameterChanged(VelorixParamMap::cabinetId, stored);
+    notifyParameterChanged(ParameterId::cabinetChoice, stored);
     reannounceReady();
     return Result::success();
 }
@@ -296,7 +296,7 @@ Result VelorixEditorService::sendCurrentCabinet(const VelorixData::Cabinet& cabi
     if (!result.ok)
         return fail("Failed to set cabinet name", result);
 
-    auto info = findInfo(VelorixParamMap::cabinetId);
+    auto info = findInfo(ParameterId::cabinetChoice);
     if (!info)
         return fail("Failed get param info", VELORIX_ERROR("Parameter not found"));
     const ParameterValue own{ParameterValue::Integer, double(VelorixParamMap::ownCabinetValue)};
@@ -311,7 +311,7 @@ Result VelorixEditorService::sendCurrentCabinet(const VelorixData::Cabinet& cabi
             cabinetSamplesRead = true;
         }
     }
-    notifyParameterChanged(VelorixParamMap::cabinetId, own);
+    notifyParameterChanged(ParameterId::cabinetChoice, own);
     setCurrentCabinetNameInMirror(name);
     setState(State::Ready);
     return Result::success();

@@ -55,7 +55,7 @@ Result VelorixEditorService::getParameterValue(int32_t id, ParameterValue& value
 std::string VelorixEditorService::formatPresetNumber(int slot) const
 {
     ParameterValue offset;
-    if (!getParameterValue(VelorixParamMap::presetIndexId, offset).ok)
+    if (!getParameterValue(ParameterId::globalPresetIndex, offset).ok)
         offset.value = 0;
     char text[16];
     std::snprintf(text, sizeof text, "%03d", slot + int(offset.value));
@@ -103,11 +103,11 @@ Result VelorixEditorService::changeParameter(int32_t id, const ParameterValue& v
 
     switch (id)
     {
-    case VelorixParamMap::assignAId:
-        return followAssignment(id, VelorixParamMap::minAId, VelorixParamMap::maxAId);
-    case VelorixParamMap::assignBId:
-        return followAssignment(id, VelorixParamMap::minBId, VelorixParamMap::maxBId);
-    case VelorixParamMap::presetIndexId:
+    case ParameterId::loopAssignA:
+        return followAssignment(id, ParameterId::loopMinA, ParameterId::loopMaxA);
+    case ParameterId::loopAssignB:
+        return followAssignment(id, ParameterId::loopMinB, ParameterId::loopMaxB);
+    case ParameterId::globalPresetIndex:
     {
         {
             std::lock_guard<std::mutex> lock(dataLock);
@@ -161,7 +161,7 @@ Result VelorixEditorService::copyBlock(int32_t block, const CopyCallback& callba
         std::lock_guard<std::mutex> lock(dataLock);
         for (const int32_t id : ids)
         {
-            if (id == VelorixParamMap::cabinetId)
+            if (id == ParameterId::cabinetChoice)
             {
                 cabinetWanted = true;
                 continue;

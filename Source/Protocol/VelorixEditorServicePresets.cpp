@@ -178,7 +178,7 @@ Result VelorixEditorService::fetchPreset(int slot, const PresetCallback& callbac
 
 Result VelorixEditorService::fixCabinetId(ParameterSet& params) const
 {
-    auto info = findInfo(VelorixParamMap::cabinetId);
+    auto info = findInfo(ParameterId::cabinetChoice);
     if (!info)
         return VELORIX_ERROR("Parameter not found");
     const auto stored = params.find(uint32_t(info->slot));

@@ -218,7 +218,7 @@ Result VelorixEditorService::readGlobals()
         globals = std::move(read);
     }
     ParameterValue offset;
-    if (getParameterValue(VelorixParamMap::presetIndexId, offset).ok)
+    if (getParameterValue(ParameterId::globalPresetIndex, offset).ok)
     {
         std::lock_guard<std::mutex> lock(dataLock);
         std::lock_guard<std::mutex> mapGuard(mapLock);
@@ -294,8 +294,8 @@ Result VelorixEditorService::readCurrentPreset(bool fromWorkingCopy)
         currentPreset.cabinet = std::move(cabinet);
         cabinetSamplesRead = false;
     }
-    updateAssignmentRangeFromMirror(VelorixParamMap::assignAId);
-    updateAssignmentRangeFromMirror(VelorixParamMap::assignBId);
+    updateAssignmentRangeFromMirror(ParameterId::loopAssignA);
+    updateAssignmentRangeFromMirror(ParameterId::loopAssignB);
     notifyCurrentPresetChanged();
     return Result::success();
 }

@@ -55,12 +55,12 @@ bool canBeAssignmentTarget(const ParameterInfo& info)
 {
     switch (info.id)
     {
-    case VelorixParamMap::pedalAId:
-    case VelorixParamMap::pedalBId:
-    case VelorixParamMap::minAId:
-    case VelorixParamMap::maxAId:
-    case VelorixParamMap::minBId:
-    case VelorixParamMap::maxBId:
+    case ParameterId::loopPedalA:
+    case ParameterId::loopPedalB:
+    case ParameterId::loopMinA:
+    case ParameterId::loopMaxA:
+    case ParameterId::loopMinB:
+    case ParameterId::loopMaxB:
         return false;
     default:
         return info.scope == ScopePreset && info.kind == ParameterValue::Real;
@@ -113,8 +113,8 @@ VelorixParamMap::VelorixParamMap()
             targets.push_back(makeChoice(assignmentTargetLabel(info), info.id));
         infos[row.id] = std::move(info);
     }
-    infos[assignAId].choices = targets;
-    infos[assignBId].choices = std::move(targets);
+    infos[ParameterId::loopAssignA].choices = targets;
+    infos[ParameterId::loopAssignB].choices = std::move(targets);
     setPresetNumberOffset(0);
 }
 
@@ -161,7 +161,7 @@ void VelorixParamMap::setAmpList(const std::vector<AmpInfo>& list)
     std::vector<Choice> choices{makeChoice("NONE", -1)};
     for (const AmpInfo& amp : amps)
         choices.push_back(makeChoice(amp.name, amp.ampId));
-    infos[modelId].choices = std::move(choices);
+    infos[ParameterId::ampModel].choices = std::move(choices);
     rebuildCabinetChoices();
 }
 
@@ -179,7 +179,7 @@ void VelorixParamMap::rebuildCabinetChoices()
         choices.push_back(makeChoice(amp.name, amp.ampId));
     for (size_t i = 0; i < cabinetNames.size(); ++i)
         choices.push_back(makeChoice(cabinetNames[i], firstUserCabinetValue + int32_t(i)));
-    infos[cabinetId].choices = std::move(choices);
+    infos[ParameterId::cabinetChoice].choices = std::move(choices);
 }
 
 void VelorixParamMap::setPresetNumberOffset(int32_t offset)
@@ -187,22 +187,22 @@ void VelorixParamMap::setPresetNumberOffset(int32_t offset)
     std::vector<Choice> choices{makeChoice("LAST USED", -1)};
     for (int32_t i = 0; i < presetCount; ++i)
         choices.push_back(makeChoice(std::to_string(int64_t(offset) + i), i));
-    infos[defaultPresetId].choices = std::move(choices);
+    infos[ParameterId::globalDefaultPreset].choices = std::move(choices);
 }
 
 void VelorixParamMap::updateAssignmentRange(int32_t assignmentId, int32_t targetId)
 {
     ParameterInfo* minimum = nullptr;
     ParameterInfo* maximum = nullptr;
-    if (assignmentId == assignAId)
+    if (assignmentId == ParameterId::loopAssignA)
     {
-        minimum = findMutable(minAId);
-        maximum = findMutable(maxAId);
+        minimum = findMutable(ParameterId::loopMinA);
+        maximum = findMutable(ParameterId::loopMaxA);
     }
-    else if (assignmentId == assignBId)
+    else if (assignmentId == ParameterId::loopAssignB)
     {
-        minimum = findMutable(minBId);
-        maximum = findMutable(maxBId);
+        minimum = findMutable(ParameterId::loopMinB);
+        maximum = findMutable(ParameterId::loopMaxB);
     }
     if (minimum == nullptr || maximum == nullptr)
         return;

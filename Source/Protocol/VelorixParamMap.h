@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ParameterIds.h"
 #include "ParameterValue.h"
 #include "VelorixData.h"
 
@@ -53,19 +54,6 @@ class VelorixParamMap
 {
 public:
     using ParameterValue = Velorix::ParameterValue;
-
-    static constexpr int32_t modelId = 1;
-    static constexpr int32_t cabinetId = 13;
-    static constexpr int32_t pedalAId = 81;
-    static constexpr int32_t pedalBId = 82;
-    static constexpr int32_t assignAId = 83;
-    static constexpr int32_t minAId = 84;
-    static constexpr int32_t maxAId = 85;
-    static constexpr int32_t assignBId = 86;
-    static constexpr int32_t minBId = 87;
-    static constexpr int32_t maxBId = 88;
-    static constexpr int32_t presetIndexId = 146;
-    static constexpr int32_t defaultPresetId = 368;
 
     // Values of the cabinet choice: three fixed choices, an amp id (0 to
     // 255), a user cabinet (10000 + slot) or a preset's cabinet (20000 +

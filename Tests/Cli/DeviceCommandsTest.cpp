@@ -143,7 +143,7 @@ TEST(DeviceCommandHelpersTest, ParameterNames)
     EXPECT_EQ(findParameterId(map, "3"), 3);
     EXPECT_EQ(findParameterId(map, "Amp: Gain"), 3);
     EXPECT_EQ(findParameterId(map, " amp: level "), 9);
-    EXPECT_EQ(findParameterId(map, "Preset Index"), VelorixParamMap::presetIndexId);
+    EXPECT_EQ(findParameterId(map, "Preset Index"), ParameterId::globalPresetIndex);
     EXPECT_EQ(findParameterId(map, "11"), std::nullopt); // not shown
     EXPECT_EQ(findParameterId(map, "Gain"), std::nullopt);
     EXPECT_EQ(findParameterId(map, "Nothing: Such"), std::nullopt);
@@ -154,7 +154,7 @@ TEST(DeviceCommandHelpersTest, ValuesParseAndFormat)
     VelorixParamMap map;
     const auto& gain = *map.findInfo(3);
     const auto& level = *map.findInfo(9);
-    const auto& cabinet = *map.findInfo(VelorixParamMap::cabinetId);
+    const auto& cabinet = *map.findInfo(ParameterId::cabinetChoice);
     ParameterValue value;
     ASSERT_TRUE(parseParameterValue(gain, "7.5", value).ok);
     EXPECT_EQ(value, (ParameterValue{ParameterValue::Real, 7.5}));

@@ -96,7 +96,7 @@ std::vector<uint32_t> compressionMethods(const juce::File& file)
 // any choice but none, filter only or matched.
 ParameterSet withOwnCabinet(ParameterSet params)
 {
-    params[uint32_t(VelorixParamMap().findInfo(VelorixParamMap::cabinetId)->slot)] = -4.0f;
+    params[uint32_t(VelorixParamMap().findInfo(ParameterId::cabinetChoice)->slot)] = -4.0f;
     return params;
 }
 

@@ -1,3 +1,4 @@
+#include "ImageIds.h"
 #include "ImagePack.h"
 #include "ImagePackResource.h"
 #include "ImageRegistry.h"
@@ -5,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
+#include <string>
 #include <vector>
 
 using namespace Velorix;
@@ -52,6 +55,21 @@ void putWord(std::vector<uint8_t>& blob, uint32_t value)
         blob.push_back(uint8_t(value >> (8 * i)));
 }
 } // namespace
+
+// The ids find their images by name: each id's name is an image of the
+// pack, and every image of the pack is named by an id.
+TEST(BuiltInImagePackTest, EveryIdNamesAnImageOfThePackAndEveryImageHasAnId)
+{
+    ImagePack pack(builtInImagePackReader());
+    ASSERT_TRUE(pack.loadIndex());
+    std::set<std::string> named;
+    for (const ImagePackName& entry : imagePackNames)
+    {
+        EXPECT_TRUE(pack.contains(entry.packName)) << entry.id << " " << entry.packName;
+        named.insert(entry.packName);
+    }
+    EXPECT_EQ(named.size(), pack.size());
+}
 
 TEST(BuiltInImagePackTest, EveryIdDecodesAtItsLayoutSize)
 {

@@ -60,7 +60,7 @@ TEST(VelorixEditorServiceParametersTest, ReadsComeFromTheMirrorOrTheDefault)
     ASSERT_TRUE(rig.service.getParameterValue(ampLevel, value).ok);
     EXPECT_EQ(value.value, 0.0); // the default, scaled
 
-    EXPECT_STREQ(rig.service.getParameterValue(VelorixParamMap::pedalAId, value).message, "No scope for parameter");
+    EXPECT_STREQ(rig.service.getParameterValue(ParameterId::loopPedalA, value).message, "No scope for parameter");
     EXPECT_STREQ(rig.service.getParameterValue(99999, value).message, "No scope for parameter");
     ParameterInfo info;
     EXPECT_STREQ(rig.service.getParameterInfo(99999, info).message, "Parameter info not found");
@@ -91,8 +91,8 @@ TEST(VelorixEditorServiceParametersTest, ScopeNoneParameterChangesNoMirror)
     const auto before = rig.service.getCurrentPreset();
     const auto globalsBefore = rig.service.getGlobals();
 
-    ASSERT_TRUE(setAndWait(rig, VelorixParamMap::pedalAId, real(40)));
-    EXPECT_EQ(liveIds(rig), std::vector<uint32_t>{VelorixParamMap::pedalAId});
+    ASSERT_TRUE(setAndWait(rig, ParameterId::loopPedalA, real(40)));
+    EXPECT_EQ(liveIds(rig), std::vector<uint32_t>{ParameterId::loopPedalA});
     EXPECT_EQ(rig.service.getCurrentPreset(), before);
     EXPECT_EQ(rig.service.getGlobals(), globalsBefore);
     EXPECT_FALSE(rig.service.isCurrentPresetModified());
@@ -104,22 +104,22 @@ TEST(VelorixEditorServiceParametersTest, NewAssignmentTargetSendsItsRange)
     ASSERT_TRUE(rig.attachAndRefresh());
     rig.listener.clear();
 
-    ASSERT_TRUE(setAndWait(rig, VelorixParamMap::assignAId, integer(ampLevel)));
+    ASSERT_TRUE(setAndWait(rig, ParameterId::loopAssignA, integer(ampLevel)));
     const auto log = rig.link.unit->setParameterLog();
     ASSERT_EQ(log.size(), 3u);
-    EXPECT_EQ(log[0].first, uint32_t(VelorixParamMap::assignAId));
-    EXPECT_EQ(log[1].first, uint32_t(VelorixParamMap::minAId));
+    EXPECT_EQ(log[0].first, uint32_t(ParameterId::loopAssignA));
+    EXPECT_EQ(log[1].first, uint32_t(ParameterId::loopMinA));
     EXPECT_FLOAT_EQ(log[1].second, -24.0f);
-    EXPECT_EQ(log[2].first, uint32_t(VelorixParamMap::maxAId));
+    EXPECT_EQ(log[2].first, uint32_t(ParameterId::loopMaxA));
     EXPECT_FLOAT_EQ(log[2].second, 24.0f);
     EXPECT_EQ(rig.listener.count("parameter"), 1);
     EXPECT_EQ(rig.listener.count("allData"), 1);
     ParameterInfo minimum;
-    ASSERT_TRUE(rig.service.getParameterInfo(VelorixParamMap::minAId, minimum).ok);
+    ASSERT_TRUE(rig.service.getParameterInfo(ParameterId::loopMinA, minimum).ok);
     EXPECT_EQ(minimum.unit, UnitDecibel);
 
     // Back to "NONE": both ends at 0.5.
-    ASSERT_TRUE(setAndWait(rig, VelorixParamMap::assignAId, integer(-1)));
+    ASSERT_TRUE(setAndWait(rig, ParameterId::loopAssignA, integer(-1)));
     const auto none = rig.link.unit->setParameterLog();
     ASSERT_EQ(none.size(), 6u);
     EXPECT_FLOAT_EQ(none[4].second, 0.5f);
@@ -130,17 +130,17 @@ TEST(VelorixEditorServiceParametersTest, PresetNumberOffsetRelabelsAndNumbers)
 {
     ServiceTestRig rig;
     ASSERT_TRUE(rig.attachAndRefresh());
-    ASSERT_TRUE(setAndWait(rig, VelorixParamMap::presetIndexId, integer(0)));
+    ASSERT_TRUE(setAndWait(rig, ParameterId::globalPresetIndex, integer(0)));
     EXPECT_EQ(rig.service.formatPresetNumber(0), "000");
     EXPECT_EQ(rig.service.formatPresetNumber(127), "127");
 
     rig.listener.clear();
-    ASSERT_TRUE(setAndWait(rig, VelorixParamMap::presetIndexId, integer(1)));
+    ASSERT_TRUE(setAndWait(rig, ParameterId::globalPresetIndex, integer(1)));
     EXPECT_EQ(rig.listener.count("allData"), 1);
     EXPECT_EQ(rig.service.formatPresetNumber(0), "001");
     EXPECT_EQ(rig.service.formatPresetNumber(127), "128");
     ParameterInfo defaultPreset;
-    ASSERT_TRUE(rig.service.getParameterInfo(VelorixParamMap::defaultPresetId, defaultPreset).ok);
+    ASSERT_TRUE(rig.service.getParameterInfo(ParameterId::globalDefaultPreset, defaultPreset).ok);
     ASSERT_EQ(defaultPreset.choices.size(), 129u);
     EXPECT_EQ(defaultPreset.choices[1].label, "1");
     EXPECT_EQ(defaultPreset.choices[128].label, "128");
@@ -195,7 +195,7 @@ TEST(VelorixEditorServiceParametersTest, CopyCollectsTheBlockAndTheCabinet)
     ASSERT_TRUE(copied->cabinet.has_value());
     EXPECT_EQ(copied->cabinet->samples, rig.link.unit->currentCabinet().samples);
     EXPECT_EQ(copied->cabinet->name, rig.link.unit->currentCabinet().name);
-    EXPECT_EQ(copied->values.count(VelorixParamMap::cabinetId), 0u);
+    EXPECT_EQ(copied->values.count(ParameterId::cabinetChoice), 0u);
 }
 
 TEST(VelorixEditorServiceParametersTest, CopyOfABlockWithoutStoredValuesIsEmpty)
@@ -287,7 +287,7 @@ TEST(VelorixEditorServiceParametersTest, PasteWithCabinetSendsItToTheCurrentPres
     EXPECT_EQ(rig.link.unit->currentCabinet().samples, data.cabinet->samples);
     EXPECT_EQ(rig.link.unit->currentCabinet().name, "Pasted cabinet ");
     ParameterValue choice;
-    ASSERT_TRUE(rig.service.getParameterValue(VelorixParamMap::cabinetId, choice).ok);
+    ASSERT_TRUE(rig.service.getParameterValue(ParameterId::cabinetChoice, choice).ok);
     EXPECT_EQ(choice.value, -4.0);
     EXPECT_EQ(rig.service.getCurrentPreset().cabinet->name, "Pasted cabinet ");
 }

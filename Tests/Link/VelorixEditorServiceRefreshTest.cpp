@@ -204,10 +204,10 @@ TEST(VelorixEditorServiceRefreshTest, RefreshMirrorsTheUnit)
             expectedAmps.push_back(unit.ampModel(slot).info);
     EXPECT_EQ(rig.service.getAmpList(), expectedAmps);
     ParameterInfo model;
-    ASSERT_TRUE(rig.service.getParameterInfo(VelorixParamMap::modelId, model).ok);
+    ASSERT_TRUE(rig.service.getParameterInfo(ParameterId::ampModel, model).ok);
     EXPECT_EQ(model.choices.size(), expectedAmps.size() + 1);
     ParameterInfo cabinet;
-    ASSERT_TRUE(rig.service.getParameterInfo(VelorixParamMap::cabinetId, cabinet).ok);
+    ASSERT_TRUE(rig.service.getParameterInfo(ParameterId::cabinetChoice, cabinet).ok);
     ASSERT_EQ(cabinet.choices.size(), 3 + expectedAmps.size() + userCabinetCount);
     EXPECT_EQ(cabinet.choices.back().value.value, 10031);
 
@@ -237,7 +237,7 @@ TEST(VelorixEditorServiceRefreshTest, UnitWithoutAmpModelsOffersOnlyNone)
     ASSERT_TRUE(rig.attachAndRefresh());
     EXPECT_TRUE(rig.service.getAmpList().empty());
     ParameterInfo model;
-    ASSERT_TRUE(rig.service.getParameterInfo(VelorixParamMap::modelId, model).ok);
+    ASSERT_TRUE(rig.service.getParameterInfo(ParameterId::ampModel, model).ok);
     ASSERT_EQ(model.choices.size(), 1u);
     EXPECT_EQ(model.choices[0].label, "NONE");
 }

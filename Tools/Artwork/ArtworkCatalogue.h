@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ImageIds.h"
+
 #include <vector>
 
 namespace Velorix
@@ -28,8 +30,7 @@ enum class ArtFamily
 // stacked in one column.
 struct ArtworkEntry
 {
-    int id;
-    const char* packName;
+    int id; // ImageId
     int width;
     int height;
     ArtFamily family;
@@ -38,6 +39,8 @@ struct ArtworkEntry
     const char* caption;
     int frames;
 
+    // The name the image has in the pack, which the registry looks it up by.
+    const char* packName() const { return imagePackNameOf(id); }
     int pixelWidth() const { return 2 * width; }
     int pixelHeight() const { return 2 * height * frames; }
 };

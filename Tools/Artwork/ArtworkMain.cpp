@@ -45,9 +45,9 @@ int renderAll(const juce::File& folder)
     {
         const auto image = ArtworkRenderer::render(entry, artworkScale);
         if (image.getWidth() != entry.pixelWidth() || image.getHeight() != entry.pixelHeight())
-            return fail(juce::String("wrong size for ") + entry.packName);
-        if (!writePng(image, folder.getChildFile(entry.packName)))
-            return fail(juce::String("cannot write ") + folder.getChildFile(entry.packName).getFullPathName());
+            return fail(juce::String("wrong size for ") + entry.packName());
+        if (!writePng(image, folder.getChildFile(entry.packName())))
+            return fail(juce::String("cannot write ") + folder.getChildFile(entry.packName()).getFullPathName());
     }
     return 0;
 }
@@ -58,11 +58,11 @@ int packAll(const juce::File& folder, const juce::File& packFile, const juce::Fi
     for (const auto& entry : artworkCatalogue())
     {
         juce::MemoryBlock png;
-        const auto file = folder.getChildFile(entry.packName);
+        const auto file = folder.getChildFile(entry.packName());
         if (!file.loadFileAsData(png) || png.getSize() == 0)
             return fail("cannot read " + file.getFullPathName());
-        if (!writer.add(entry.packName, png))
-            return fail(juce::String("name twice in the pack: ") + entry.packName);
+        if (!writer.add(entry.packName(), png))
+            return fail(juce::String("name twice in the pack: ") + entry.packName());
     }
     const auto pack = writer.build();
     if (pack.getSize() == 0)
@@ -82,10 +82,10 @@ bool loadRendered(const juce::File& folder, std::map<int, juce::Image>& images)
 {
     for (const auto& entry : artworkCatalogue())
     {
-        const auto image = juce::ImageFileFormat::loadFrom(folder.getChildFile(entry.packName));
+        const auto image = juce::ImageFileFormat::loadFrom(folder.getChildFile(entry.packName()));
         if (!image.isValid())
         {
-            fail(juce::String("cannot read ") + entry.packName);
+            fail(juce::String("cannot read ") + entry.packName());
             return false;
         }
         images[entry.id] = image;

@@ -3,6 +3,7 @@
 #include "ArtworkCatalogue.h"
 #include "ArtworkPalette.h"
 #include "GlobalPageLayout.h"
+#include "ImageIds.h"
 
 namespace Velorix
 {
@@ -67,7 +68,7 @@ juce::Image PageMockup::render(const Images& images, int page, int scale)
     juce::Graphics g(image);
     g.setImageResamplingQuality(juce::Graphics::highResamplingQuality);
     g.addTransform(juce::AffineTransform::scale(float(scale)));
-    place(g, images, 1 + page, R(1052.0f, 677.0f));
+    place(g, images, ImageId::editBackground + page, R(1052.0f, 677.0f));
     paintFrame(g, images, page);
     if (page == 0)
         paintEditPage(g, images);
@@ -88,11 +89,11 @@ void PageMockup::paintFrame(juce::Graphics& g, const Images& images, int page)
 {
     const float tabX[] = {2.0f, 152.0f, 301.0f, 450.0f, 599.0f, 748.0f};
     for (int i = 0; i < 6; ++i)
-        place(g, images, 11 + 2 * i + (i == page ? 1 : 0), R(tabX[i], 45.0f, 153.0f, 26.0f));
-    place(g, images, 23, R(897.0f, 45.0f, 153.0f, 26.0f));
-    place(g, images, 29, R(973.0f, 15.0f, 18.0f, 18.0f));
-    place(g, images, 27, R(995.0f, 15.0f, 18.0f, 18.0f));
-    place(g, images, 25, R(1017.0f, 15.0f, 18.0f, 18.0f));
+        place(g, images, ImageId::editTabOff + 2 * i + (i == page ? 1 : 0), R(tabX[i], 45.0f, 153.0f, 26.0f));
+    place(g, images, ImageId::fileOff, R(897.0f, 45.0f, 153.0f, 26.0f));
+    place(g, images, ImageId::minimiseOff, R(973.0f, 15.0f, 18.0f, 18.0f));
+    place(g, images, ImageId::maximiseOff, R(995.0f, 15.0f, 18.0f, 18.0f));
+    place(g, images, ImageId::closeOff, R(1017.0f, 15.0f, 18.0f, 18.0f));
     text(g, "Connecting...", R(40.0f, 12.0f, 322.0f, 24.0f), 14.0f, legend.brighter(0.3f),
          juce::Justification::centredLeft);
 }
@@ -119,17 +120,17 @@ void PageMockup::paintEditPage(juce::Graphics& g, const Images& images)
              area.withTrimmedLeft(35.0f), 13.0f, colour.withMultipliedAlpha(row < 12 ? 1.0f : 0.5f),
              juce::Justification::centredLeft, row == 1);
     }
-    place(g, images, 58, R(5.0f, 621.0f, 152.0f, 51.0f));
+    place(g, images, ImageId::managerButtonOff, R(5.0f, 621.0f, 152.0f, 51.0f));
     text(g, "PRESET MANAGER", R(5.0f, 621.0f, 152.0f, 51.0f), 14.0f, legend);
 
     // Name line, arrows, SAVE, SAVE AS.
     text(g, "002 - Crunch Rhythm *", R(198.0f, 89.0f, 635.0f, 26.0f), 16.0f, amberBright,
          juce::Justification::centredLeft);
-    place(g, images, 54, R(847.0f, 95.0f, 12.0f, 15.0f));
-    place(g, images, 57, R(868.0f, 95.0f, 12.0f, 15.0f));
-    place(g, images, 31, R(893.0f, 89.0f, 68.0f, 26.0f));
+    place(g, images, ImageId::presetArrowLeftOff, R(847.0f, 95.0f, 12.0f, 15.0f));
+    place(g, images, ImageId::presetArrowRightOn, R(868.0f, 95.0f, 12.0f, 15.0f));
+    place(g, images, ImageId::saveAsOff, R(893.0f, 89.0f, 68.0f, 26.0f));
     text(g, "SAVE", R(893.0f, 89.0f, 68.0f, 26.0f), 12.0f, legend);
-    place(g, images, 32, R(969.0f, 89.0f, 68.0f, 26.0f));
+    place(g, images, ImageId::saveAsOn, R(969.0f, 89.0f, 68.0f, 26.0f));
     text(g, "SAVE AS", R(969.0f, 89.0f, 68.0f, 26.0f), 12.0f, amberBright);
 
     // Signal chain with every block at its first place.
@@ -144,7 +145,8 @@ void PageMockup::paintEditPage(juce::Graphics& g, const Images& images)
                            {"PQ1", 16, false}, {"PQ2", 17, false}, {"PQ3", 18, false}, {"GEQ", 14, true},
                            {"CHO", 5, true},  {"FLA", 6, false},  {"PHA", 7, false},  {"TRE", 8, false},
                            {"ECO", 3, true},  {"AMP", 0, true},   {"RVB", 4, true},   {"CAB", 1, true}};
-    const auto light = imageOf(images, 34), dark = imageOf(images, 33);
+    const auto light = imageOf(images, ImageId::chainLightGreyBlock),
+               dark = imageOf(images, ImageId::chainDarkGreyBlock);
     const float lineY = 216.0f;
     juce::Path line;
     const float loopX = 172.0f + 21.0f + 42.0f * 1.0f;
@@ -183,7 +185,7 @@ void PageMockup::paintEditPage(juce::Graphics& g, const Images& images)
     {
         const float x = 111.0f * float(i);
         text(g, knobNames[i], R(289.0f + x, 279.0f, 83.0f, 17.0f), 12.0f, legend);
-        knob(g, images, 9, R(291.0f + x, 296.0f, 83.0f, 83.0f), values[i]);
+        knob(g, images, ImageId::mainDialFilm, R(291.0f + x, 296.0f, 83.0f, 83.0f), values[i]);
         text(g, juce::String(values[i] * 10.0f, 1), R(289.0f + x, 360.0f, 83.0f, 17.0f), 12.0f, amberBright);
     }
 
@@ -217,7 +219,7 @@ void PageMockup::paintEditPage(juce::Graphics& g, const Images& images)
     {
         const float x = panelX + 40.0f + 87.0f * float(k), y = panelY + 2.0f;
         const float value = float(k) / 5.0f;
-        knob(g, images, 10, R(x, y + 17.0f, 73.0f, 78.0f), value);
+        knob(g, images, ImageId::effectDialFilm, R(x, y + 17.0f, 73.0f, 78.0f), value);
         text(g, juce::String(value * 100.0f, 0) + " %", R(x - 1.0f, y, 70.0f, 19.0f), 12.0f, amberBright);
         text(g, fxNames[k], R(x - 1.0f, y + 74.0f, 70.0f, 16.0f), 12.0f, legend);
     }
@@ -228,17 +230,17 @@ void PageMockup::paintEditPage(juce::Graphics& g, const Images& images)
         const float x = panelX + 258.0f * float(w), m = panelY + 96.0f;
         text(g, juce::String(menuCaptions[w]) + ":", R(x, m, 91.0f, 30.0f), 12.0f, legend,
              juce::Justification::centredRight);
-        place(g, images, 35, R(x + 95.0f, m, 183.0f, 30.0f));
+        place(g, images, ImageId::readoutBox, R(x + 95.0f, m, 183.0f, 30.0f));
         text(g, menuValues[w], R(x + 95.0f, m, 183.0f, 30.0f), 12.0f, amberBright);
         place(g, images, w == 0 ? 37 : 36, R(x + 245.0f, m + 8.0f, 10.0f, 13.0f));
-        place(g, images, 38, R(x + 258.0f, m + 8.0f, 10.0f, 13.0f));
+        place(g, images, ImageId::readoutArrowRightOff, R(x + 258.0f, m + 8.0f, 10.0f, 13.0f));
     }
     const float shortX = panelX, shortY = panelY + 129.0f;
     text(g, "Division:", R(shortX, shortY, 91.0f, 30.0f), 12.0f, legend, juce::Justification::centredRight);
-    place(g, images, 40, R(shortX + 95.0f, shortY, 122.0f, 30.0f));
+    place(g, images, ImageId::readoutBoxShort, R(shortX + 95.0f, shortY, 122.0f, 30.0f));
     text(g, "Quarter", R(shortX + 95.0f, shortY, 122.0f, 30.0f), 12.0f, amberBright);
-    place(g, images, 36, R(shortX + 184.0f, shortY + 8.0f, 10.0f, 13.0f));
-    place(g, images, 38, R(shortX + 197.0f, shortY + 8.0f, 10.0f, 13.0f));
+    place(g, images, ImageId::readoutArrowLeftOff, R(shortX + 184.0f, shortY + 8.0f, 10.0f, 13.0f));
+    place(g, images, ImageId::readoutArrowRightOff, R(shortX + 197.0f, shortY + 8.0f, 10.0f, 13.0f));
 }
 
 void PageMockup::paintFootswitchPage(juce::Graphics& g, const Images& images)
@@ -262,8 +264,8 @@ void PageMockup::paintFootswitchPage(juce::Graphics& g, const Images& images)
             const float x = 113.0f + 77.0f * float(c);
             text(g, r == 0 ? juce::String("FX") : juce::String(c + 1 + 10 * r), R(x, y, 54.0f, 21.0f), 12.0f,
                  amberBright);
-            place(g, images, 36, R(x + 50.0f, y + 4.0f, 10.0f, 13.0f));
-            place(g, images, 38, R(x + 62.0f, y + 4.0f, 10.0f, 13.0f));
+            place(g, images, ImageId::readoutArrowLeftOff, R(x + 50.0f, y + 4.0f, 10.0f, 13.0f));
+            place(g, images, ImageId::readoutArrowRightOff, R(x + 62.0f, y + 4.0f, 10.0f, 13.0f));
         }
     }
     const char* blocks[] = {"Amp",    "Boost",  "Echo",     "Reverb",     "Chorus",     "Flanger", "Phaser",
@@ -276,7 +278,8 @@ void PageMockup::paintFootswitchPage(juce::Graphics& g, const Images& images)
         for (int c = 0; c < 12; ++c)
         {
             const int state = (r * 5 + c * 3) % 11 == 0 ? 1 : ((r + c) % 13 == 0 ? 2 : 0);
-            place(g, images, 41 + state, R(142.0f + 77.0f * float(c), 261.0f + 21.0f * float(r), 16.0f, 16.0f));
+            place(g, images, ImageId::footswitchNotAssigned + state,
+                  R(142.0f + 77.0f * float(c), 261.0f + 21.0f * float(r), 16.0f, 16.0f));
         }
     }
 }
@@ -293,7 +296,7 @@ void PageMockup::paintMidiPage(juce::Graphics& g, const Images& images)
             text(g, c == 2 ? "FS " + juce::String((r + 1) % 10) : juce::String(captions[r]),
                  R(104.0f + x, 193.0f + y, 168.0f, 27.0f), 12.0f, legend, juce::Justification::centredLeft);
             text(g, juce::String(20 + r + 13 * c), R(277.0f + x, 197.0f + y, 50.0f, 20.0f), 12.0f, amberBright);
-            place(g, images, 44, R(327.0f + x, 202.0f + y, 10.0f, 10.0f));
+            place(g, images, ImageId::minusOff, R(327.0f + x, 202.0f + y, 10.0f, 10.0f));
             place(g, images, r == 3 ? 47 : 46, R(342.0f + x, 202.0f + y, 10.0f, 10.0f));
         }
 }
@@ -330,7 +333,7 @@ void PageMockup::paintGlobalPage(juce::Graphics& g, const Images& images)
     float value = 0.2f;
     for (const auto& spot : knobs)
     {
-        knob(g, images, 10, r(knobBounds(spot)), value);
+        knob(g, images, ImageId::effectDialFilm, r(knobBounds(spot)), value);
         text(g, juce::String(value * 10.0f - 6.0f, 1) + " dB", r(knobValueBounds(spot)), 12.0f, amberBright);
         text(g, spot.caption, r(knobCaptionBounds(spot)), 12.0f, legend);
         value = std::fmod(value + 0.17f, 1.0f);
@@ -340,8 +343,8 @@ void PageMockup::paintGlobalPage(juce::Graphics& g, const Images& images)
             text(g, spot.caption, r(boxCaptionBounds(spot)), 12.0f, legend, juce::Justification::centredRight);
         place(g, images, spot.isShort ? 40 : 35, r(boxBounds(spot)));
         text(g, shown, r(boxBounds(spot)).withTrimmedRight(36.0f), spot.isShort ? 14.0f : 12.0f, amberBright);
-        place(g, images, 36, r(previousArrowBounds(spot)));
-        place(g, images, 38, r(nextArrowBounds(spot)));
+        place(g, images, ImageId::readoutArrowLeftOff, r(previousArrowBounds(spot)));
+        place(g, images, ImageId::readoutArrowRightOff, r(nextArrowBounds(spot)));
     };
     for (const auto& menu : menus)
         box(menu, menu.isShort ? "PRESET" : "ALL OUTPUTS");
@@ -349,14 +352,18 @@ void PageMockup::paintGlobalPage(juce::Graphics& g, const Images& images)
         box(field, "440.0 Hz");
     for (const auto& toggle : toggles)
     {
-        place(g, images, toggle.parameterId == 12 ? 42 : 41, r(toggleBounds(toggle)));
+        place(g, images,
+              toggle.parameterId == ParameterId::ampPowerAmp ? ImageId::footswitchAssigned
+                                                             : ImageId::footswitchNotAssigned,
+              r(toggleBounds(toggle)));
         text(g, toggle.caption, r(toggleCaptionBounds(toggle)), 12.0f, legend,
              toggle.captionBelow ? juce::Justification::centred : juce::Justification::centredLeft);
     }
     for (const auto& group : radioGroups)
         for (int k = 0; k < 4; ++k)
         {
-            place(g, images, k == 1 ? 42 : 41, r(radioBounds(group, k)));
+            place(g, images, k == 1 ? ImageId::footswitchAssigned : ImageId::footswitchNotAssigned,
+                  r(radioBounds(group, k)));
             text(g, group.choices[k].caption, r(radioCaptionBounds(group, k)), 12.0f, legend,
                  juce::Justification::centredLeft);
         }
@@ -367,11 +374,11 @@ void PageMockup::paintBackupPage(juce::Graphics& g, const Images& images)
     // The buttons keep the x the page gives them; 276 is the height this
     // artwork suggests, between the title and the captions.
     text(g, "RESTORE", R(337.0f, 235.0f, 106.0f, 24.0f), 16.0f, legend, juce::Justification::centred, true);
-    place(g, images, 52, R(356.0f, 276.0f, 68.0f, 100.0f));
+    place(g, images, ImageId::restoreOff, R(356.0f, 276.0f, 68.0f, 100.0f));
     text(g, "Load A Previously Saved", R(308.0f, 388.0f, 164.0f, 16.0f), 12.0f, legend);
     text(g, "Backup Into Velorix.", R(308.0f, 404.0f, 164.0f, 16.0f), 12.0f, legend);
     text(g, "BACKUP", R(613.0f, 235.0f, 106.0f, 24.0f), 16.0f, legend, juce::Justification::centred, true);
-    place(g, images, 51, R(632.0f, 276.0f, 68.0f, 100.0f));
+    place(g, images, ImageId::backupOn, R(632.0f, 276.0f, 68.0f, 100.0f));
     text(g, "Backup Your Velorix", R(584.0f, 388.0f, 164.0f, 16.0f), 12.0f, legend);
     text(g, "Settings To File.", R(584.0f, 404.0f, 164.0f, 16.0f), 12.0f, legend);
 }

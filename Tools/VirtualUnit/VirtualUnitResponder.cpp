@@ -177,7 +177,7 @@ void VirtualUnitResponder::setParameter(uint32_t parameterId, float value)
     if (parameters.size() >= parameterLogLimit)
         parameters.erase(parameters.begin(), parameters.begin() + long(parameterLogLimit / 2));
     parameters.emplace_back(parameterId, value);
-    if (parameterId == uint32_t(VelorixParamMap::cabinetId))
+    if (parameterId == uint32_t(ParameterId::cabinetChoice))
         useCabinet(int32_t(value));
     ParameterTarget target;
     if (!lookUpParameterTarget(parameterId, target))
