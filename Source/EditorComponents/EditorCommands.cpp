@@ -12,6 +12,13 @@ juce::KeyPress key(int code, int modifiers = 0)
     return juce::KeyPress(code, juce::ModifierKeys(modifiers), 0);
 }
 
+EditorCommands::Entry command(juce::CommandID id, juce::String name, std::vector<juce::KeyPress> keys,
+                              std::function<void()> run, std::function<bool()> active = {},
+                              std::function<bool()> listed = {})
+{
+    return {id, std::move(name), std::move(keys), std::move(run), std::move(active), std::move(listed)};
+}
+
 using namespace CommandIds;
 } // namespace
 
@@ -60,39 +67,38 @@ void EditorCommands::buildTable(const std::vector<PageShortcut>& pages)
     auto& b = backupCommands;
     // clang-format off
     entries = {
-        {about,                  "About...",                      {},                                 [this] { inWindow([](Window& w) { w.showAbout(); }); }},
-        {updateFirmware,         "Update Firmware",               {},                                 [&b] { b.startFirmwareUpdate(false); }},
-        {updateFirmwareFromFile, "Update Firmware from File",     {},                                 [&b] { b.startFirmwareUpdate(true); }},
-        {undo,                   "Undo",                          {key('z', ctrl)},                   [this] { model.undo(); }, [this] { return model.canUndo(); }},
-        {redo,                   "Redo",                          {key('z', ctrl | shift), key('y', ctrl)}, [this] { model.redo(); }, [this] { return model.canRedo(); }},
-        {quit,                   "Quit",                          {key('q', ctrl)},                   [this] { inWindow([](Window& w) { w.closeWindow(); }); }},
+        command(about,                  "About...",                      {},                                 [this] { inWindow([](Window& w) { w.showAbout(); }); }),
+        command(updateFirmware,         "Update Firmware",               {},                                 [&b] { b.startFirmwareUpdate(false); }),
+        command(updateFirmwareFromFile, "Update Firmware from File",     {},                                 [&b] { b.startFirmwareUpdate(true); }),
+        command(undo,                   "Undo",                          {key('z', ctrl)},                   [this] { model.undo(); }, [this] { return model.canUndo(); }),
+        command(redo,                   "Redo",                          {key('z', ctrl | shift), key('y', ctrl)}, [this] { model.redo(); }, [this] { return model.canRedo(); }),
+        command(quit,                   "Quit",                          {key('q', ctrl)},                   [this] { inWindow([](Window& w) { w.closeWindow(); }); }),
 
-        {refreshPreset,          "Refresh Current Preset",        {key(juce::KeyPress::F5Key)},       [&p] { p.refresh(); }},
-        {renamePreset,           "Rename Preset",                 {key(juce::KeyPress::F2Key)},       [this, &p] { p.rename(selectedPreset()); }},
-        {savePreset,             "Save Preset",                   {key('s', ctrl)},                   [&p] { p.save(); }},
-        {savePresetAs,           "Save Preset To Location...",    {key('s', ctrl | shift)},           [&p] { p.saveAs(); }},
-        {exportPreset,           "Export Preset To File",         {key('e', ctrl)},                   [this, &p] { p.exportPreset(selectedPreset()); }},
-        {importPreset,           "Import Preset From File",       {key('i', ctrl)},                   [this, &p] { p.importPreset(selectedPreset()); }},
-        {copyParameters,         "Copy Current Block Parameters", {key('c', ctrl)},                   [&p] { p.copyParameters(); }},
-        {pasteParameters,        "Paste Parameters",              {key('v', ctrl)},                   [&p] { p.pasteParameters(); }, {}, [&p] { return p.holdsCopiedParameters(); }},
-        {openPresetManager,      "Preset Manager",                {},                                 [&p] { p.openPresetManager(); }},
+        command(refreshPreset,          "Refresh Current Preset",        {key(juce::KeyPress::F5Key)},       [&p] { p.refresh(); }),
+        command(renamePreset,           "Rename Preset",                 {key(juce::KeyPress::F2Key)},       [this, &p] { p.rename(selectedPreset()); }),
+        command(savePreset,             "Save Preset",                   {key('s', ctrl)},                   [&p] { p.save(); }),
+        command(savePresetAs,           "Save Preset To Location...",    {key('s', ctrl | shift)},           [&p] { p.saveAs(); }),
+        command(exportPreset,           "Export Preset To File",         {key('e', ctrl)},                   [this, &p] { p.exportPreset(selectedPreset()); }),
+        command(importPreset,           "Import Preset From File",       {key('i', ctrl)},                   [this, &p] { p.importPreset(selectedPreset()); }),
+        command(copyParameters,         "Copy Current Block Parameters", {key('c', ctrl)},                   [&p] { p.copyParameters(); }),
+        command(pasteParameters,        "Paste Parameters",              {key('v', ctrl)},                   [&p] { p.pasteParameters(); }, {}, [&p] { return p.holdsCopiedParameters(); }),
+        command(openPresetManager,      "Preset Manager",                {},                                 [&p] { p.openPresetManager(); }),
 
-        {importCabinet,          "Import Cabinet From File",      {},                                 [this, &c] { c.importCabinet(selectedCabinet()); }},
-        {exportCabinet,          "Export Cabinet To File",        {},                                 [this, &c] { c.exportCabinet(selectedCabinet()); }},
-        {renameCabinet,          "Rename Cabinet",                {},                                 [this, &c] { c.renameCabinetByDialog(selectedCabinet()); }},
-        {copyCabinet,            "Copy Cabinet To Location",      {},                                 [this, &c] { c.copyCabinet(selectedCabinet()); }},
-        {importCabinetToPreset,  "Load Cabinet From File",        {},                                 [&c] { c.importCabinet(-1); }},
+        command(importCabinet,          "Import Cabinet From File",      {},                                 [this, &c] { c.importCabinet(selectedCabinet()); }),
+        command(exportCabinet,          "Export Cabinet To File",        {},                                 [this, &c] { c.exportCabinet(selectedCabinet()); }),
+        command(renameCabinet,          "Rename Cabinet",                {},                                 [this, &c] { c.renameCabinetByDialog(selectedCabinet()); }),
+        command(copyCabinet,            "Copy Cabinet To Location",      {},                                 [this, &c] { c.copyCabinet(selectedCabinet()); }),
+        command(importCabinetToPreset,  "Load Cabinet From File",        {},                                 [&c] { c.importCabinet(-1); }),
 
-        {backUp,                 "Backup",                        {},                                 [&b] { b.startBackup(); }},
-        {restore,                "Restore",                       {},                                 [&b] { b.startRestore(); }},
+        command(backUp,                 "Backup",                        {},                                 [&b] { b.startBackup(); }),
+        command(restore,                "Restore",                       {},                                 [&b] { b.startRestore(); }),
     };
     // clang-format on
     for (size_t index = 0; index < pages.size(); ++index)
     {
         const int page = int(index);
-        entries.push_back({firstPage + page, pages[index].name, {pages[index].key}, [this, page] {
-                               inWindow([page](Window& w) { w.showPage(page); });
-                           }});
+        entries.push_back(command(firstPage + page, pages[index].name, {pages[index].key},
+                                  [this, page] { inWindow([page](Window& w) { w.showPage(page); }); }));
     }
 }
 
