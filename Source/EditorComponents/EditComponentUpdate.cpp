@@ -239,7 +239,7 @@ void EditComponent::showCabinetMenu()
             page->commands.invoke(CommandIds::importCabinetToPreset);
         if (page == nullptr || chosen <= 0 || chosen >= int(cabinetOfItem.size()))
             return;
-        if (!page->service.setCurrentCabinetByID(cabinetOfItem[size_t(chosen)]).ok)
+        if (!page->model.chooseCabinet(cabinetOfItem[size_t(chosen)]))
             page->showError("Error changing cab");
     });
 }

@@ -124,28 +124,61 @@ void ParameterModel::setValue(int32_t id, double value)
     publish(id, false);
 }
 
+bool ParameterModel::chooseCabinet(int32_t value)
+{
+    const double before = getValue(ParameterId::cabinetChoice);
+    auto replaced = std::make_shared<VelorixEditorService::ReplacedCabinet>();
+    if (!service.setCurrentCabinetByID(value, replaced).ok)
+        return false;
+    if (!replaying)
+        history.record(ParameterId::cabinetChoice, before, double(value), std::move(replaced));
+    return true;
+}
+
 bool ParameterModel::undo()
 {
     const auto step = history.undo();
-    if (step)
-        apply(*step, false);
-    return step.has_value();
+    if (!step)
+        return false;
+    // A step the service could not take back stays to be undone.
+    if (apply(*step, false))
+        return true;
+    history.redo();
+    return false;
 }
 
 bool ParameterModel::redo()
 {
     const auto step = history.redo();
-    if (step)
-        apply(*step, true);
-    return step.has_value();
+    if (!step)
+        return false;
+    if (apply(*step, true))
+        return true;
+    history.undo();
+    return false;
 }
 
-void ParameterModel::apply(const UndoHistory::Step& step, bool forward)
+bool ParameterModel::apply(const UndoHistory::Step& step, bool forward)
 {
+    bool applied = true;
     replaying = true;
     for (const auto& change : step)
-        setValue(change.id, forward ? change.after : change.before);
+    {
+        if (change.replacedCabinet != nullptr)
+            applied = applyCabinet(change, forward) && applied;
+        else
+            setValue(change.id, forward ? change.after : change.before);
+    }
     replaying = false;
+    return applied;
+}
+
+// Undo puts back what the choice replaced; redo makes the choice again.
+bool ParameterModel::applyCabinet(const UndoHistory::Change& change, bool forward)
+{
+    if (forward)
+        return service.setCurrentCabinetByID(int32_t(change.after), change.replacedCabinet).ok;
+    return service.restoreCurrentCabinet(change.replacedCabinet).ok;
 }
 
 void ParameterModel::recordStep(const std::vector<std::pair<int32_t, double>>& changes)

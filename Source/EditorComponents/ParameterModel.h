@@ -99,6 +99,10 @@ public:
     // Sends the id's value plus `steps` times its step (1 when it has none),
     // kept within its range.
     void stepValue(int32_t id, int steps);
+    // Chooses the current preset's cabinet (a value of the cabinet
+    // parameter) as one step of the history: its undo puts back the cabinet
+    // the unit played before. False when the service cannot start it.
+    bool chooseCabinet(int32_t value);
     // Brackets a continuous change (a drag) of `id`; gestures may nest.
     void beginGesture(int32_t id);
     void endGesture(int32_t id);
@@ -108,7 +112,8 @@ public:
 
     // --- Undo (message thread) ---
     // Sends the earlier (or again the later) values of the last step, as
-    // any change is sent; false when there is no step.
+    // any change is sent; false when there is no step, or when the service
+    // cannot take a cabinet change now (the step stays where it was).
     bool undo();
     bool redo();
     bool canUndo() const { return history.canUndo(); }
@@ -168,7 +173,9 @@ private:
     void publishEveryId(bool infoChanged);
     bool send(int32_t id, double value);
     double unitValue(int32_t id) const;
-    void apply(const UndoHistory::Step& step, bool forward);
+    // False when a cabinet change of the step could not be started.
+    bool apply(const UndoHistory::Step& step, bool forward);
+    bool applyCabinet(const UndoHistory::Change& change, bool forward);
     void unsubscribe(uint64_t token);
 
     VelorixEditorService& service;

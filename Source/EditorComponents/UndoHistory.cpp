@@ -17,13 +17,14 @@ void UndoHistory::endStep()
         closeStep();
 }
 
-void UndoHistory::record(int32_t id, double before, double after)
+void UndoHistory::record(int32_t id, double before, double after,
+                         std::shared_ptr<VelorixEditorService::ReplacedCabinet> replacedCabinet)
 {
     const auto same = std::find_if(open.begin(), open.end(), [id](const Change& change) { return change.id == id; });
     if (same != open.end())
         same->after = after;
     else
-        open.push_back({id, before, after});
+        open.push_back({id, before, after, std::move(replacedCabinet)});
     if (depth == 0)
         closeStep();
 }

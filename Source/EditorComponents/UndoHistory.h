@@ -1,6 +1,9 @@
 #pragma once
 
+#include "VelorixEditorService.h"
+
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -18,6 +21,8 @@ public:
         int32_t id = 0;
         double before = 0.0;
         double after = 0.0;
+        // For a cabinet choice: what it replaced, to put back on undo.
+        std::shared_ptr<VelorixEditorService::ReplacedCabinet> replacedCabinet;
     };
     using Step = std::vector<Change>;
 
@@ -31,7 +36,8 @@ public:
     // Records that `id` went from `before` to `after`. Within one step an id
     // keeps its first `before` and its latest `after`; a step that ends up
     // changing nothing is dropped.
-    void record(int32_t id, double before, double after);
+    void record(int32_t id, double before, double after,
+                std::shared_ptr<VelorixEditorService::ReplacedCabinet> replacedCabinet = nullptr);
 
     bool canUndo() const { return !done.empty(); }
     bool canRedo() const { return !undone.empty(); }

@@ -278,9 +278,22 @@ public:
     Result setUserCabinet(int slot, const VelorixData::Cabinet& cabinet, Done onDone);
     // The callback runs on the worker with the cabinet read.
     Result getUserCabinet(int slot, CabinetCallback callback);
+    // What a cabinet choice replaced: a fixed choice, or the preset's own
+    // cabinet with its samples and name. Filled on the worker by the
+    // choice's task and read by the task that puts it back.
+    struct ReplacedCabinet
+    {
+        std::mutex lock;
+        std::optional<int32_t> fixedChoice;
+        std::optional<VelorixData::Cabinet> cabinet;
+    };
     // A value of the cabinet parameter: -3 none, -2 filter only, -1 matched,
-    // an amp id, 10000 + user cabinet slot or 20000 + preset slot.
-    Result setCurrentCabinetByID(int32_t value);
+    // an amp id, 10000 + user cabinet slot or 20000 + preset slot. With
+    // `replaced`, the task first keeps what the unit played, so that it can
+    // be put back; a failed read then stops the choice.
+    Result setCurrentCabinetByID(int32_t value, std::shared_ptr<ReplacedCabinet> replaced = nullptr);
+    // Puts back what a choice replaced, once that choice's task has run.
+    Result restoreCurrentCabinet(std::shared_ptr<ReplacedCabinet> replaced);
 
     // --- Backup and restore ---
     // `progress` and `completion` run on the worker; `completion` only when
@@ -460,6 +473,8 @@ private:
     Result storeUserCabinet(int slot, const VelorixData::Cabinet& cabinet);
     Result fetchUserCabinet(int slot, const CabinetCallback& callback);
     Result chooseCurrentCabinet(int32_t value);
+    Result keepReplacedCabinet(ReplacedCabinet& replaced);
+    Result putBackCabinet(ReplacedCabinet& replaced);
     // Hands the 32 user cabinet names to the parameter map.
     void publishUserCabinetNames();
     void setCurrentCabinetNameInMirror(const ByteString& name);

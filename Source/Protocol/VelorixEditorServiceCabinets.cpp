@@ -237,10 +237,78 @@ Result VelorixEditorService::storeCabinetChoice(const ParameterInfo& info, const
     return Result::success();
 }
 
-Result VelorixEditorService::setCurrentCabinetByID(int32_t value)
+Result VelorixEditorService::setCurrentCabinetByID(int32_t value, std::shared_ptr<ReplacedCabinet> replaced)
 {
     log(Debug, "VelorixEditorService: setCurrentCabinetByID()");
-    return startQuickTask([this, value](Task&) { return chooseCurrentCabinet(value); }, {});
+    return startQuickTask(
+        [this, value, replaced](Task&)
+        {
+            if (replaced != nullptr)
+                if (auto kept = keepReplacedCabinet(*replaced); !kept.ok)
+                    return kept;
+            return chooseCurrentCabinet(value);
+        },
+        {});
+}
+
+Result VelorixEditorService::restoreCurrentCabinet(std::shared_ptr<ReplacedCabinet> replaced)
+{
+    log(Debug, "VelorixEditorService: restoreCurrentCabinet()");
+    if (replaced == nullptr)
+        return VELORIX_ERROR("No cabinet to restore");
+    return startQuickTask([this, replaced](Task&) { return putBackCabinet(*replaced); }, {});
+}
+
+// A fixed choice is kept as it is; anything else the preset plays is its
+// own cabinet, whose samples and name are read from the unit.
+Result VelorixEditorService::keepReplacedCabinet(ReplacedCabinet& replaced)
+{
+    {
+        std::lock_guard<std::mutex> lock(replaced.lock);
+        replaced.fixedChoice.reset();
+        replaced.cabinet.reset();
+    }
+    ParameterValue stored;
+    const bool known = getParameterValue(ParameterId::cabinetChoice, stored).ok;
+    if (known && VelorixParamMap::isFixedCabinetChoice(int32_t(stored.value)))
+    {
+        std::lock_guard<std::mutex> lock(replaced.lock);
+        replaced.fixedChoice = int32_t(stored.value);
+        return Result::success();
+    }
+    VelorixData::Cabinet cabinet;
+    auto result = readCurrentCabinet(cabinet);
+    if (!result.ok)
+        return result;
+    std::lock_guard<std::mutex> lock(replaced.lock);
+    replaced.cabinet = std::move(cabinet);
+    return Result::success();
+}
+
+Result VelorixEditorService::putBackCabinet(ReplacedCabinet& replaced)
+{
+    std::optional<int32_t> fixedChoice;
+    std::optional<VelorixData::Cabinet> cabinet;
+    {
+        std::lock_guard<std::mutex> lock(replaced.lock);
+        fixedChoice = replaced.fixedChoice;
+        cabinet = replaced.cabinet;
+    }
+    if (fixedChoice)
+        return chooseCurrentCabinet(*fixedChoice);
+    if (!cabinet)
+        return fail("Failed to set cabinet data", VELORIX_ERROR("The cabinet it replaced was not kept"));
+    // A unit that plays a fixed choice would keep ignoring the impulse put
+    // back: it takes the preset's own stored cabinet first.
+    ParameterValue playing;
+    if (getParameterValue(ParameterId::cabinetChoice, playing).ok &&
+        VelorixParamMap::isFixedCabinetChoice(int32_t(playing.value)))
+    {
+        const int slot = std::max(0, getCurrentPresetIndex());
+        if (auto chosen = chooseCurrentCabinet(VelorixParamMap::firstPresetCabinetValue + slot); !chosen.ok)
+            return chosen;
+    }
+    return sendCurrentCabinet(*cabinet);
 }
 
 Result VelorixEditorService::chooseCurrentCabinet(int32_t value)

@@ -71,6 +71,12 @@ public:
     {
         return value < noCabinetValue || value >= 0 ? ownCabinetValue : value;
     }
+    // NONE, FILTER ONLY or MATCHED: a choice that plays no impulse of the
+    // preset's own.
+    static constexpr bool isFixedCabinetChoice(int32_t value)
+    {
+        return value >= noCabinetValue && value <= matchedCabinetValue;
+    }
 
     VelorixParamMap();
 

@@ -269,6 +269,49 @@ TEST_F(ParameterModelFixture, ListenersAreToldOfTheRestOfThePassAfterTheValues)
 
 // --- Undo and redo ---
 
+TEST_F(ParameterModelFixture, UndoOfACabinetChoicePutsBackWhatTheUnitPlayed)
+{
+    auto& unit = *rig.link.unit;
+    const auto own = unit.currentCabinet();
+    const auto user = unit.userCabinet(2);
+    ASSERT_NE(own.samples, user.samples);
+
+    ASSERT_TRUE(model->chooseCabinet(VelorixParamMap::firstUserCabinetValue + 2));
+    settle();
+    EXPECT_EQ(unit.currentCabinet().samples, user.samples);
+    ASSERT_TRUE(model->undo());
+    settle();
+    EXPECT_EQ(unit.currentCabinet().samples, own.samples) << "the preset's own impulse, read before the choice";
+    EXPECT_EQ(unit.currentCabinet().name, own.name);
+    ASSERT_TRUE(model->redo());
+    settle();
+    EXPECT_EQ(unit.currentCabinet().samples, user.samples);
+
+    // Undone after a fixed choice, the unit plays the impulse put back.
+    ParameterInfo info;
+    ASSERT_TRUE(rig.service.getParameterInfo(ParameterId::cabinetChoice, info).ok);
+    const auto unitChoice = [&] { return int32_t(unit.preset(128).params.at(uint32_t(info.slot))); };
+    ASSERT_TRUE(model->chooseCabinet(VelorixParamMap::noCabinetValue));
+    settle();
+    EXPECT_EQ(unitChoice(), VelorixParamMap::noCabinetValue);
+    ASSERT_TRUE(model->undo());
+    settle();
+    EXPECT_FALSE(VelorixParamMap::isFixedCabinetChoice(unitChoice())) << unitChoice();
+    EXPECT_EQ(unit.currentCabinet().samples, user.samples);
+
+    // A fixed choice is chosen again.
+    ASSERT_TRUE(model->chooseCabinet(VelorixParamMap::noCabinetValue));
+    settle();
+    ASSERT_TRUE(model->chooseCabinet(VelorixParamMap::firstUserCabinetValue + 5));
+    settle();
+    EXPECT_EQ(unit.currentCabinet().samples, unit.userCabinet(5).samples);
+    ASSERT_TRUE(model->undo());
+    settle();
+    EXPECT_EQ(unitChoice(), VelorixParamMap::noCabinetValue);
+    EXPECT_EQ(unitValue(ParameterId::cabinetChoice), double(VelorixParamMap::noCabinetValue));
+    EXPECT_TRUE(rig.listener.failureList().empty());
+}
+
 TEST_F(ParameterModelFixture, ADragIsOneStepAndUndoSendsTheEarlierValueToTheUnit)
 {
     model->setValue(gainId, 2.0);

@@ -90,5 +90,18 @@ fi
 wait_for 20 program_is 9 || fail "after replugging the unit plays preset $(unit_program), not 9"
 import -window "$window" "$out/edit-page.png"
 
+echo "-- a cabinet chosen from the panel's menu, then Ctrl+Z: the unit plays the impulse it had"
+cabinet_before="$("$control" "$unit" cabinet current)"
+click_at 1009 215         # the chain's CAB block
+sleep 1
+click_at 636 466          # the panel's cabinet selector
+pick_menu_item 11         # NONE
+wait_for 20 param_is 13 -3 || fail "the cabinet choice is $(unit_param 13), not NONE (-3)"
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+xdotool key ctrl+z
+wait_for 20 param_is_not 13 -3 || fail "Ctrl+Z left the unit playing no cabinet"
+wait_for 20 sh -c "[ \"\$(\"$control\" \"$unit\" cabinet current)\" = '$cabinet_before' ]" ||
+    fail "after Ctrl+Z the unit's cabinet is '$("$control" "$unit" cabinet current)', not '$cabinet_before'"
+
 close_editor
 echo "edit page test passed"
