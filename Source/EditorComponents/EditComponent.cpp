@@ -2,9 +2,11 @@
 
 #include "EditPageLayout.h"
 #include "EditPageStyle.h"
+#include "EqResponse.h"
 #include "ImageIds.h"
 #include "ImageRegistry.h"
 #include "Logging.h"
+#include "ParameterCatalogue.h"
 
 namespace Velorix
 {
@@ -140,21 +142,27 @@ void EditComponent::buildRoutingRows()
 
 void EditComponent::followChain()
 {
+    const auto follow = [this](int32_t id, ParameterAttachment::Show show)
+    { followers.push_back(std::make_unique<ParameterAttachment>(model, id, std::move(show))); };
     for (const auto& block : chainBlockCatalogue())
     {
         const int32_t type = block.type;
         if (block.positionParameter >= 0)
-            chainSubscriptions.push_back(model.subscribe(block.positionParameter, [this, type](double value, bool)
-                                                         { signalChain.setBlockPosition(type, int(value)); }));
-        chainSubscriptions.push_back(model.subscribe(block.enableParameter, [this, type](double value, bool)
-                                                     { signalChain.setBlockEnabled(type, value != 0.0); }));
+            follow(block.positionParameter,
+                   [this, type](double value) { signalChain.setBlockPosition(type, int(value)); });
+        follow(block.enableParameter, [this, type](double value) { signalChain.setBlockEnabled(type, value != 0.0); });
     }
     for (auto& row : routingRows)
     {
         RoutingRow* shown = row.get();
-        chainSubscriptions.push_back(model.subscribe(row->getPositionParameter(), [shown](double value, bool)
-                                                     { shown->setSelectedOption(int(value)); }));
+        follow(row->getPositionParameter(), [shown](double value) { shown->setSelectedOption(int(value)); });
     }
+    // The cabinet's name and the EQ curves are drawn from parameters too;
+    // the curve once per pass, however many of its parameters changed.
+    follow(ParameterId::cabinetChoice, [this](double) { refreshCabinetName(); });
+    for (const auto& row : ParameterCatalogue::rows())
+        if (EqResponse::isEqBlock(row.block))
+            follow(row.id, [this](double) { responseCurveStale = true; });
 }
 
 void EditComponent::resized()

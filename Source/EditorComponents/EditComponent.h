@@ -161,7 +161,11 @@ private:
     int32_t selectedBlock = 1;
     std::vector<std::unique_ptr<ParameterAttachment>> ampAttachments;
     std::vector<std::unique_ptr<ParameterAttachment>> panelAttachments;
-    std::vector<ParameterModel::Subscription> chainSubscriptions;
+    // The chain, the routing rows, the cabinet's name and the EQ curves
+    // follow their parameters.
+    std::vector<std::unique_ptr<ParameterAttachment>> followers;
+    // An EQ parameter changed: the curve is drawn again in the pass.
+    bool responseCurveStale = false;
     ParameterPopupMenu* cabinetSelector = nullptr;
     int updatePassCount = 0;
 };

@@ -9,27 +9,15 @@
 #include "ResponseTraces.h"
 #include "StatusPresenter.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace Velorix
 {
-namespace
-{
-bool isEqParameter(int32_t id)
-{
-    const auto* row = ParameterCatalogue::find(id);
-    return row != nullptr && EqResponse::isEqBlock(row->block);
-}
-} // namespace
-
 void EditComponent::modelUpdated(const PendingUpdates& taken)
 {
     ++updatePassCount;
     updatePresetRows(taken.presetRows);
-    const auto& changed = taken.changedParameters;
-    if (taken.allParameters || std::find(changed.begin(), changed.end(), ParameterId::cabinetChoice) != changed.end())
-        refreshCabinetName();
-    if (taken.allParameters || std::any_of(changed.begin(), changed.end(), isEqParameter))
+    if (std::exchange(responseCurveStale, false))
         updateResponseCurve();
     if (taken.currentIndexChanged)
     {

@@ -301,16 +301,25 @@ void ParameterModel::publishEveryId(bool infoChanged)
 
 void ParameterModel::record(const std::function<void(PendingUpdates&)>& change)
 {
+    record(change, {});
+}
+
+void ParameterModel::record(const std::function<void(PendingUpdates&)>& change,
+                            const std::function<void(PendingParameters&)>& parameters)
+{
     {
         std::lock_guard<std::mutex> lock(pendingLock);
         change(pending);
+        if (parameters)
+            parameters(pendingParameters);
     }
     triggerAsyncUpdate();
 }
 
 void ParameterModel::allDataChanged()
 {
-    record([](PendingUpdates& updates) { updates.markAll(presetCount, userCabinetCount); });
+    record([](PendingUpdates& updates) { updates.markAll(presetCount, userCabinetCount); },
+           [](PendingParameters& parameters) { parameters.all = parameters.withInfo = true; });
 }
 
 void ParameterModel::stateChanged(State state)
@@ -341,17 +350,14 @@ void ParameterModel::userCabinetEntryChanged(int32_t index)
 
 void ParameterModel::parameterChanged(int32_t id, const VelorixParamMap::ParameterValue&)
 {
-    record([id](PendingUpdates& updates) {
-        updates.changedParameters.push_back(id);
-        updates.presetStateChanged = true;
-    });
+    record([](PendingUpdates& updates) { updates.presetStateChanged = true; },
+           [id](PendingParameters& parameters) { parameters.changed.push_back(id); });
 }
 
 void ParameterModel::currentPresetChanged()
 {
-    record([](PendingUpdates& updates) {
-        updates.withInfo = updates.allParameters = updates.presetStateChanged = true;
-    });
+    record([](PendingUpdates& updates) { updates.presetStateChanged = true; },
+           [](PendingParameters& parameters) { parameters.all = parameters.withInfo = true; });
 }
 
 void ParameterModel::unsavedEditsDiscarded(int32_t slot, const VelorixData::Preset& edits)
@@ -375,9 +381,11 @@ void ParameterModel::handleAsyncUpdate()
     ++updatePassCount;
     completeSends();
     PendingUpdates taken;
+    PendingParameters parameters;
     {
         std::lock_guard<std::mutex> lock(pendingLock);
         taken = pending.takeOver();
+        parameters = std::exchange(pendingParameters, {});
     }
     if (taken.statusChanged)
         applyStatePolicy();
@@ -385,7 +393,7 @@ void ParameterModel::handleAsyncUpdate()
     // apply to what the unit holds.
     if (taken.currentIndexChanged)
         history.clear();
-    publishChanged(taken);
+    publishChanged(parameters);
     const auto toTell = listeners;
     for (auto* listener : toTell)
         if (std::find(listeners.begin(), listeners.end(), listener) != listeners.end())
@@ -436,14 +444,14 @@ void ParameterModel::applyStatePolicy()
         publish(change.first, false);
 }
 
-void ParameterModel::publishChanged(const PendingUpdates& taken)
+void ParameterModel::publishChanged(const PendingParameters& taken)
 {
-    if (taken.allParameters)
+    if (taken.all)
     {
         publishEveryId(taken.withInfo);
         return;
     }
-    std::set<int32_t> ids(taken.changedParameters.begin(), taken.changedParameters.end());
+    std::set<int32_t> ids(taken.changed.begin(), taken.changed.end());
     for (const int32_t id : ids)
         // A confirmation while the user drags, or while later changes are on
         // their way, would move the control backwards: it waits for them.

@@ -123,9 +123,6 @@ public:
     void recordStep(const std::vector<std::pair<int32_t, double>>& changes);
 
     // --- Publishing (message thread) ---
-    // The callback is called with the value now and after every pass that
-    // changes it, until the subscription ends.
-    [[nodiscard]] Subscription subscribe(int32_t id, ValueCallback callback);
     void addListener(Listener* listener);
     void removeListener(Listener* listener);
 
@@ -138,11 +135,29 @@ public:
     size_t getSubscriberCount() const { return subscribers.size(); }
 
 private:
+    // Controls bind through attachments only.
+    friend class ParameterAttachment;
+
+    // The callback is called with the value now and after every pass that
+    // changes it, until the subscription ends.
+    [[nodiscard]] Subscription subscribe(int32_t id, ValueCallback callback);
+
     struct Subscriber
     {
         int32_t id = 0;
         ValueCallback callback;
     };
+
+    // The parameters the next pass publishes (guarded by pendingLock).
+    struct PendingParameters
+    {
+        std::vector<int32_t> changed;
+        bool all = false;
+        bool withInfo = false;
+    };
+    // Records for the next pass: `parameters` under the same lock.
+    void record(const std::function<void(PendingUpdates&)>& change,
+                const std::function<void(PendingParameters&)>& parameters);
 
     // What finishes on the service's threads for the next pass: the ids whose
     // sends are done. Shared with the sends' completion callbacks, which may
@@ -168,7 +183,7 @@ private:
     void handleAsyncUpdate() override;
     void completeSends();
     void applyStatePolicy();
-    void publishChanged(const PendingUpdates& taken);
+    void publishChanged(const PendingParameters& taken);
     void publish(int32_t id, bool infoChanged);
     void publishEveryId(bool infoChanged);
     bool send(int32_t id, double value);
@@ -183,6 +198,7 @@ private:
 
     std::mutex pendingLock;
     PendingUpdates pending;
+    PendingParameters pendingParameters;
 
     // Message thread only.
     std::map<uint64_t, Subscriber> subscribers;

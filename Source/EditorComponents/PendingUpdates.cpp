@@ -10,7 +10,7 @@ void PendingUpdates::markAll(int presetRowCount, int cabinetRowCount)
         presetRows.push_back(index);
     for (int32_t index = 0; index < cabinetRowCount; ++index)
         cabinetRows.push_back(index);
-    statusChanged = withInfo = allParameters = currentIndexChanged = true;
+    statusChanged = currentIndexChanged = true;
     selectedBlockChanged = presetStateChanged = true;
 }
 

@@ -10,13 +10,13 @@
 namespace Velorix
 {
 // What the parameter model's next update pass hands its listeners (the
-// pages and the status), collected from the service's notices on any
-// thread. The model guards it with its lock.
+// pages and the status) besides the parameters, which reach the controls
+// through their attachments: collected from the service's notices on any
+// thread, guarded by the model's lock.
 struct PendingUpdates
 {
     std::vector<int32_t> presetRows;
     std::vector<int32_t> cabinetRows;
-    std::vector<int32_t> changedParameters;
     std::vector<std::function<void()>> messages;
     // Unsaved edits the unit dropped when the player changed preset on it.
     struct DiscardedEdits
@@ -29,8 +29,6 @@ struct PendingUpdates
     std::vector<std::string> failures;
 
     bool statusChanged = false;
-    bool withInfo = false;
-    bool allParameters = false;
     bool currentIndexChanged = false;
     bool selectedBlockChanged = false;
     bool presetStateChanged = false;
@@ -39,7 +37,8 @@ struct PendingUpdates
     int32_t pendingPresetChange = -1;
     bool wasRefreshing = false;
 
-    // Every row and every flag: the whole page is redrawn.
+    // Every row and every flag: the whole page is redrawn (the model
+    // publishes every parameter along with it).
     void markAll(int presetRowCount, int cabinetRowCount);
     // Moves the lists, flags and pending preset change into the result and
     // resets them here; progress is copied and kept.

@@ -13,7 +13,6 @@ SettingsPage::SettingsPage(ParameterModel& parameterModel) : model(parameterMode
 SettingsPage::~SettingsPage()
 {
     // No value may reach a control that is about to go.
-    subscriptions.clear();
     attachments.clear();
 }
 
@@ -37,8 +36,8 @@ std::vector<iParameterWidget*> SettingsPage::widgetsFor(int32_t id) const
 {
     std::vector<iParameterWidget*> widgets;
     for (const auto& attachment : attachments)
-        if (attachment->getParameterId() == id)
-            widgets.push_back(&attachment->getWidget());
+        if (attachment->getParameterId() == id && attachment->getWidget() != nullptr)
+            widgets.push_back(attachment->getWidget());
     return widgets;
 }
 
@@ -49,7 +48,7 @@ void SettingsPage::attach(iParameterWidget& widget, int32_t id)
 
 void SettingsPage::follow(int32_t id, std::function<void(double)> show)
 {
-    subscriptions.push_back(model.subscribe(id, [show = std::move(show)](double value, bool) { show(value); }));
+    attachments.push_back(std::make_unique<ParameterAttachment>(model, id, std::move(show)));
 }
 
 void SettingsPage::bind(iParameterWidget& widget, int32_t id, SettingsControl::Kind kind, const juce::String& caption)

@@ -58,8 +58,8 @@ public:
     const std::vector<SettingsControl>& getControls() const { return controls; }
     // The widgets bound to `id` by attachments.
     std::vector<iParameterWidget*> widgetsFor(int32_t id) const;
-    // How many attachments and subscriptions the page holds.
-    size_t getBindingCount() const { return attachments.size() + subscriptions.size(); }
+    // How many attachments the page holds.
+    size_t getBindingCount() const { return attachments.size(); }
 
 protected:
     // Makes a child at `bounds`, shows it and keeps it.
@@ -85,7 +85,7 @@ protected:
     // Binds the widget and lists it as a control.
     void bind(iParameterWidget& widget, int32_t id, SettingsControl::Kind kind, const juce::String& caption);
     // Calls `show` with the value of `id` now and whenever it changes, for
-    // the page's lifetime.
+    // the page's lifetime (a follower attachment).
     void follow(int32_t id, std::function<void(double)> show);
     void addControl(const SettingsControl& control) { controls.push_back(control); }
 
@@ -95,7 +95,6 @@ private:
     std::vector<std::unique_ptr<juce::Component>> children;
     // Declared after the children: they end first.
     std::vector<std::unique_ptr<ParameterAttachment>> attachments;
-    std::vector<ParameterModel::Subscription> subscriptions;
     std::vector<SettingsControl> controls;
 };
 } // namespace Velorix

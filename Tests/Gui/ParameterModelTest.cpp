@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 using namespace Velorix;
@@ -22,11 +23,12 @@ constexpr int32_t bassId = 4;
 struct ShownValues
 {
     std::vector<double> values;
-    ParameterModel::Subscription subscription;
+    std::unique_ptr<ParameterAttachment> attachment;
 
     void follow(ParameterModel& model, int32_t id)
     {
-        subscription = model.subscribe(id, [this](double value, bool) { values.push_back(value); });
+        attachment =
+            std::make_unique<ParameterAttachment>(model, id, [this](double value) { values.push_back(value); });
     }
     double last() const { return values.empty() ? -1.0 : values.back(); }
 };
@@ -100,7 +102,7 @@ struct SlowUnitModelFixture : ParameterModelFixture
 };
 } // namespace
 
-TEST_F(ParameterModelFixture, ASubscriberIsShownTheValueAtOnceAndEachConfirmedChange)
+TEST_F(ParameterModelFixture, AFollowerIsShownTheValueAtOnceAndEachConfirmedChange)
 {
     ShownValues gain;
     gain.follow(*model, gainId);
@@ -115,11 +117,11 @@ TEST_F(ParameterModelFixture, ASubscriberIsShownTheValueAtOnceAndEachConfirmedCh
     EXPECT_NEAR(gain.last(), 7.5, 1e-4);
     EXPECT_FALSE(model->hasUnconfirmedChange(gainId));
 
-    gain.subscription.reset();
+    gain.attachment.reset();
     const auto shown = gain.values.size();
     model->setValue(gainId, 2.0);
     settle();
-    EXPECT_EQ(gain.values.size(), shown) << "an ended subscription is told nothing";
+    EXPECT_EQ(gain.values.size(), shown) << "an ended attachment is told nothing";
 }
 
 TEST_F(ParameterModelFixture, AConfirmationDuringADragDoesNotMoveTheControl)
@@ -235,21 +237,28 @@ TEST_F(ParameterModelFixture, ListenersAreToldOfTheRestOfThePassAfterTheValues)
 {
     struct Recorder : ParameterModel::Listener
     {
+        explicit Recorder(ParameterModel& owner) : model(owner) {}
         void modelUpdated(const PendingUpdates& changes) override
         {
             ++passes;
             rows += int(changes.presetRows.size());
-            for (const int32_t id : changes.changedParameters)
-                if (id == gainId)
-                    gainShownFirst = std::abs(shownGain - 3.5) < 1e-4;
+            if (model.getUpdatePassCount() == gainPass)
+                gainShownFirst = true;
         }
+        ParameterModel& model;
         int passes = 0;
         int rows = 0;
+        // The pass that showed the new gain.
+        int gainPass = -1;
         bool gainShownFirst = false;
-        double shownGain = 0.0;
-    } recorder;
+    } recorder(*model);
 
-    auto subscription = model->subscribe(gainId, [&](double value, bool) { recorder.shownGain = value; });
+    ParameterAttachment gain(*model, gainId,
+                             [&](double value)
+                             {
+                                 if (std::abs(value - 3.5) < 1e-4 && recorder.gainPass < 0)
+                                     recorder.gainPass = model->getUpdatePassCount();
+                             });
     model->addListener(&recorder);
     ASSERT_TRUE(rig.service.setParameterValue(gainId, {ParameterValue::Real, 3.5}, {}).ok);
     DoneFlag renamed;
