@@ -24,6 +24,8 @@ jobs="$(nproc)"
 
 packages=(
     g++ cmake ninja-build pkg-config git ca-certificates
+    # the include-graph check (Tools/include-graph.py)
+    python3
     juce-modules-source libcurl4-gnutls-dev
     libhidapi-dev libresample1-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev

@@ -3,15 +3,20 @@
 
     python3 Tools/include-graph.py [SOURCE_DIR]
 
-Prints the folders with their lines, which folder includes which, and every
-cycle: between folders, and between classes (a class is its .h and .cpp, and
-any further .cpp that starts with its name). Exits 1 when there is a cycle.
+Prints the folders with their lines, which folder includes which, and the
+cycles: between folders, and between classes (a class is its .h and .cpp,
+and any further .cpp that starts with its name). The core library's folders
+(CORE) are one layer: the files the Layout places there include each other
+both ways (the service reads archives, the archives hold the device's
+records), and their cycles are listed but allowed. Exits 1 on any other
+cycle.
 """
 import os
 import re
 import sys
 from collections import defaultdict
 
+CORE = ("Protocol", "PICLoader", "Application/Core")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 
@@ -112,10 +117,14 @@ def main():
     for folder in sorted(folder_graph):
         print(f"  {folder} -> {', '.join(sorted(folder_graph[folder]))}")
     folder_cycles = cycles(folder_graph)
+    allowed = [c for c in folder_cycles if all(folder in CORE for folder in c)]
+    folder_cycles = [c for c in folder_cycles if c not in allowed]
     class_cycles = cycles(class_graph)
     print("Folder cycles:" + ("" if folder_cycles else " none"))
     for cycle in folder_cycles:
         print("  " + " <-> ".join(cycle))
+    for cycle in allowed:
+        print("  (inside the core, allowed) " + " <-> ".join(cycle))
     print("Class cycles:" + ("" if class_cycles else " none"))
     for cycle in class_cycles:
         print("  " + " <-> ".join(cycle))

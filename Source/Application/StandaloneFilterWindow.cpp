@@ -50,12 +50,12 @@ StandaloneFilterWindow::~StandaloneFilterWindow()
     removeKeyListener(content->getCommandManager().getKeyMappings());
     clearContentComponent();
     content.reset();
-    AppSettings::storeWindowPosition(settings, getPosition());
+    WindowPlacement::storePosition(settings, getPosition());
 }
 
 void StandaloneFilterWindow::placeInitially()
 {
-    if (const auto saved = AppSettings::savedWindowPosition(settings))
+    if (const auto saved = WindowPlacement::savedPosition(settings))
     {
         setBoundsConstrained({saved->x, saved->y, WindowPlacement::designWidth, WindowPlacement::designHeight});
         return;

@@ -1,5 +1,7 @@
 #include "WindowPlacement.h"
 
+#include "AppSettings.h"
+
 namespace Velorix
 {
 juce::Rectangle<int> WindowPlacement::centred(juce::Rectangle<int> area, int width, int height)
@@ -31,5 +33,24 @@ juce::Rectangle<int> WindowPlacement::maximised(juce::Rectangle<int> current, ju
     if (area.getHeight() < y + h)
         y = area.getHeight() - h;
     return {juce::jmax(x, area.getX()), juce::jmax(y, area.getY()), w, h};
+}
+
+std::optional<juce::Point<int>> WindowPlacement::savedPosition(juce::PropertiesFile* settings)
+{
+    if (settings == nullptr)
+        return std::nullopt;
+    const int x = settings->getIntValue(AppSettings::windowXKey, AppSettings::noSavedPosition);
+    const int y = settings->getIntValue(AppSettings::windowYKey, AppSettings::noSavedPosition);
+    if (x == AppSettings::noSavedPosition || y == AppSettings::noSavedPosition)
+        return std::nullopt;
+    return juce::Point<int>(x, y);
+}
+
+void WindowPlacement::storePosition(juce::PropertiesFile* settings, juce::Point<int> position)
+{
+    if (settings == nullptr)
+        return;
+    settings->setValue(AppSettings::windowXKey, position.x);
+    settings->setValue(AppSettings::windowYKey, position.y);
 }
 } // namespace Velorix

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <juce_data_structures/juce_data_structures.h>
 #include <juce_graphics/juce_graphics.h>
+
+#include <optional>
 
 namespace Velorix
 {
 // The arithmetic of the main window's placement: its design size, centring
-// on a display and the bounds of the maximised window.
+// on a display, the bounds of the maximised window, and the position kept
+// in the settings.
 struct WindowPlacement
 {
     static constexpr int designWidth = 1052;
@@ -24,5 +28,9 @@ struct WindowPlacement
     // usable `area`, kept at `current`'s position where it fits there.
     static juce::Rectangle<int> maximised(juce::Rectangle<int> current, juce::Rectangle<int> area,
                                           double windowRatio);
+
+    // The stored window position, when both coordinates are stored.
+    static std::optional<juce::Point<int>> savedPosition(juce::PropertiesFile* settings);
+    static void storePosition(juce::PropertiesFile* settings, juce::Point<int> position);
 };
 } // namespace Velorix

@@ -1,4 +1,5 @@
 #include "AppSettings.h"
+#include "WindowPlacement.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +18,14 @@ protected:
 TEST_F(AppSettingsTest, WindowPositionNeedsBothCoordinates)
 {
     auto settings = AppSettings::open(file);
-    EXPECT_FALSE(AppSettings::savedWindowPosition(settings.get()));
+    EXPECT_FALSE(WindowPlacement::savedPosition(settings.get()));
     settings->setValue("windowX", 10);
-    EXPECT_FALSE(AppSettings::savedWindowPosition(settings.get())) << "windowY absent: centre";
+    EXPECT_FALSE(WindowPlacement::savedPosition(settings.get())) << "windowY absent: centre";
     settings->setValue("windowY", -100);
-    EXPECT_FALSE(AppSettings::savedWindowPosition(settings.get())) << "-100 means no saved position";
+    EXPECT_FALSE(WindowPlacement::savedPosition(settings.get())) << "-100 means no saved position";
     settings->setValue("windowY", 20);
-    EXPECT_EQ(AppSettings::savedWindowPosition(settings.get()), juce::Point<int>(10, 20));
-    EXPECT_FALSE(AppSettings::savedWindowPosition(nullptr));
+    EXPECT_EQ(WindowPlacement::savedPosition(settings.get()), juce::Point<int>(10, 20));
+    EXPECT_FALSE(WindowPlacement::savedPosition(nullptr));
 }
 
 TEST_F(AppSettingsTest, KeysAreCaseSensitive)
@@ -32,14 +33,14 @@ TEST_F(AppSettingsTest, KeysAreCaseSensitive)
     auto settings = AppSettings::open(file);
     settings->setValue("windowx", 5);
     settings->setValue("windowy", 6);
-    EXPECT_FALSE(AppSettings::savedWindowPosition(settings.get()));
+    EXPECT_FALSE(WindowPlacement::savedPosition(settings.get()));
 }
 
 TEST_F(AppSettingsTest, ChangeBeforeTheSaveDelayIsWrittenAtShutdownAsXml)
 {
     {
         auto settings = AppSettings::open(file);
-        AppSettings::storeWindowPosition(settings.get(), {31, 42});
+        WindowPlacement::storePosition(settings.get(), {31, 42});
         settings->setValue("lastDirectory", "/home/user/presets");
         settings->setValue("didUserConsentToImport", true);
         EXPECT_FALSE(file.existsAsFile()) << "saving waits 3000 ms after the last change";
@@ -54,7 +55,7 @@ TEST_F(AppSettingsTest, ChangeBeforeTheSaveDelayIsWrittenAtShutdownAsXml)
     EXPECT_EQ(value->getStringAttribute("val"), "31");
 
     auto reopened = AppSettings::open(file);
-    EXPECT_EQ(AppSettings::savedWindowPosition(reopened.get()), juce::Point<int>(31, 42));
+    EXPECT_EQ(WindowPlacement::savedPosition(reopened.get()), juce::Point<int>(31, 42));
     EXPECT_EQ(reopened->getValue("lastDirectory"), "/home/user/presets");
     EXPECT_TRUE(reopened->getBoolValue("didUserConsentToImport"));
     EXPECT_FALSE(reopened->getBoolValue("didUserConsentToExport"));

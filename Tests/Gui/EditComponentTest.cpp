@@ -395,8 +395,8 @@ TEST(EditPageLayoutTest, RoutingOptionsSitAtTheirComputedBounds)
     };
     for (const auto& c : cases)
         EXPECT_EQ(RoutingRow::optionBounds(c.row, c.k, c.n, c.inset, c.shift), c.bounds) << c.row << "/" << c.k;
-    EXPECT_STREQ(EditPageLayout::blockDisplayName(23), "Pitchshifter");
-    EXPECT_STREQ(EditPageLayout::blockDisplayName(24), "");
+    EXPECT_STREQ(blockDisplayName(23), "Pitchshifter");
+    EXPECT_STREQ(blockDisplayName(24), "");
 }
 
 TEST(EditPageLayoutTest, PartsLieOnThePageApartAndInLine)

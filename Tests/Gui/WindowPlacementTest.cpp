@@ -54,13 +54,13 @@ protected:
 
 TEST_F(WindowTest, OpensAtTheStoredPositionAndStoresItOnClose)
 {
-    AppSettings::storeWindowPosition(settings.get(), {10, 20});
+    WindowPlacement::storePosition(settings.get(), {10, 20});
     {
         StandaloneFilterWindow window("Velorix", settings.get(), service);
         EXPECT_EQ(window.getBounds(), juce::Rectangle<int>(10, 20, 1052, 677));
         window.setTopLeftPosition(40, 50);
     }
-    EXPECT_EQ(AppSettings::savedWindowPosition(settings.get()), juce::Point<int>(40, 50));
+    EXPECT_EQ(WindowPlacement::savedPosition(settings.get()), juce::Point<int>(40, 50));
 }
 
 TEST_F(WindowTest, MaximiseTogglesAndAnyOtherChangeClearsIt)

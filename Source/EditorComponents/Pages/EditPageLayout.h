@@ -69,8 +69,5 @@ constexpr int routingCaptionX = 188;
 constexpr int routingCaptionWidth = 140;
 constexpr int routingOptionsX = 328;
 constexpr int routingOptionsWidth = 105;
-
-// The name shown over the panel for a selected block.
-const char* blockDisplayName(int32_t block);
 } // namespace EditPageLayout
 } // namespace Velorix

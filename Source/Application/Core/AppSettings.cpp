@@ -29,25 +29,6 @@ std::unique_ptr<juce::PropertiesFile> AppSettings::open(const juce::File& file)
     return std::make_unique<juce::PropertiesFile>(file, options());
 }
 
-std::optional<juce::Point<int>> AppSettings::savedWindowPosition(juce::PropertiesFile* settings)
-{
-    if (settings == nullptr)
-        return std::nullopt;
-    const int x = settings->getIntValue(windowXKey, noSavedPosition);
-    const int y = settings->getIntValue(windowYKey, noSavedPosition);
-    if (x == noSavedPosition || y == noSavedPosition)
-        return std::nullopt;
-    return juce::Point<int>(x, y);
-}
-
-void AppSettings::storeWindowPosition(juce::PropertiesFile* settings, juce::Point<int> position)
-{
-    if (settings == nullptr)
-        return;
-    settings->setValue(windowXKey, position.x);
-    settings->setValue(windowYKey, position.y);
-}
-
 void AppSettings::saveNow(juce::PropertiesFile& settings)
 {
     const juce::ScopedLock lock(settings.getLock());

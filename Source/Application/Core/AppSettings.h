@@ -1,10 +1,8 @@
 #pragma once
 
 #include <juce_data_structures/juce_data_structures.h>
-#include <juce_graphics/juce_graphics.h>
 
 #include <memory>
-#include <optional>
 
 namespace Velorix
 {
@@ -28,9 +26,6 @@ public:
     static juce::File defaultFile();
     static std::unique_ptr<juce::PropertiesFile> open(const juce::File& file = defaultFile());
 
-    // The stored window position, when both coordinates are stored.
-    static std::optional<juce::Point<int>> savedWindowPosition(juce::PropertiesFile* settings);
-    static void storeWindowPosition(juce::PropertiesFile* settings, juce::Point<int> position);
     // Writes unsaved changes now, under the file's lock.
     static void saveNow(juce::PropertiesFile& settings);
 };

@@ -56,29 +56,5 @@ const std::vector<RoutingRowDescription>& routingRows()
     // clang-format on
     return rows;
 }
-
-const char* blockDisplayName(int32_t block)
-{
-    struct Entry
-    {
-        int32_t block;
-        const char* name;
-    };
-    static const Entry names[] = {
-        {0, "(No block selected)"},  {1, "Amp"},       {2, "Cabinet"},
-        {3, "Boost"},                {4, "Echo"},      {5, "Reverb"},
-        {6, "Chorus"},               {7, "Flanger"},   {8, "Phaser"},
-        {9, "Tremolo"},              {10, "Gate"},     {11, "Compressor"},
-        {12, "Loop"},                {13, "Wah"},      {14, "Volume"},
-        {15, "Graphic EQ"},          {16, "Pre EQ"},   {17, "Parametric EQ 1"},
-        {18, "Parametric EQ 2"},     {19, "Parametric EQ 3"},
-        {20, "(No block selected)"}, {21, "(No block selected)"},
-        {22, "(No block selected)"}, {23, "Pitchshifter"},
-    };
-    for (const auto& entry : names)
-        if (entry.block == block)
-            return entry.name;
-    return "";
-}
 } // namespace EditPageLayout
 } // namespace Velorix

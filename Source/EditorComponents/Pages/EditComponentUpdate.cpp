@@ -110,7 +110,7 @@ void EditComponent::rebuildPanel(int32_t block)
     panel.layOut();
     panelViewport.setViewPosition(0, 0);
     panelViewport.resized();
-    blockNameLabel.setText(EditPageLayout::blockDisplayName(block));
+    blockNameLabel.setText(blockDisplayName(block));
     signalChain.setSelectedBlock(block);
     updateResponseCurve();
 }

@@ -2,7 +2,7 @@
 
 #include "CabinetResponse.h"
 #include "EqResponse.h"
-#include "EditPageLayout.h"
+#include "SignalChainTables.h"
 
 namespace Velorix
 {
@@ -28,7 +28,7 @@ std::vector<ResponseCurveView::Trace> ResponseTraces::forEqBlock(int32_t block, 
         return {};
     const auto& frequencies = drawingFrequencies();
     const bool enabled = EqResponse::isEnabled(block, preset);
-    juce::String name(EditPageLayout::blockDisplayName(block));
+    juce::String name(blockDisplayName(block));
     if (!enabled)
         name << offSuffix;
     return {{EqResponse::blockResponse(block, preset, frequencies), ResponseCurveView::eqColour, name, !enabled},

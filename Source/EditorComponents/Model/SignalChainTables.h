@@ -31,4 +31,7 @@ const std::vector<ChainBlockDescription>& chainBlockCatalogue();
 const std::vector<ChainSlot>& chainSlots();
 // The description of a block type, or null.
 const ChainBlockDescription* findChainBlock(int32_t type);
+// The name shown for a block: over the panel when it is selected, and in
+// its response curve's legend.
+const char* blockDisplayName(int32_t block);
 } // namespace Velorix
