@@ -475,6 +475,7 @@ private:
     Result chooseCurrentCabinet(int32_t value);
     Result keepReplacedCabinet(ReplacedCabinet& replaced);
     Result putBackCabinet(ReplacedCabinet& replaced);
+    Result leaveFixedCabinetChoice();
     // Hands the 32 user cabinet names to the parameter map.
     void publishUserCabinetNames();
     void setCurrentCabinetNameInMirror(const ByteString& name);

@@ -298,17 +298,20 @@ Result VelorixEditorService::putBackCabinet(ReplacedCabinet& replaced)
         return chooseCurrentCabinet(*fixedChoice);
     if (!cabinet)
         return fail("Failed to set cabinet data", VELORIX_ERROR("The cabinet it replaced was not kept"));
-    // A unit that plays a fixed choice would keep ignoring the impulse put
-    // back: it takes the preset's own stored cabinet first.
-    ParameterValue playing;
-    if (getParameterValue(ParameterId::cabinetChoice, playing).ok &&
-        VelorixParamMap::isFixedCabinetChoice(int32_t(playing.value)))
-    {
-        const int slot = std::max(0, getCurrentPresetIndex());
-        if (auto chosen = chooseCurrentCabinet(VelorixParamMap::firstPresetCabinetValue + slot); !chosen.ok)
-            return chosen;
-    }
     return sendCurrentCabinet(*cabinet);
+}
+
+// A unit that plays a fixed choice (NONE, FILTER ONLY, MATCHED) would go on
+// playing it over a new impulse: it takes the preset's own stored cabinet
+// first, which the new impulse then replaces.
+Result VelorixEditorService::leaveFixedCabinetChoice()
+{
+    ParameterValue playing;
+    if (!getParameterValue(ParameterId::cabinetChoice, playing).ok ||
+        !VelorixParamMap::isFixedCabinetChoice(int32_t(playing.value)))
+        return Result::success();
+    const int slot = std::max(0, getCurrentPresetIndex());
+    return chooseCurrentCabinet(VelorixParamMap::firstPresetCabinetValue + slot);
 }
 
 Result VelorixEditorService::chooseCurrentCabinet(int32_t value)
@@ -357,7 +360,10 @@ Result VelorixEditorService::sendCurrentCabinet(const VelorixData::Cabinet& cabi
     if (link == nullptr)
         return VELORIX_ERROR("Cannot start task while not connected");
     const auto name = sanitizeName(cabinet.name, size_t(cabinetNameLength));
-    auto result = link->writeCurrentCabinetData(cabinet.samples);
+    auto result = leaveFixedCabinetChoice();
+    if (!result.ok)
+        return result;
+    result = link->writeCurrentCabinetData(cabinet.samples);
     if (!result.ok)
         return fail("Failed to set cabinet data", result);
     result = link->writeCurrentCabinetName(name);

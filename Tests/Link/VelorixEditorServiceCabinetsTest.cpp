@@ -215,6 +215,26 @@ TEST(VelorixEditorServiceCabinetsTest, NewCabinetDataIsSentButTheChoiceIsNot)
     EXPECT_EQ(name, "Imported impuls");
 }
 
+TEST(VelorixEditorServiceCabinetsTest, NewCabinetDataOverAFixedChoiceIsWhatTheUnitPlays)
+{
+    ServiceTestRig rig;
+    ASSERT_TRUE(rig.attachAndRefresh());
+    ASSERT_TRUE(rig.service.setCurrentCabinetByID(VelorixParamMap::noCabinetValue).ok);
+    ASSERT_TRUE(rig.waitIdle());
+    const auto cabinet = rampCabinet("Imported impulse response");
+    ASSERT_TRUE(rig.service.setCurrentCabinetData(cabinet).ok);
+    ASSERT_TRUE(rig.waitIdle());
+    EXPECT_EQ(rig.service.getState(), State::Ready);
+    const auto sent = sentCabinetChoice(*rig.link.unit);
+    ASSERT_TRUE(sent.has_value());
+    EXPECT_FALSE(VelorixParamMap::isFixedCabinetChoice(int32_t(*sent))) << *sent;
+    EXPECT_EQ(rig.link.unit->currentCabinet().samples, cabinet.samples);
+    EXPECT_EQ(storedCabinetChoice(rig.service), -4.0f);
+    std::string name;
+    ASSERT_TRUE(rig.service.getCurrentCabinetName(name).ok);
+    EXPECT_EQ(name, "Imported impuls");
+}
+
 TEST(VelorixEditorServiceCabinetsTest, CabinetChoicesListAmpUserAndPresetCabinets)
 {
     ServiceTestRig rig;
