@@ -1,5 +1,6 @@
 #include "EditCommands.h"
 
+#include "BatchParser.h"
 #include "CliApplication.h"
 #include "DeviceCommands.h"
 #include "FileCommands.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -68,34 +70,34 @@ private:
     std::vector<std::string> list;
 };
 
-std::string trimmed(const std::string& text)
+std::string joined(const std::vector<std::string>& words, size_t from, size_t to)
 {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+    std::string text;
+    for (size_t i = from; i < to; ++i)
+        text += (i > from ? " " : "") + words[i];
+    return text;
 }
 
-// A settings line "<param> <value>". Names and choice labels may hold blanks
-// ("Cab: Cabinet FILTER ONLY"): the parameter is the longest run of leading
-// words that names one.
-ChangeRequest parseSettingLine(const VelorixParamMap& map, const std::string& where, const std::string& line)
+// A settings line "<param> <value>", split into words as a batch line is.
+// Names and choice labels may hold blanks, quoted or not ("Cab: Cabinet
+// FILTER ONLY"): the parameter is the longest run of leading words that
+// names one.
+ChangeRequest parseSetting(const VelorixParamMap& map, const std::string& where, const std::vector<std::string>& words)
 {
-    for (auto blank = line.find_last_of(' '); blank != std::string::npos && blank > 0;
-         blank = line.find_last_of(' ', blank - 1))
+    for (size_t count = words.size() - 1; count > 0; --count)
     {
-        const auto parameter = trimmed(line.substr(0, blank));
-        const auto value = trimmed(line.substr(blank + 1));
-        if (!value.empty() && findParameterId(map, parameter))
-            return {where, parameter, value, {}};
+        const auto parameter = joined(words, 0, count);
+        if (findParameterId(map, parameter))
+            return {where, parameter, joined(words, count, words.size()), {}};
     }
+    const auto line = joined(words, 0, words.size());
     if (findParameterId(map, line))
         return {where, line, {}, "no value for '" + line + "'"};
     return {where, line, {}, "not \"<param> <value>\" with a known parameter: '" + line + "'"};
 }
 
-// The changes of a settings file; blank lines and lines starting with '#'
-// are skipped.
+// The changes of a settings file, one a line; blank lines and comments are
+// left out.
 void readSettings(const VelorixParamMap& map, const std::string& path, std::vector<ChangeRequest>& requests,
                   Problems& problems)
 {
@@ -105,13 +107,15 @@ void readSettings(const VelorixParamMap& map, const std::string& path, std::vect
     if (file.getSize() > maxSettingsBytes)
         return problems.add(path, "Too large for a settings file");
 
-    juce::StringArray lines;
-    lines.addLines(file.loadFileAsString());
-    for (int i = 0; i < lines.size(); ++i)
+    juce::MemoryBlock bytes;
+    if (!file.loadFileAsData(bytes))
+        return problems.add(path, "Cannot open file");
+    std::istringstream text(std::string(static_cast<const char*>(bytes.getData()), bytes.getSize()));
+    for (const auto& line : BatchParser::parse(text))
     {
-        const auto line = trimmed(lines[i].replaceCharacter('\t', ' ').toStdString());
-        if (!line.empty() && line[0] != '#')
-            requests.push_back(parseSettingLine(map, path + ":" + std::to_string(i + 1), line));
+        const auto where = path + ":" + std::to_string(line.number);
+        requests.push_back(line.problem.empty() ? parseSetting(map, where, line.words)
+                                                : ChangeRequest{where, {}, {}, line.problem});
     }
     if (requests.empty())
         problems.add(path, "holds no changes");
@@ -227,7 +231,7 @@ void reportChanges(const std::vector<Change>& changes, bool json, std::ostream& 
             .key("id")
             .integer(change.info.id)
             .key("unit")
-            .string(trimmed(displayUnitSuffix(change.info.unit)))
+            .string(juce::String(displayUnitSuffix(change.info.unit)).trim().toStdString())
             .key("before")
             .number(change.before.value)
             .key("after")
