@@ -284,16 +284,10 @@ std::string checkEditArguments(const CliArguments& arguments)
 
 void registerEditCommands(CliApplication& application)
 {
-    CliCommand edit;
-    edit.group = "Files";
-    edit.name = "edit";
-    edit.positionalUsage = "<file.pre> set <param> <value>";
-    edit.summary = "Change a preset file's parameters without the unit, as \"set\" takes them.";
-    edit.options = {settingsOption, jsonOption};
-    edit.minPositionals = 2;
-    edit.maxPositionals = 4;
+    auto edit = fileCommand("edit", "<file.pre> set <param> <value>", 2, 4,
+                            "Change a preset file's parameters without the unit, as \"set\" takes them.",
+                            {settingsOption, jsonOption}, runEdit);
     edit.checkArguments = checkEditArguments;
-    edit.run = runEdit;
     application.addCommand(edit);
 }
 } // namespace Velorix
