@@ -1,6 +1,7 @@
 # bash completion for velorix-cli: its commands, each command's options,
-# parameter names for "get" and "set" (as "velorix-cli params --names" lists
-# them), folders for --virtual and files for the other arguments. The lists
+# parameter names for "get", "set" and "edit FILE set" (as "velorix-cli
+# params --names" lists them), folders for --virtual and files for --file and
+# the other arguments. The lists
 # come from velorix-cli itself, so they follow the installed version.
 
 _velorix_cli_commands()
@@ -33,6 +34,14 @@ _velorix_cli_lines()
     compopt -o filenames 2>/dev/null
 }
 
+# Completes $cur as a file name.
+_velorix_cli_files()
+{
+    local IFS=$'\n'
+    COMPREPLY=($(compgen -f -- "$cur"))
+    compopt -o filenames 2>/dev/null
+}
+
 _velorix_cli()
 {
     local cur prev words cword
@@ -47,7 +56,7 @@ _velorix_cli()
 
     for ((i = 1; i < cword; i++)); do
         word=${words[i]}
-        if [[ $word == --virtual ]]; then
+        if [[ $word == --virtual || $word == --file ]]; then
             [[ ${words[i+1]} == = ]] && ((i++))
             ((i++))
         elif [[ $word != -* ]]; then
@@ -62,6 +71,12 @@ _velorix_cli()
         local IFS=$'\n'
         COMPREPLY=($(compgen -d -- "$cur"))
         compopt -o filenames 2>/dev/null
+        return
+    fi
+    [[ $cur == --file=* ]] && prev=--file cur=${cur#--file=}
+    [[ $prev == = && ${words[cword-2]} == --file ]] && prev=--file
+    if [[ $prev == --file ]]; then
+        _velorix_cli_files
         return
     fi
     if [[ $cur == -* ]]; then
@@ -80,12 +95,19 @@ _velorix_cli()
         get | set)
             ((positionals == 0)) && _velorix_cli_lines "$program" params --names
             ;;
+        edit)
+            if ((positionals == 0)); then
+                _velorix_cli_files
+            elif ((positionals == 1)); then
+                COMPREPLY=($(compgen -W "set" -- "$cur"))
+            elif ((positionals == 2)); then
+                _velorix_cli_lines "$program" params --names
+            fi
+            ;;
         info | list | select | rename | reorder | catalogue | layouts | params | help)
             ;;
         *)
-            local IFS=$'\n'
-            COMPREPLY=($(compgen -f -- "$cur"))
-            compopt -o filenames 2>/dev/null
+            _velorix_cli_files
             ;;
     esac
 }

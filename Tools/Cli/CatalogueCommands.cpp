@@ -156,8 +156,7 @@ void writeParamNames(const VelorixParamMap& map, std::ostream& out)
 {
     for (const auto& [id, info] : map.allInfos())
     {
-        const auto shortName = map.blockShortName(info.block);
-        const auto name = shortName ? *shortName + ": " + info.name : info.name;
+        const auto name = parameterName(map, info);
         if (findParameterId(map, name) == id)
             out << name << "\n";
     }

@@ -113,7 +113,7 @@ std::string parseArguments(const CliCommand& command, const std::vector<std::str
         return "missing argument for '" + command.name + "'";
     if (parsed.positionals.size() > command.maxPositionals)
         return "unexpected argument '" + parsed.positionals[command.maxPositionals] + "'";
-    return {};
+    return command.checkArguments ? command.checkArguments(parsed) : std::string();
 }
 } // namespace
 

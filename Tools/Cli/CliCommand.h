@@ -47,6 +47,10 @@ struct CliCommand
     std::vector<CliOption> options;
     size_t minPositionals = 0;
     size_t maxPositionals = 0;
+    // Checks beyond the counts, for commands whose positionals or options
+    // depend on each other: the problem, or empty when the command line is
+    // well formed. May be empty.
+    std::function<std::string(const CliArguments& arguments)> checkArguments;
     std::function<int(const CliArguments& arguments, std::ostream& out, std::ostream& err)> run;
 };
 } // namespace Velorix

@@ -210,15 +210,7 @@ int runSet(const CliArguments& arguments, std::ostream&, std::ostream& err)
                             return commandFailed(err, result.message);
                         result = parseParameterValue(info, arguments.positionals[1], value);
                         if (!result.ok)
-                        {
-                            // The message's placeholder stands for the value given.
-                            std::string message = result.message;
-                            message.replace(message.find("%s"), 2, arguments.positionals[1]);
-                            if (info.choices.empty())
-                                message += " (" + formatParameterValue(info, info.minimum) + " to " +
-                                           formatParameterValue(info, info.maximum) + ")";
-                            return commandFailed(err, message);
-                        }
+                            return commandFailed(err, valueProblem(info, arguments.positionals[1], result));
 
                         ChangeWatcher watcher;
                         service.addListener(&watcher);
@@ -376,15 +368,19 @@ std::optional<int32_t> findParameterId(const VelorixParamMap& map, const std::st
     std::optional<int32_t> found;
     for (const auto& [id, info] : map.allInfos())
     {
-        const auto shortName = map.blockShortName(info.block);
-        const auto full = shortName ? *shortName + ": " + info.name : info.name;
-        if (lowerCase(full) != wanted && (shortName || lowerCase(info.name) != wanted))
+        if (lowerCase(parameterName(map, info)) != wanted)
             continue;
         if (found)
             return std::nullopt;
         found = id;
     }
     return found;
+}
+
+std::string parameterName(const VelorixParamMap& map, const ParameterInfo& info)
+{
+    const auto shortName = map.blockShortName(info.block);
+    return shortName ? *shortName + ": " + info.name : info.name;
 }
 
 Result parseParameterValue(const ParameterInfo& info, const std::string& text, ParameterValue& value)
@@ -413,6 +409,19 @@ Result parseParameterValue(const ParameterInfo& info, const std::string& text, P
         return VELORIX_ERROR("Value out of range: '%s'", text.c_str());
     value.value = info.kind == ParameterValue::Real ? number : std::round(number);
     return Result::success();
+}
+
+std::string valueProblem(const ParameterInfo& info, const std::string& text, const Result& failure)
+{
+    // The message's placeholder stands for the value given.
+    std::string message = failure.message;
+    const auto placeholder = message.find("%s");
+    if (placeholder != std::string::npos)
+        message.replace(placeholder, 2, text);
+    if (info.choices.empty())
+        message +=
+            " (" + formatParameterValue(info, info.minimum) + " to " + formatParameterValue(info, info.maximum) + ")";
+    return message;
 }
 
 std::string formatParameterValue(const ParameterInfo& info, const ParameterValue& value)

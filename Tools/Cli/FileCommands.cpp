@@ -324,29 +324,32 @@ std::string jsonFloat(float value)
     return text;
 }
 
+CliCommand fileCommand(std::string name, std::string positionals, size_t minimum, size_t maximum, std::string summary,
+                       std::vector<CliOption> options,
+                       std::function<int(const CliArguments&, std::ostream&, std::ostream&)> run)
+{
+    CliCommand command;
+    command.group = "Files";
+    command.name = std::move(name);
+    command.positionalUsage = std::move(positionals);
+    command.summary = std::move(summary);
+    command.options = std::move(options);
+    command.minPositionals = minimum;
+    command.maxPositionals = maximum;
+    command.run = std::move(run);
+    return command;
+}
+
 void registerFileCommands(CliApplication& application)
 {
-    CliCommand inspect;
-    inspect.group = "Files";
-    inspect.name = "inspect";
-    inspect.positionalUsage = "<file>";
-    inspect.summary = "Show a preset, cabinet, globals or amp-model file, or a backup or firmware archive.";
-    inspect.options = {{"json", "", "print one JSON document"}};
-    inspect.minPositionals = 1;
-    inspect.maxPositionals = 1;
-    inspect.run = runInspect;
-    application.addCommand(inspect);
-
-    CliCommand importImpulse;
-    importImpulse.group = "Files";
-    importImpulse.name = "import-ir";
-    importImpulse.positionalUsage = "<impulse.wav|.aiff> <out.cab>";
-    importImpulse.summary = "Convert a WAV or AIFF impulse into a user cabinet file (48 kHz, 1024 samples).";
-    importImpulse.options = {{"slot", "n", "the user cabinet slot, 0 to 31 (default 0)"},
-                             {"name", "name", "the cabinet name (default: the file name)"}};
-    importImpulse.minPositionals = 2;
-    importImpulse.maxPositionals = 2;
-    importImpulse.run = runImportImpulse;
-    application.addCommand(importImpulse);
+    application.addCommand(
+        fileCommand("inspect", "<file>", 1, 1,
+                    "Show a preset, cabinet, globals or amp-model file, or a backup or firmware archive.",
+                    {{"json", "", "print one JSON document"}}, runInspect));
+    application.addCommand(fileCommand("import-ir", "<impulse.wav|.aiff> <out.cab>", 2, 2,
+                                       "Convert a WAV or AIFF impulse into a user cabinet file (48 kHz, 1024 samples).",
+                                       {{"slot", "n", "the user cabinet slot, 0 to 31 (default 0)"},
+                                        {"name", "name", "the cabinet name (default: the file name)"}},
+                                       runImportImpulse));
 }
 } // namespace Velorix

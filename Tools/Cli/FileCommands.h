@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CliCommand.h"
 #include "IOUtils.h"
 #include "Result.h"
 #include "VelorixData.h"
@@ -7,6 +8,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 namespace Velorix
 {
@@ -17,6 +19,11 @@ class CliApplication;
 // as a summary or, with --json, as one JSON line; "import-ir" turns a WAV or
 // AIFF impulse into a cabinet file.
 void registerFileCommands(CliApplication& application);
+
+// A command in the group "Files" with `minimum` to `maximum` positionals.
+CliCommand fileCommand(std::string name, std::string positionals, size_t minimum, size_t maximum, std::string summary,
+                       std::vector<CliOption> options,
+                       std::function<int(const CliArguments&, std::ostream&, std::ostream&)> run);
 
 // Opens `path` (relative to the working folder) and runs a data-file reader
 // on it; "Cannot open file" when it cannot be opened.

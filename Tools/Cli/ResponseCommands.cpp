@@ -96,21 +96,15 @@ int runResponse(const CliArguments& arguments, std::ostream& out, std::ostream& 
 
 void registerResponseCommands(CliApplication& application)
 {
-    CliCommand response;
-    response.group = "Files";
-    response.name = "response";
-    response.positionalUsage = "[<preset.pre|cabinet.cab|impulse.wav|.aiff>]";
-    response.summary =
+    application.addCommand(fileCommand(
+        "response", "[<preset.pre|cabinet.cab|impulse.wav|.aiff>]", 0, 1,
         "Print a magnitude response from 20 Hz to 20 kHz: a preset's EQ (its enabled EQ blocks together, or "
         "one with --block) from a preset file or the unit's current preset, or a cabinet's (smoothed to 1/6 "
-        "octave, 0 dB at its peak).";
-    response.options = {{"current", "", "the EQ of the unit's current preset instead of a file"},
-                        {"block", "name", std::string("one EQ block only: ") + blockNames},
-                        {"csv", "", "print CSV: frequency_hz,level_db"},
-                        {"virtual", "folder", "with --current: a virtual unit kept in <folder>"}};
-    response.minPositionals = 0;
-    response.maxPositionals = 1;
-    response.run = runResponse;
-    application.addCommand(response);
+        "octave, 0 dB at its peak).",
+        {{"current", "", "the EQ of the unit's current preset instead of a file"},
+         {"block", "name", std::string("one EQ block only: ") + blockNames},
+         {"csv", "", "print CSV: frequency_hz,level_db"},
+         {"virtual", "folder", "with --current: a virtual unit kept in <folder>"}},
+        runResponse));
 }
 } // namespace Velorix

@@ -2,6 +2,7 @@
 #include "CatalogueCommands.h"
 #include "CliApplication.h"
 #include "DeviceCommands.h"
+#include "EditCommands.h"
 #include "FileCommands.h"
 #include "FirmwareCommands.h"
 #include "Logging.h"
@@ -29,6 +30,7 @@ int main(int argc, char* argv[])
     Velorix::CliApplication application("velorix-cli");
     Velorix::registerCatalogueCommands(application);
     Velorix::registerFileCommands(application);
+    Velorix::registerEditCommands(application);
     Velorix::registerResponseCommands(application);
     Velorix::registerDeviceCommands(application);
     Velorix::registerTransferCommands(application);
