@@ -4,9 +4,19 @@ namespace Velorix
 {
 namespace
 {
+// ASCII text, nearly all there is, is lowered byte by byte; other text by
+// the framework's rules, which agree on ASCII.
 std::string lowerCase(const juce::String& text)
 {
-    return text.toLowerCase().toStdString();
+    auto bytes = text.toStdString();
+    for (auto& c : bytes)
+    {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return text.toLowerCase().toStdString();
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    }
+    return bytes;
 }
 } // namespace
 

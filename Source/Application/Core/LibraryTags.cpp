@@ -47,6 +47,8 @@ bool nestsTooDeep(const juce::String& text, int limit)
 LibraryTags::Item itemOf(const juce::var& value)
 {
     LibraryTags::Item item;
+    if (value.getDynamicObject() == nullptr)
+        return item;
     if (const auto* tags = value[tagsKey].getArray())
         for (const auto& tag : *tags)
             if (tag.isString())
@@ -92,11 +94,13 @@ LibraryTags LibraryTags::parse(const juce::String& text)
     const auto parsed = juce::JSON::parse(text, root);
     if (parsed.failed())
         tags.damageReason = parsed.getErrorMessage();
-    else if (!root.isObject() || !root[presetsKey].isObject())
+    // An array is an object to the framework, but has no properties.
+    auto* presets = root.getDynamicObject() != nullptr ? root[presetsKey].getDynamicObject() : nullptr;
+    if (parsed.wasOk() && presets == nullptr)
         tags.damageReason = "The file holds no list of presets";
     if (tags.damageReason.isNotEmpty())
         return tags;
-    for (const auto& property : root[presetsKey].getDynamicObject()->getProperties())
+    for (const auto& property : presets->getProperties())
     {
         auto item = itemOf(property.value);
         if (!item.isEmpty())

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <unordered_map>
 #include <thread>
 
 namespace Velorix
@@ -20,7 +21,13 @@ constexpr unsigned maxReaderThreads = 8;
 
 juce::String pathInLibrary(const juce::File& root, const juce::File& file)
 {
-    return file.getRelativePathFrom(root).replaceCharacter(juce::File::getSeparatorChar(), '/');
+    // Files found under the root start with its path, which is quicker to
+    // cut off than to compare.
+    const auto& rootPath = root.getFullPathName();
+    const auto& path = file.getFullPathName();
+    const bool under = path.startsWith(rootPath) && path[rootPath.length()] == juce::File::getSeparatorChar();
+    const auto relative = under ? path.substring(rootPath.length() + 1) : file.getRelativePathFrom(root);
+    return relative.replaceCharacter(juce::File::getSeparatorChar(), '/');
 }
 
 juce::String collectionOf(const juce::String& path)
@@ -44,10 +51,12 @@ bool isPresetFile(const juce::File& file)
 }
 
 // One name of a file or folder as the player may give it: nothing that
-// leads out of its folder or that a file system refuses.
+// leads out of its folder, that a file system refuses or that a scan would
+// pass over as hidden.
 bool isValidNamePart(const juce::String& part)
 {
-    if (part.isEmpty() || part != part.trim() || part.endsWithChar('.') || part.containsAnyOf("/\\:*?\"<>|"))
+    if (part.isEmpty() || part != part.trim() || part.startsWithChar('.') || part.endsWithChar('.') ||
+        part.containsAnyOf("/\\:*?\"<>|"))
         return false;
     for (auto p = part.getCharPointer(); !p.isEmpty(); ++p)
         if (*p < 0x20)
@@ -142,7 +151,7 @@ void PresetLibrary::rescan()
 {
     auto previous = scanned || cacheFile == juce::File() ? std::move(list) : LibraryCache::load(cacheFile, root);
     const auto previousCount = previous.size();
-    std::map<juce::String, LibraryEntry*> known;
+    std::unordered_map<juce::String, LibraryEntry*> known;
     for (auto& entry : previous)
         known.emplace(entry.file, &entry);
 
@@ -184,10 +193,8 @@ void PresetLibrary::rescan()
 
 const LibraryEntry* PresetLibrary::find(const juce::String& file) const
 {
-    const auto found = std::lower_bound(list.begin(), list.end(), file,
-                                        [](const LibraryEntry& entry, const juce::String& path)
-                                        { return entry.file < path; });
-    return found != list.end() && found->file == file ? &*found : nullptr;
+    const auto found = byFile.find(file);
+    return found == byFile.end() ? nullptr : &list[found->second];
 }
 
 LibraryEntry* PresetLibrary::findMutable(const juce::String& file)
@@ -389,11 +396,11 @@ Result PresetLibrary::remove(const juce::String& file)
 
 juce::File PresetLibrary::keepReplaced(const VelorixData::Preset& preset, int slot, const juce::Time& when)
 {
-    const auto name = when.formatted("%Y-%m-%d %H-%M-%S") + " Slot " + juce::String(slot).paddedLeft('0', 3) + " " +
+    const auto stem = when.formatted("%Y-%m-%d %H-%M-%S") + " Slot " + juce::String(slot).paddedLeft('0', 3) + " " +
                       KeptFiles::fileNamePart(juce::String(preset.name), "Preset");
     const auto file =
         KeptFiles(fileOf(replacedCollection), "*.pre", keptReplacedCount, "replaced preset")
-            .keep(name, presetExtension, [&](IOutputStream& out) { return writePresetFile(preset, out, slot); });
+            .keep(stem, presetExtension, [&](IOutputStream& out) { return writePresetFile(preset, out, slot); });
     if (file == juce::File())
         return {};
     // What the pruning removed leaves the index too.
@@ -406,26 +413,21 @@ juce::File PresetLibrary::keepReplaced(const VelorixData::Preset& preset, int sl
         folders.add(replacedCollection);
         folders.sortNatural();
     }
-    addOrUpdate(file);
-    return file;
-}
-
-void PresetLibrary::addOrUpdate(const juce::File& file)
-{
     auto entry = statEntry(pathInLibrary(root, file), file.getSize(), file.getLastModificationTime());
     readPreset(entry, file);
     name(entry);
-    if (auto* old = findMutable(entry.file))
-        *old = std::move(entry);
-    else
-        list.push_back(std::move(entry));
+    list.push_back(std::move(entry));
     changed();
     LibraryCache::save(cacheFile, list, root);
+    return file;
 }
 
 void PresetLibrary::changed()
 {
-    std::sort(list.begin(), list.end(), [](const LibraryEntry& a, const LibraryEntry& b) { return a.file < b.file; });
+    byFile.clear();
+    byFile.reserve(list.size());
+    for (size_t row = 0; row < list.size(); ++row)
+        byFile.emplace(list[row].file, row);
     sortedRows = sort.order(list);
 }
 } // namespace Velorix

@@ -11,6 +11,7 @@
 #include <juce_core/juce_core.h>
 
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 namespace Velorix
@@ -53,7 +54,7 @@ public:
     // again, then writes the cache. Blocks until done.
     void rescan();
 
-    // By file path.
+    // In the order found.
     const std::vector<LibraryEntry>& entries() const { return list; }
     const LibraryEntry* find(const juce::String& file) const;
     // The file of a path in the library.
@@ -96,7 +97,6 @@ private:
     Result editItem(const juce::String& file, const std::function<void(LibraryTags::Item&)>& edit);
     Result relocate(const juce::String& file, const juce::String& collection, const juce::String& newName,
                     juce::String* moved);
-    void addOrUpdate(const juce::File& file);
     void changed();
 
     juce::File root;
@@ -104,6 +104,7 @@ private:
     VelorixParamMap names;
     bool scanned = false;
     std::vector<LibraryEntry> list;
+    std::unordered_map<juce::String, size_t> byFile;
     juce::StringArray folders;
     std::map<juce::String, LibraryTags> tagsByCollection;
     std::vector<Problem> tagProblems;

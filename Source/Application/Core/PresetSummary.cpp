@@ -7,19 +7,21 @@
 #include "VelorixParamMap.h"
 
 #include <cmath>
+#include <optional>
 
 namespace Velorix
 {
 namespace
 {
-// A stored integer parameter, or its catalogue default when the preset
-// lacks it.
-int32_t storedInteger(const ParameterSet& params, int32_t id)
+// A preset's integer parameter, or its catalogue default when the preset
+// lacks it; none for a parameter a preset does not hold (the cabinet's
+// output is a global setting).
+std::optional<int32_t> storedInteger(const ParameterSet& params, int32_t id)
 {
     const auto* row = ParameterCatalogue::find(id);
     const auto storage = ParameterCatalogue::storage(id);
-    if (row == nullptr || !storage)
-        return 0;
+    if (row == nullptr || !storage || storage->scope != ScopePreset)
+        return std::nullopt;
     const auto found = params.find(uint32_t(storage->slot));
     const double value = found == params.end() ? row->defaultValue : double(found->second);
     return std::isfinite(value) && std::fabs(value) < 1.0e9 ? int32_t(std::lround(value)) : 0;
@@ -48,13 +50,13 @@ PresetSummary PresetSummary::of(const VelorixData::Preset& preset)
 {
     PresetSummary summary;
     summary.name = preset.name;
-    summary.ampId = storedInteger(preset.params, ParameterId::ampModel);
-    summary.cabinetChoice = storedInteger(preset.params, ParameterId::cabinetChoice);
+    summary.ampId = storedInteger(preset.params, ParameterId::ampModel).value_or(-1);
+    summary.cabinetChoice = storedInteger(preset.params, ParameterId::cabinetChoice).value_or(-1);
     summary.hasOwnCabinet = preset.cabinet.has_value();
     if (preset.cabinet)
         summary.ownCabinetName = preset.cabinet->name;
     for (const auto& block : chainBlockCatalogue())
-        if (block.type >= 0 && block.type < 32 && storedInteger(preset.params, block.enableParameter) != 0)
+        if (block.type >= 0 && block.type < 32 && storedInteger(preset.params, block.enableParameter).value_or(0) != 0)
             summary.blocksOn |= 1u << block.type;
     return summary;
 }
