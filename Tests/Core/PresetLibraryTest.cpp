@@ -30,7 +30,7 @@ struct PresetSpec
 {
     std::string name;
     int32_t amp = 0;
-    std::vector<int32_t> on;  // enable parameters of the blocks that are on
+    std::vector<int32_t> on; // enable parameters of the blocks that are on
     int32_t cabinet = VelorixParamMap::matchedCabinetValue;
     const char* ownCabinet = nullptr;
 };
@@ -95,10 +95,12 @@ protected:
     void writeLibrary()
     {
         write("Clean.pre", {"Clean Tone", 1, {chorusEnable, reverbEnable}, VelorixParamMap::noCabinetValue});
-        write("Gigs/Lead.pre", {"Big Lead", 2, {boostEnable, echoEnable}, VelorixParamMap::ownCabinetValue, "V30 4x12"});
+        write("Gigs/Lead.pre",
+              {"Big Lead", 2, {boostEnable, echoEnable}, VelorixParamMap::ownCabinetValue, "V30 4x12"});
         write("Gigs/2027/Crunch.PRE", {"Crunch", 0, {ampEnable, cabinetEnable}});
         write("Rhythm.pre", {"Rhythm", 0, {compressorEnable}});
-        folder.getChildFile("Broken.pre").replaceWithText("# File Type: Preset data, Index = 1\n\n# Data Segment 0 Start\n0x1\n");
+        folder.getChildFile("Broken.pre")
+            .replaceWithText("# File Type: Preset data, Index = 1\n\n# Data Segment 0 Start\n0x1\n");
         folder.getChildFile("Readme.txt").replaceWithText("not a preset");
     }
 
@@ -156,7 +158,8 @@ TEST_F(PresetLibraryTest, AmpModelsTheMapDoesNotListAreNamedByTheirNumber)
     EXPECT_EQ(library.find("Odd.pre")->ampModel, "Amp model 77");
     library.setNames(unitNames());
     EXPECT_EQ(library.find("Odd.pre")->ampModel, "Amp model 77");
-    write("Odd.pre", {"Odd", 1, {}}).setLastModificationTime(juce::Time::getCurrentTime() + juce::RelativeTime::seconds(5));
+    write("Odd.pre", {"Odd", 1, {}})
+        .setLastModificationTime(juce::Time::getCurrentTime() + juce::RelativeTime::seconds(5));
     library.rescan();
     EXPECT_EQ(library.find("Odd.pre")->ampModel, "Tweed Deluxe");
 }
@@ -285,11 +288,11 @@ TEST_F(PresetLibraryTest, RenamesAndMovesThatWouldLoseOrEscapeAreRefused)
         const char* name;
         const char* collection;
     };
-    for (const Case bad : {Case{"Clean", nullptr}, Case{"../Outside", nullptr}, Case{"a/b", nullptr},
-                           Case{"", nullptr}, Case{nullptr, ".."}, Case{nullptr, "Gigs/../.."}, Case{nullptr, "a\\b"}})
+    for (const Case bad : {Case{"Clean", nullptr}, Case{"../Outside", nullptr}, Case{"a/b", nullptr}, Case{"", nullptr},
+                           Case{nullptr, ".."}, Case{nullptr, "Gigs/../.."}, Case{nullptr, "a\\b"}})
     {
-        const auto result = bad.name != nullptr ? library->rename("Rhythm.pre", bad.name)
-                                                : library->move("Rhythm.pre", bad.collection);
+        const auto result =
+            bad.name != nullptr ? library->rename("Rhythm.pre", bad.name) : library->move("Rhythm.pre", bad.collection);
         EXPECT_FALSE(result.ok) << (bad.name != nullptr ? bad.name : bad.collection);
     }
     EXPECT_TRUE(folder.getChildFile("Rhythm.pre").existsAsFile());
@@ -356,15 +359,15 @@ TEST_F(PresetLibraryTest, SearchLooksInEveryFieldAndEveryWordMustMatch)
     };
     const Case cases[] = {
         {"", {"Broken.pre", "Clean.pre", "Gigs/2027/Crunch.PRE", "Gigs/Lead.pre", "Rhythm.pre"}},
-        {"clean TONE", {"Clean.pre"}},       // name, any case
-        {"tweed", {"Clean.pre"}},            // amp model
-        {"v30", {"Gigs/Lead.pre"}},          // the preset's own cabinet
+        {"clean TONE", {"Clean.pre"}},                       // name, any case
+        {"tweed", {"Clean.pre"}},                            // amp model
+        {"v30", {"Gigs/Lead.pre"}},                          // the preset's own cabinet
         {"matched", {"Gigs/2027/Crunch.PRE", "Rhythm.pre"}}, // cabinet choice
-        {"chorus", {"Clean.pre"}},           // block that is on
+        {"chorus", {"Clean.pre"}},                           // block that is on
         {"echo", {"Gigs/Lead.pre"}},
-        {"live", {"Gigs/Lead.pre"}},         // tag
-        {"verse", {"Rhythm.pre"}},           // note
-        {"broken", {"Broken.pre"}},          // a damaged file by its name
+        {"live", {"Gigs/Lead.pre"}},          // tag
+        {"verse", {"Rhythm.pre"}},            // note
+        {"broken", {"Broken.pre"}},           // a damaged file by its name
         {"plexi compressor", {"Rhythm.pre"}}, // every word must match
         {"plexi chorus", {}},
     };
@@ -410,8 +413,8 @@ TEST_F(PresetLibraryTest, ReplacedKeepsTheNewest200WithTheDateAndTheSlot)
                                      start + juce::RelativeTime::seconds(i));
     ASSERT_TRUE(last.existsAsFile());
     EXPECT_EQ(last.getParentDirectory(), folder.getChildFile(PresetLibrary::replacedCollection));
-    EXPECT_TRUE(last.getFileName().startsWith((start + juce::RelativeTime::seconds(written - 1))
-                                                  .formatted("%Y-%m-%d %H-%M-%S Slot 009 Old ")));
+    EXPECT_TRUE(last.getFileName().startsWith(
+        (start + juce::RelativeTime::seconds(written - 1)).formatted("%Y-%m-%d %H-%M-%S Slot 009 Old ")));
 
     const auto kept = folder.getChildFile("Replaced").findChildFiles(juce::File::findFiles, false, "*.pre");
     EXPECT_EQ(kept.size(), PresetLibrary::keptReplacedCount);

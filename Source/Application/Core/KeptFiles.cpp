@@ -65,8 +65,8 @@ juce::File KeptFiles::keep(const juce::String& name, const juce::String& extensi
 
 juce::String KeptFiles::fileNamePart(const juce::String& text, const juce::String& fallback)
 {
-    const auto cleaned = text.retainCharacters(
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 -_+()[]=.,").trim();
+    const auto cleaned =
+        text.retainCharacters("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 -_+()[]=.,").trim();
     return cleaned.isEmpty() ? fallback : cleaned;
 }
 } // namespace Velorix

@@ -108,8 +108,7 @@ juce::MemoryBlock LibraryCache::bytesOf(const std::vector<LibraryEntry>& entries
     return out.getMemoryBlock();
 }
 
-bool LibraryCache::save(const juce::File& cacheFile, const std::vector<LibraryEntry>& entries,
-                        const juce::File& folder)
+bool LibraryCache::save(const juce::File& cacheFile, const std::vector<LibraryEntry>& entries, const juce::File& folder)
 {
     const auto bytes = bytesOf(entries, folder);
     if (!cacheFile.getParentDirectory().createDirectory().wasOk())

@@ -13,10 +13,10 @@ namespace Velorix
 struct LibraryEntry
 {
     // Read from the folder (and kept in the cache).
-    juce::String file;       // relative to the library folder, '/' between folders
-    juce::int64 size = 0;    // bytes
+    juce::String file;        // relative to the library folder, '/' between folders
+    juce::int64 size = 0;     // bytes
     juce::int64 modified = 0; // milliseconds since 1970
-    juce::String damage;     // why the file cannot be read; empty when it can
+    juce::String damage;      // why the file cannot be read; empty when it can
     PresetSummary summary;
 
     // Named through the parameter map and the folder's tags file.
@@ -24,10 +24,10 @@ struct LibraryEntry
     juce::String name;       // the preset's name; a damaged file's name without extension
     juce::String ampModel;
     juce::String cabinet;
-    juce::String blocks;     // the blocks that are on, separated by ", "
+    juce::String blocks; // the blocks that are on, separated by ", "
     juce::StringArray tags;
     juce::String note;
-    std::string searchText;  // what a search looks in, in lower case
+    std::string searchText; // what a search looks in, in lower case
 
     bool isDamaged() const { return damage.isNotEmpty(); }
     juce::Time modificationTime() const { return juce::Time(modified); }

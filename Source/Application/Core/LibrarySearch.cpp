@@ -38,8 +38,9 @@ bool LibrarySearch::matches(const LibraryEntry& entry) const
 std::string LibrarySearch::searchTextOf(const LibraryEntry& entry)
 {
     // Fields are kept apart by a line feed, which no word holds.
-    juce::StringArray fields{entry.name, entry.file.fromLastOccurrenceOf("/", false, false), entry.ampModel,
-                             entry.cabinet, entry.blocks, entry.note};
+    juce::StringArray fields{entry.name,     entry.file.fromLastOccurrenceOf("/", false, false),
+                             entry.ampModel, entry.cabinet,
+                             entry.blocks,   entry.note};
     fields.addArray(entry.tags);
     return lowerCase(fields.joinIntoString("\n"));
 }

@@ -36,8 +36,7 @@ struct PresetSummary
     friend bool operator==(const PresetSummary& a, const PresetSummary& b)
     {
         return a.name == b.name && a.ampId == b.ampId && a.cabinetChoice == b.cabinetChoice &&
-               a.ownCabinetName == b.ownCabinetName && a.hasOwnCabinet == b.hasOwnCabinet &&
-               a.blocksOn == b.blocksOn;
+               a.ownCabinetName == b.ownCabinetName && a.hasOwnCabinet == b.hasOwnCabinet && a.blocksOn == b.blocksOn;
     }
 };
 } // namespace Velorix
