@@ -334,14 +334,16 @@ TEST_F(PresetLibraryTest, TheTagsReaderTakesWhatIsWellFormedAndReportsTheRest)
         {"not json", true, 0},
         {"", true, 0},
     };
+    const auto parse = [](const std::string& text) { return LibraryTags::parse(text.data(), text.size()); };
     for (const auto& c : cases)
     {
-        const auto tags = LibraryTags::parse(c.text);
+        const auto tags = parse(c.text);
         EXPECT_EQ(tags.damage().isNotEmpty(), c.damaged) << c.text;
         EXPECT_EQ(tags.isEmpty(), c.items == 0) << c.text;
     }
-    EXPECT_EQ(LibraryTags::parse(cases[0].text).find("A.pre")->tags, juce::StringArray({"x", "y"}));
-    EXPECT_TRUE(LibraryTags::parse(juce::String::repeatedString("[", 100000)).damage().isNotEmpty());
+    EXPECT_EQ(parse(cases[0].text).find("A.pre")->tags, juce::StringArray({"x", "y"}));
+    EXPECT_TRUE(parse(std::string(100000, '[')).damage().isNotEmpty());
+    EXPECT_TRUE(parse("{\"presets\": {\"\xc3\": {}}}").damage().isNotEmpty()); // not UTF-8
 }
 
 TEST_F(PresetLibraryTest, SearchLooksInEveryFieldAndEveryWordMustMatch)

@@ -10,34 +10,54 @@ namespace
 // Changes whenever the layout below or what a summary holds changes: an old
 // cache is then simply not used.
 constexpr int formatMagic = 0x564c4331; // "VLC1"
-constexpr int formatVersion = 1;
-// The least one entry takes: two strings of one byte, two byte strings of
-// none, the numbers and the flag.
-constexpr size_t minEntryBytes = 2 + 8 + 4 + 8 + 8 + 4 + 4 + 4 + 1;
-// Names the unit stores are at most 16 bytes.
+constexpr int formatVersion = 2;
+// The least one entry takes: four lengths and no bytes, the size, the time,
+// three numbers and the flag.
+constexpr size_t minEntryBytes = 4 * 4 + 8 + 8 + 3 * 4 + 1;
+// Paths and reasons are short; names the unit stores are at most 16 bytes.
+constexpr int maxTextBytes = 4096;
 constexpr int maxByteStringLength = 256;
+
+void writeBytes(juce::MemoryOutputStream& out, const char* bytes, size_t size)
+{
+    out.writeInt(int(size));
+    out.write(bytes, size);
+}
 
 void writeBytes(juce::MemoryOutputStream& out, const ByteString& bytes)
 {
-    out.writeInt(int(bytes.size()));
-    out.write(bytes.data(), bytes.size());
+    writeBytes(out, bytes.data(), bytes.size());
 }
 
-bool readBytes(juce::MemoryInputStream& in, ByteString& bytes)
+void writeText(juce::MemoryOutputStream& out, const juce::String& text)
+{
+    writeBytes(out, text.toRawUTF8(), text.getNumBytesAsUTF8());
+}
+
+bool readBytes(juce::MemoryInputStream& in, ByteString& bytes, int maxLength = maxByteStringLength)
 {
     const int length = in.readInt();
-    if (length < 0 || length > maxByteStringLength)
+    if (length < 0 || length > maxLength)
         return false;
     bytes.resize(size_t(length));
     return in.read(bytes.data(), length) == length;
 }
 
+bool readText(juce::MemoryInputStream& in, juce::String& text)
+{
+    ByteString bytes;
+    if (!readBytes(in, bytes, maxTextBytes) || !juce::CharPointer_UTF8::isValidString(bytes.data(), int(bytes.size())))
+        return false;
+    text = juce::String::fromUTF8(bytes.data(), int(bytes.size()));
+    return true;
+}
+
 void writeEntry(juce::MemoryOutputStream& out, const LibraryEntry& entry)
 {
-    out.writeString(entry.file);
+    writeText(out, entry.file);
     out.writeInt64(entry.size);
     out.writeInt64(entry.modified);
-    out.writeString(entry.damage);
+    writeText(out, entry.damage);
     const auto& summary = entry.summary;
     writeBytes(out, summary.name);
     out.writeInt(summary.ampId);
@@ -49,12 +69,12 @@ void writeEntry(juce::MemoryOutputStream& out, const LibraryEntry& entry)
 
 bool readEntry(juce::MemoryInputStream& in, LibraryEntry& entry)
 {
-    entry.file = in.readString();
+    if (!readText(in, entry.file))
+        return false;
     entry.size = in.readInt64();
     entry.modified = in.readInt64();
-    entry.damage = in.readString();
     auto& summary = entry.summary;
-    if (!readBytes(in, summary.name))
+    if (!readText(in, entry.damage) || !readBytes(in, summary.name))
         return false;
     summary.ampId = in.readInt();
     summary.cabinetChoice = in.readInt();
@@ -80,7 +100,9 @@ std::vector<LibraryEntry> LibraryCache::load(const juce::File& cacheFile, const 
 std::vector<LibraryEntry> LibraryCache::parse(const void* data, size_t size, const juce::File& folder)
 {
     juce::MemoryInputStream in(data, size, false);
-    if (in.readInt() != formatMagic || in.readInt() != formatVersion || in.readString() != folder.getFullPathName())
+    juce::String madeFor;
+    if (in.readInt() != formatMagic || in.readInt() != formatVersion || !readText(in, madeFor) ||
+        madeFor != folder.getFullPathName())
         return {};
     const auto count = in.readInt();
     if (count < 0 || size_t(count) > size / minEntryBytes)
@@ -100,7 +122,7 @@ juce::MemoryBlock LibraryCache::bytesOf(const std::vector<LibraryEntry>& entries
     juce::MemoryOutputStream out;
     out.writeInt(formatMagic);
     out.writeInt(formatVersion);
-    out.writeString(folder.getFullPathName());
+    writeText(out, folder.getFullPathName());
     out.writeInt(int(entries.size()));
     for (const auto& entry : entries)
         writeEntry(out, entry);

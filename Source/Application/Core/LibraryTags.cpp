@@ -12,19 +12,25 @@ constexpr int formatVersion = 1;
 constexpr const char* presetsKey = "presets";
 constexpr const char* tagsKey = "tags";
 constexpr const char* noteKey = "note";
-// The parser descends once per level of nesting; a file of the library
-// needs three.
+// A tags file nests three levels deep and holds one small number.
 constexpr int maxNesting = 32;
+constexpr int maxNumberDigits = 15;
 
-// Whether brackets outside strings nest deeper than `limit`.
-bool nestsTooDeep(const juce::String& text, int limit)
+// What the framework's JSON parser should not be given: brackets nested so
+// deep that its descent would exhaust the stack, or a number too long for
+// its 64-bit arithmetic. Neither is in a file this class writes.
+juce::String structureProblem(const juce::String& text)
 {
     int depth = 0;
+    int digits = 0;
     bool inString = false;
     bool escaped = false;
     for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
     {
         const auto c = *p;
+        digits = !inString && c >= '0' && c <= '9' ? digits + 1 : 0;
+        if (digits > maxNumberDigits)
+            return "The file holds a number too long";
         if (inString)
         {
             if (escaped)
@@ -36,12 +42,12 @@ bool nestsTooDeep(const juce::String& text, int limit)
         }
         else if (c == '"')
             inString = true;
-        else if ((c == '[' || c == '{') && ++depth > limit)
-            return true;
+        else if ((c == '[' || c == '{') && ++depth > maxNesting)
+            return "The file nests too deep";
         else if (c == ']' || c == '}')
             --depth;
     }
-    return false;
+    return {};
 }
 
 LibraryTags::Item itemOf(const juce::var& value)
@@ -74,7 +80,7 @@ LibraryTags LibraryTags::load(const juce::File& folder)
         if (!file.loadFileAsData(bytes))
             tags.damageReason = "Cannot read the file";
         else
-            tags = parse(juce::String::fromUTF8(static_cast<const char*>(bytes.getData()), int(bytes.getSize())));
+            tags = parse(bytes.getData(), bytes.getSize());
     }
     if (tags.damageReason.isNotEmpty())
         log(Warning, "The tags file %s is damaged: %s", file.getFullPathName().toRawUTF8(),
@@ -82,14 +88,19 @@ LibraryTags LibraryTags::load(const juce::File& folder)
     return tags;
 }
 
-LibraryTags LibraryTags::parse(const juce::String& text)
+LibraryTags LibraryTags::parse(const void* data, size_t size)
 {
     LibraryTags tags;
-    if (nestsTooDeep(text, maxNesting))
+    const auto* chars = static_cast<const char*>(data);
+    if (size > size_t(maxFileBytes) || !juce::CharPointer_UTF8::isValidString(chars, int(size)))
     {
-        tags.damageReason = "The file nests too deep";
+        tags.damageReason = "The file is not UTF-8 text";
         return tags;
     }
+    const auto text = juce::String::fromUTF8(chars, int(size));
+    tags.damageReason = structureProblem(text);
+    if (tags.damageReason.isNotEmpty())
+        return tags;
     juce::var root;
     const auto parsed = juce::JSON::parse(text, root);
     if (parsed.failed())

@@ -32,8 +32,8 @@ public:
     // The folder's tags; none when it has no tags file. A damaged file gives
     // no tags and its reason in damage().
     static LibraryTags load(const juce::File& folder);
-    // The tags of a file's text, or its damage.
-    static LibraryTags parse(const juce::String& text);
+    // The tags of a file's bytes (UTF-8 JSON), or its damage.
+    static LibraryTags parse(const void* data, size_t size);
 
     // Tags trimmed, empty ones and repeats (in any case) left out, in order.
     static juce::StringArray cleanTags(const juce::StringArray& tags);
