@@ -382,6 +382,7 @@ TEST_F(PresetLibraryTest, RowsSortByAnyColumnEitherWay)
     writeLibrary();
     auto library = scanned(cache);
     folder.getChildFile("Rhythm.pre").setLastModificationTime(juce::Time(2020, 0, 1, 0, 0));
+    folder.getChildFile("Clean.pre").setLastModificationTime(juce::Time(2021, 0, 1, 0, 0));
     library->rescan();
     struct Case
     {
@@ -392,7 +393,7 @@ TEST_F(PresetLibraryTest, RowsSortByAnyColumnEitherWay)
         {{Column::name, true}, {"Gigs/Lead.pre", "Broken.pre"}},
         {{Column::name, false}, {"Rhythm.pre", "Gigs/2027/Crunch.PRE"}},
         {{Column::ampModel, true}, {"Broken.pre", "Gigs/2027/Crunch.PRE"}},
-        {{Column::modified, true}, {"Rhythm.pre", "Broken.pre"}},
+        {{Column::modified, true}, {"Rhythm.pre", "Clean.pre"}},
         {{Column::collection, false}, {"Gigs/2027/Crunch.PRE", "Gigs/Lead.pre"}},
     };
     for (const auto& c : cases)

@@ -132,6 +132,8 @@ juce::MemoryBlock LibraryCache::bytesOf(const std::vector<LibraryEntry>& entries
 
 bool LibraryCache::save(const juce::File& cacheFile, const std::vector<LibraryEntry>& entries, const juce::File& folder)
 {
+    if (cacheFile == juce::File())
+        return false;
     const auto bytes = bytesOf(entries, folder);
     if (!cacheFile.getParentDirectory().createDirectory().wasOk())
         return false;

@@ -22,7 +22,8 @@ public:
     static std::vector<LibraryEntry> parse(const void* data, size_t size, const juce::File& folder);
 
     static juce::MemoryBlock bytesOf(const std::vector<LibraryEntry>& entries, const juce::File& folder);
-    // Written safely; false (logged) when it could not be.
+    // Written safely; false (logged) when it could not be, or when the file
+    // is a null file (no cache).
     static bool save(const juce::File& cacheFile, const std::vector<LibraryEntry>& entries, const juce::File& folder);
 };
 } // namespace Velorix

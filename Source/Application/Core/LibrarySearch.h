@@ -10,7 +10,7 @@
 namespace Velorix
 {
 // The library's search box: the words typed, each of which must appear (in
-// any case) in a preset's name, file name, amp model, cabinet, the names of
+// any case) in a preset's name, file name (without ".pre"), amp model, cabinet, the names of
 // its blocks that are on, its tags or its note.
 class LibrarySearch
 {
