@@ -3,7 +3,8 @@
 # given time, starting from the committed seeds (Tests/Fuzz/corpus) and what
 # earlier runs found (kept in the build folder, not in the repository).
 #   Tools/fuzz.sh [seconds per target] [target...]
-# Targets: data_file archive wav aiff impulse_import hex protocol (default: all).
+# Targets: data_file archive wav aiff impulse_import hex protocol
+# library_files (default: all).
 # Environment: VELORIX_FUZZ_BUILD (default build-fuzz), FUZZ_JOBS (parallel
 # fuzzing processes per target, default 1). Exits non-zero when a target
 # finds a failing input; the input is left in <build>/artifacts.
@@ -14,7 +15,7 @@ build="${VELORIX_FUZZ_BUILD:-$root/build-fuzz}"
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(data_file archive wav aiff impulse_import hex protocol)
+[ ${#targets[@]} -gt 0 ] || targets=(data_file archive wav aiff impulse_import hex protocol library_files)
 jobs="${FUZZ_JOBS:-1}"
 
 # ccache when it is installed, with the clone as base folder.

@@ -16,6 +16,8 @@ public:
     static constexpr const char* lastDirectoryKey = "lastDirectory";
     static constexpr const char* importConsentKey = "didUserConsentToImport";
     static constexpr const char* exportConsentKey = "didUserConsentToExport";
+    // The preset library's folder, when the player chose one (a full path).
+    static constexpr const char* libraryFolderKey = "libraryFolder";
     // A stored coordinate of this value means there is no saved position.
     static constexpr int noSavedPosition = -100;
     static constexpr int saveDelayMs = 3000;

@@ -1,6 +1,7 @@
 #include "KeptFiles.h"
 
 #include "Logging.h"
+#include "SafeFileWriter.h"
 
 #include <algorithm>
 
@@ -41,5 +42,31 @@ void KeptFiles::prune(const juce::File& justWritten) const
         else
             log(Warning, "Could not remove the old %s %s", what.toRawUTF8(), path.toRawUTF8());
     }
+}
+
+juce::File KeptFiles::keep(const juce::String& name, const juce::String& extension,
+                           const std::function<Result(IOutputStream&)>& writer) const
+{
+    if (!folder.createDirectory().wasOk())
+    {
+        log(LogLevel::Error, "Could not create %s", folder.getFullPathName().toRawUTF8());
+        return {};
+    }
+    const auto file = folder.getNonexistentChildFile(name, extension, false);
+    if (SafeFileWriter::writeData(file, writer) != SafeFileWriter::Outcome::written)
+    {
+        log(LogLevel::Error, "Could not keep the %s in %s", what.toRawUTF8(), file.getFullPathName().toRawUTF8());
+        return {};
+    }
+    log(Info, "The %s kept in %s", what.toRawUTF8(), file.getFullPathName().toRawUTF8());
+    prune(file);
+    return file;
+}
+
+juce::String KeptFiles::fileNamePart(const juce::String& text, const juce::String& fallback)
+{
+    const auto cleaned =
+        text.retainCharacters("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 -_+()[]=.,").trim();
+    return cleaned.isEmpty() ? fallback : cleaned;
 }
 } // namespace Velorix
