@@ -1,7 +1,7 @@
 # bash completion for velorix-cli: its commands, each command's options,
 # parameter names for "get", "set" and "edit FILE set" (as "velorix-cli
-# params --names" lists them), folders for --virtual and files for --file and
-# the other arguments. The lists
+# params --names" lists them), the actions of "library", folders for
+# --virtual and --dir and files for --file and the other arguments. The lists
 # come from velorix-cli itself, so they follow the installed version.
 
 _velorix_cli_commands()
@@ -56,7 +56,7 @@ _velorix_cli()
 
     for ((i = 1; i < cword; i++)); do
         word=${words[i]}
-        if [[ $word == --virtual || $word == --file ]]; then
+        if [[ $word == --virtual || $word == --dir || $word == --file ]]; then
             [[ ${words[i+1]} == = ]] && ((i++))
             ((i++))
         elif [[ $word != -* ]]; then
@@ -65,9 +65,12 @@ _velorix_cli()
     done
 
     # Readline replaces only the text after the '=' of --virtual=DIR.
-    [[ $cur == --virtual=* ]] && prev=--virtual cur=${cur#--virtual=}
-    [[ $prev == = && ${words[cword-2]} == --virtual ]] && prev=--virtual
-    if [[ $prev == --virtual ]]; then
+    local folderOption
+    for folderOption in --virtual --dir; do
+        [[ $cur == $folderOption=* ]] && prev=$folderOption cur=${cur#"$folderOption="}
+        [[ $prev == = && ${words[cword-2]} == "$folderOption" ]] && prev=$folderOption
+    done
+    if [[ $prev == --virtual || $prev == --dir ]]; then
         local IFS=$'\n'
         COMPREPLY=($(compgen -d -- "$cur"))
         compopt -o filenames 2>/dev/null
@@ -103,6 +106,9 @@ _velorix_cli()
             elif ((positionals == 2)); then
                 _velorix_cli_lines "$program" params --names
             fi
+            ;;
+        library)
+            ((positionals == 0)) && COMPREPLY=($(compgen -W "list search add tag" -- "$cur"))
             ;;
         info | list | select | rename | reorder | catalogue | layouts | params | help)
             ;;

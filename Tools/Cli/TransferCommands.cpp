@@ -26,6 +26,7 @@ using Service = VelorixEditorService;
 
 constexpr int exitSuccess = CliApplication::exitSuccess;
 constexpr int exitFailure = CliApplication::exitFailure;
+constexpr const char* presetNotRead = "The preset was not read";
 
 int fileFailed(std::ostream& err, const std::string& path, const std::string& message)
 {
@@ -35,20 +36,6 @@ int fileFailed(std::ostream& err, const std::string& path, const std::string& me
 juce::File fileAt(const std::string& path)
 {
     return juce::File::getCurrentWorkingDirectory().getChildFile(path);
-}
-
-// An index from 0 to count - 1, or none (and the error printed).
-std::optional<int> parseIndex(const std::string& text, int count, const char* what, std::ostream& err)
-{
-    char* end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || value < 0 || value >= count)
-    {
-        commandFailed(err, "invalid " + std::string(what) + " index '" + text + "' (0 to " + std::to_string(count - 1) +
-                               ")");
-        return std::nullopt;
-    }
-    return int(value);
 }
 
 // The output's folder must exist before the unit is read for it.
@@ -179,52 +166,66 @@ int runRestore(const CliArguments& arguments, std::ostream& out, std::ostream& e
                     });
 }
 
+// Reads slot `slot` of the unit through `read`.
+template <typename Record>
+Result readRecord(DeviceSession& session, int slot, const char* notRead,
+                  const std::function<Result(Service&, int, std::function<void(const Record&)>)>& read, Record& record)
+{
+    Handover<Record> handover;
+    const auto result = session.runToIdle(
+        [&] { return read(session.service(), slot, [&handover](const Record& value) { handover.put(value); }); });
+    auto taken = handover.take();
+    if (!result.ok || !taken)
+        return result.ok ? Result::failure(notRead) : result;
+    record = std::move(*taken);
+    return Result::success();
+}
+
 // Reads slot <index> of the unit through `read` and writes it to <out> with
 // `write`: "export-preset" and "export-cabinet".
 template <typename Record>
-int exportToFile(const CliArguments& arguments, int slotCount, const char* what, std::ostream& out, std::ostream& err,
+int exportToFile(const CliArguments& arguments, int slotCount, const char* what, const char* notRead, std::ostream& out,
+                 std::ostream& err,
                  const std::function<Result(Service&, int, std::function<void(const Record&)>)>& read,
                  const std::function<Result(const Record&, IOutputStream&)>& write)
 {
-    const auto slot = parseIndex(arguments.positionals[0], slotCount, what, err);
+    const auto slot = parseSlotIndex(arguments.positionals[0], slotCount, what, err);
     const std::string& path = arguments.positionals[1];
     if (!slot || !outputFolderExists(path, err))
         return exitFailure;
-    return withUnit(
-        arguments, err, false,
-        [&](DeviceSession& session)
-        {
-            Handover<Record> handover;
-            auto result = session.runToIdle(
-                [&] {
-                    return read(session.service(), *slot, [&handover](const Record& record) { handover.put(record); });
-                });
-            const auto record = handover.take();
-            if (!result.ok || !record)
-                return commandFailed(err, result.ok ? std::string("The ") + what + " was not read"
-                                                    : std::string(result.message));
-            result = writeFileSafely(path, [&](IOutputStream& stream) { return write(*record, stream); });
-            if (!result.ok)
-                return fileFailed(err, path, result.message);
-            out << "Wrote " << path << ": " << what << " " << *slot << ", " << jsonByteString(record->name) << "\n";
-            return exitSuccess;
-        });
+    return withUnit(arguments, err, false,
+                    [&](DeviceSession& session)
+                    {
+                        Record record;
+                        auto result = readRecord(session, *slot, notRead, read, record);
+                        if (!result.ok)
+                            return commandFailed(err, result.message);
+                        result = writeFileSafely(path, [&](IOutputStream& stream) { return write(record, stream); });
+                        if (!result.ok)
+                            return fileFailed(err, path, result.message);
+                        out << "Wrote " << path << ": " << what << " " << *slot << ", " << jsonByteString(record.name)
+                            << "\n";
+                        return exitSuccess;
+                    });
+}
+
+Result getPresetSlot(Service& service, int slot, std::function<void(const VelorixData::Preset&)> done)
+{
+    return service.getPreset(slot, std::move(done));
 }
 
 // As the editor exports, the files' headers name slot 0.
 int runExportPreset(const CliArguments& arguments, std::ostream& out, std::ostream& err)
 {
-    return exportToFile<VelorixData::Preset>(
-        arguments, presetCount, "preset", out, err,
-        [](Service& service, int slot, std::function<void(const VelorixData::Preset&)> done)
-        { return service.getPreset(slot, std::move(done)); },
-        [](const VelorixData::Preset& preset, IOutputStream& stream) { return writePresetFile(preset, stream, 0); });
+    return exportToFile<VelorixData::Preset>(arguments, presetCount, "preset", presetNotRead, out, err, getPresetSlot,
+                                             [](const VelorixData::Preset& preset, IOutputStream& stream)
+                                             { return writePresetFile(preset, stream, 0); });
 }
 
 int runExportCabinet(const CliArguments& arguments, std::ostream& out, std::ostream& err)
 {
     return exportToFile<VelorixData::Cabinet>(
-        arguments, userCabinetCount, "user cabinet", out, err,
+        arguments, userCabinetCount, "user cabinet", "The user cabinet was not read", out, err,
         [](Service& service, int slot, std::function<void(const VelorixData::Cabinet&)> done)
         { return service.getUserCabinet(slot, std::move(done)); },
         [](const VelorixData::Cabinet& cabinet, IOutputStream& stream)
@@ -234,7 +235,7 @@ int runExportCabinet(const CliArguments& arguments, std::ostream& out, std::ostr
 int runImportPreset(const CliArguments& arguments, std::ostream& out, std::ostream& err)
 {
     const std::string& path = arguments.positionals[0];
-    const auto slot = parseIndex(arguments.positionals[1], presetCount, "preset", err);
+    const auto slot = parseSlotIndex(arguments.positionals[1], presetCount, "preset", err);
     if (!slot)
         return exitFailure;
     VelorixData::Preset preset;
@@ -258,7 +259,7 @@ int runImportPreset(const CliArguments& arguments, std::ostream& out, std::ostre
 int runImportCabinet(const CliArguments& arguments, std::ostream& out, std::ostream& err)
 {
     const std::string& path = arguments.positionals[0];
-    const auto slot = parseIndex(arguments.positionals[1], userCabinetCount, "user cabinet", err);
+    const auto slot = parseSlotIndex(arguments.positionals[1], userCabinetCount, "user cabinet", err);
     if (!slot)
         return exitFailure;
     VelorixData::Cabinet cabinet;
@@ -287,6 +288,24 @@ CliCommand transferCommand(const char* name, const char* positionals, size_t cou
     return command;
 }
 } // namespace
+
+std::optional<int> parseSlotIndex(const std::string& text, int count, const char* what, std::ostream& err)
+{
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || value < 0 || value >= count)
+    {
+        commandFailed(err, "invalid " + std::string(what) + " index '" + text + "' (0 to " + std::to_string(count - 1) +
+                               ")");
+        return std::nullopt;
+    }
+    return int(value);
+}
+
+Result readUnitPreset(DeviceSession& session, int slot, VelorixData::Preset& preset)
+{
+    return readRecord<VelorixData::Preset>(session, slot, presetNotRead, getPresetSlot, preset);
+}
 
 void registerTransferCommands(CliApplication& application)
 {

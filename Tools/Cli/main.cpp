@@ -5,6 +5,7 @@
 #include "EditCommands.h"
 #include "FileCommands.h"
 #include "FirmwareCommands.h"
+#include "LibraryCommands.h"
 #include "Logging.h"
 #include "ResponseCommands.h"
 #include "TransferCommands.h"
@@ -31,6 +32,7 @@ int main(int argc, char* argv[])
     Velorix::registerCatalogueCommands(application);
     Velorix::registerFileCommands(application);
     Velorix::registerEditCommands(application);
+    Velorix::registerLibraryCommands(application);
     Velorix::registerResponseCommands(application);
     Velorix::registerDeviceCommands(application);
     Velorix::registerTransferCommands(application);
