@@ -226,9 +226,6 @@ TEST_F(LibraryCommandsTest, AddWritesTheUnitsPresetsAsNewFiles)
     ASSERT_EQ(runOnUnit({"add", "3", "9"}), 0) << err.str();
     EXPECT_EQ(out.str(), "Wrote Funk Chop.pre: preset 3, \"Funk Chop\"\n"
                          "Wrote Modern High.pre: preset 9, \"Modern High\"\n");
-    const auto first = library.getChildFile("Funk Chop.pre");
-    juce::MemoryBlock firstBytes;
-    ASSERT_TRUE(first.loadFileAsData(firstBytes));
 
     const auto state = unit();
     for (const auto& [name, slot] : {std::pair<const char*, int>{"Funk Chop.pre", 3}, {"Modern High.pre", 9}})
@@ -243,7 +240,12 @@ TEST_F(LibraryCommandsTest, AddWritesTheUnitsPresetsAsNewFiles)
         EXPECT_EQ(preset.cabinet->samples, expected.cabinet->samples) << name;
     }
 
-    // The name is taken: a second file, the first as it was.
+    // The name is taken: a second file, the first as it was (made to differ
+    // from what the unit holds, so that an overwrite shows).
+    writePreset("Funk Chop.pre", 5);
+    const auto first = library.getChildFile("Funk Chop.pre");
+    juce::MemoryBlock firstBytes;
+    ASSERT_TRUE(first.loadFileAsData(firstBytes));
     ASSERT_EQ(runOnUnit({"add", "3"}), 0) << err.str();
     EXPECT_EQ(out.str(), "Wrote Funk Chop (2).pre: preset 3, \"Funk Chop\"\n");
     juce::MemoryBlock after;
