@@ -49,7 +49,8 @@ void PrintTo(const EditCase& c, std::ostream* os)
 
 float unitValueOf(int32_t id, double displayValue)
 {
-    const auto& info = *VelorixParamMap().findInfo(id);
+    const VelorixParamMap map;
+    const auto& info = *map.findInfo(id);
     float unitValue = 0.0f;
     fromParameterValue({info.kind, displayValue}, info.kind, info.scale, unitValue);
     return unitValue;
@@ -159,7 +160,10 @@ TEST_P(EditCommandsTest, ChangesOnlyWhatItIsToldOrNothing)
         EXPECT_NE(err.str().find(c.output), std::string::npos) << err.str();
         juce::MemoryBlock after;
         presetFile.loadFileAsData(after);
-        EXPECT_TRUE(after == original);
+        // Compared by size first: the framework compares two empty blocks
+        // (a missing file) through a null pointer.
+        EXPECT_EQ(after.getSize(), original.getSize());
+        EXPECT_TRUE(original.isEmpty() || after == original);
         EXPECT_EQ(folderContents(), filesBefore);
         return;
     }
