@@ -36,7 +36,7 @@ void giveCaptionWithoutArtwork(SimpleImageButton& button, int offImage, const ch
 } // namespace
 
 MainComponent::MainComponent(VelorixEditorService& editorService, juce::PropertiesFile* settings)
-    : service(editorService), model(editorService), busyQuit(editorService, settings),
+    : model(editorService), busyQuit(editorService, settings),
       commands(model, settings, statusHost, this, pageShortcuts()),
       closeButton(getImage(ImageId::closeOff), getImage(ImageId::closeOn)),
       minimiseButton(getImage(ImageId::minimiseOff), getImage(ImageId::minimiseOn)),

@@ -87,7 +87,6 @@ private:
     void paintWithoutArtwork(juce::Graphics& g) const;
     void prefetchBackgrounds(int detail);
 
-    VelorixEditorService& service;
     // The model, the displays and the host the pages report to are declared
     // before the pages, which they outlive.
     ParameterModel model;

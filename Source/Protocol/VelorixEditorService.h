@@ -473,6 +473,8 @@ private:
     Result storeUserCabinet(int slot, const VelorixData::Cabinet& cabinet);
     Result fetchUserCabinet(int slot, const CabinetCallback& callback);
     Result chooseCurrentCabinet(int32_t value);
+    // NONE, FILTER ONLY or MATCHED, when the current preset plays one.
+    std::optional<int32_t> playingFixedCabinetChoice() const;
     Result keepReplacedCabinet(ReplacedCabinet& replaced);
     Result putBackCabinet(ReplacedCabinet& replaced);
     Result leaveFixedCabinetChoice();

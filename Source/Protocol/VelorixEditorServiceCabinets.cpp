@@ -259,28 +259,29 @@ Result VelorixEditorService::restoreCurrentCabinet(std::shared_ptr<ReplacedCabin
     return startQuickTask([this, replaced](Task&) { return putBackCabinet(*replaced); }, {});
 }
 
+std::optional<int32_t> VelorixEditorService::playingFixedCabinetChoice() const
+{
+    ParameterValue playing;
+    if (!getParameterValue(ParameterId::cabinetChoice, playing).ok ||
+        !VelorixParamMap::isFixedCabinetChoice(int32_t(playing.value)))
+        return std::nullopt;
+    return int32_t(playing.value);
+}
+
 // A fixed choice is kept as it is; anything else the preset plays is its
 // own cabinet, whose samples and name are read from the unit.
 Result VelorixEditorService::keepReplacedCabinet(ReplacedCabinet& replaced)
 {
+    const auto fixedChoice = playingFixedCabinetChoice();
+    std::optional<VelorixData::Cabinet> cabinet;
+    if (!fixedChoice)
     {
-        std::lock_guard<std::mutex> lock(replaced.lock);
-        replaced.fixedChoice.reset();
-        replaced.cabinet.reset();
+        cabinet.emplace();
+        if (auto result = readCurrentCabinet(*cabinet); !result.ok)
+            return result;
     }
-    ParameterValue stored;
-    const bool known = getParameterValue(ParameterId::cabinetChoice, stored).ok;
-    if (known && VelorixParamMap::isFixedCabinetChoice(int32_t(stored.value)))
-    {
-        std::lock_guard<std::mutex> lock(replaced.lock);
-        replaced.fixedChoice = int32_t(stored.value);
-        return Result::success();
-    }
-    VelorixData::Cabinet cabinet;
-    auto result = readCurrentCabinet(cabinet);
-    if (!result.ok)
-        return result;
     std::lock_guard<std::mutex> lock(replaced.lock);
+    replaced.fixedChoice = fixedChoice;
     replaced.cabinet = std::move(cabinet);
     return Result::success();
 }
@@ -306,9 +307,7 @@ Result VelorixEditorService::putBackCabinet(ReplacedCabinet& replaced)
 // first, which the new impulse then replaces.
 Result VelorixEditorService::leaveFixedCabinetChoice()
 {
-    ParameterValue playing;
-    if (!getParameterValue(ParameterId::cabinetChoice, playing).ok ||
-        !VelorixParamMap::isFixedCabinetChoice(int32_t(playing.value)))
+    if (!playingFixedCabinetChoice())
         return Result::success();
     const int slot = std::max(0, getCurrentPresetIndex());
     return chooseCurrentCabinet(VelorixParamMap::firstPresetCabinetValue + slot);
