@@ -280,6 +280,17 @@ TEST_F(EditPageFixture, PresetRowsShowTheServiceEntries)
               juce::String(rig.service.formatPresetNumber(current)) + " - " + juce::String(entry.name));
 }
 
+TEST_F(EditPageFixture, TheNameLineFollowsARenameOfTheCurrentSlot)
+{
+    ASSERT_TRUE(rig.attachAndRefresh());
+    makePage();
+    const int current = rig.service.getCurrentPresetIndex();
+    ASSERT_TRUE(rig.service.setPresetName(current, "Renamed Here", {}).ok);
+    settle();
+    EXPECT_EQ(page->getPresetNameLine().getText(),
+              juce::String(rig.service.formatPresetNumber(current)) + " - Renamed Here");
+}
+
 TEST_F(EditPageFixture, ChainAndRoutingFollowPositionParameters)
 {
     ASSERT_TRUE(rig.attachAndRefresh());

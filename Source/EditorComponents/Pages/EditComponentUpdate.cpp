@@ -9,6 +9,7 @@
 #include "ResponseTraces.h"
 #include "StatusPresenter.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace Velorix
@@ -31,7 +32,10 @@ void EditComponent::modelUpdated(const PendingUpdates& taken)
     }
     if (taken.presetStateChanged)
         presetModified = service.isCurrentPresetModified();
-    if (taken.currentIndexChanged || taken.presetStateChanged)
+    // The name line names the current slot, which a rename may have changed.
+    const auto& rows = taken.presetRows;
+    const bool currentRowChanged = std::find(rows.begin(), rows.end(), service.getCurrentPresetIndex()) != rows.end();
+    if (taken.currentIndexChanged || taken.presetStateChanged || currentRowChanged)
         updatePresetNameLine();
     if (taken.selectedBlockChanged)
         rebuildPanel(selectedBlock);
