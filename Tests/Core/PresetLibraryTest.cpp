@@ -333,6 +333,8 @@ TEST_F(PresetLibraryTest, TheTagsReaderTakesWhatIsWellFormedAndReportsTheRest)
         {R"([1, 2])", true, 0},
         {"not json", true, 0},
         {"", true, 0},
+        {R"({"velorixTags": 1e6666666666, "presets": {"A.pre": {"note": "n"}}})", true, 0},
+        {R"({"velorixTags": 12345678901234567890123, "presets": {}})", true, 0},
     };
     const auto parse = [](const std::string& text) { return LibraryTags::parse(text.data(), text.size()); };
     for (const auto& c : cases)

@@ -354,7 +354,16 @@ TEST(ParameterWidgetsTest, LabelSendsTheTypedValueWithinTheRangeAndKeepsItsText)
         const char* typed;
         double sent;
     };
-    for (const Case c : {Case{"25", 10.0}, {"abc", 0.0}, {"-20", -5.0}, {"7.25 dB", 7.25}, {" 3", 3.0}})
+    for (const Case c : {Case{"25", 10.0},
+                         {"abc", 0.0},
+                         {"-20", -5.0},
+                         {"7.25 dB", 7.25},
+                         {" 3", 3.0},
+                         {"1e3", 10.0},
+                         {"2e-1", 0.2},
+                         {"1e99999999999", 10.0},
+                         {"-1e+99999999999", -5.0},
+                         {"1e-99999999999", 0.0}})
     {
         reports.values.clear();
         label.showEditor();

@@ -14,11 +14,12 @@ constexpr const char* tagsKey = "tags";
 constexpr const char* noteKey = "note";
 // A tags file nests three levels deep and holds one small number.
 constexpr int maxNesting = 32;
-constexpr int maxNumberDigits = 15;
+// Nine digits keep the framework's int exponent arithmetic from overflowing.
+constexpr int maxNumberDigits = 9;
 
 // What the framework's JSON parser should not be given: brackets nested so
-// deep that its descent would exhaust the stack, or a number too long for
-// its 64-bit arithmetic. Neither is in a file this class writes.
+// deep that its descent would exhaust the stack, or a number (or exponent)
+// too long for its integer arithmetic. Neither is in a file this class writes.
 juce::String structureProblem(const juce::String& text)
 {
     int depth = 0;

@@ -95,7 +95,22 @@ int ParameterLabel::decimalsForStep(double stepSize)
 
 double ParameterLabel::parseTyped(const juce::String& text) const
 {
-    return limitTo(minimum, maximum, text.getDoubleValue());
+    return limitTo(minimum, maximum, withShortExponent(text).getDoubleValue());
+}
+
+juce::String ParameterLabel::withShortExponent(const juce::String& text)
+{
+    // The framework adds up an exponent's digits in an int, which overflows
+    // past nine of them; any exponent past three digits is out of range
+    // anyway, so it is cut to 999 and keeps its sign.
+    const int e = text.indexOfAnyOf("eE");
+    if (e < 0)
+        return text;
+    const int signLength = text[e + 1] == '-' || text[e + 1] == '+' ? 1 : 0;
+    const auto digits = text.substring(e + 1 + signLength).initialSectionContainingOnly("0123456789");
+    if (digits.length() <= 3)
+        return text;
+    return text.substring(0, e + 1 + signLength) + "999";
 }
 
 double ParameterLabel::valueForDrag(double startValue, int distance) const

@@ -26,6 +26,7 @@ public:
     static int decimalsForStep(double step);
     // A typed text as a value within the range (not a number reads as 0).
     double parseTyped(const juce::String& text) const;
+    static juce::String withShortExponent(const juce::String& text);
     // The value a drag of `distance` whole pixels (positive downwards) gives
     // from `startValue`.
     double valueForDrag(double startValue, int distance) const;
