@@ -38,6 +38,13 @@ enum : juce::CommandID
     backUp,
     restore,
 
+    openPresetFile,
+    addCurrentToLibrary,
+    addSlotToLibrary,
+    addUnitToLibrary,
+    storeToSlot,
+    leaveLibraryMode,
+
     // Showing page N is firstPage + N.
     firstPage = 0x7680
 };

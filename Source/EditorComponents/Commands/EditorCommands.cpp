@@ -24,23 +24,25 @@ using namespace CommandIds;
 
 EditorCommands::EditorCommands(ParameterModel& parameterModel, juce::PropertiesFile* settings, CommandHost& host,
                                Window* windowToUse, std::vector<PageShortcut> pages)
-    : EditorCommands(parameterModel, std::make_unique<FileSteps>(settings), nullptr, host, windowToUse, pages)
+    : EditorCommands(parameterModel, settings, std::make_unique<FileSteps>(settings), nullptr, host, windowToUse, pages)
 {
 }
 
 EditorCommands::EditorCommands(ParameterModel& parameterModel, FileSteps& givenFiles, CommandHost& host,
                                Window* windowToUse, std::vector<PageShortcut> pages)
-    : EditorCommands(parameterModel, nullptr, &givenFiles, host, windowToUse, pages)
+    : EditorCommands(parameterModel, nullptr, nullptr, &givenFiles, host, windowToUse, pages)
 {
 }
 
-EditorCommands::EditorCommands(ParameterModel& parameterModel, std::unique_ptr<FileSteps> owned, FileSteps* givenFiles,
-                               CommandHost& host, Window* windowToUse, const std::vector<PageShortcut>& pages)
+EditorCommands::EditorCommands(ParameterModel& parameterModel, juce::PropertiesFile* settings,
+                               std::unique_ptr<FileSteps> owned, FileSteps* givenFiles, CommandHost& host,
+                               Window* windowToUse, const std::vector<PageShortcut>& pages)
     : model(parameterModel), window(windowToUse), ownFiles(std::move(owned)),
       files(givenFiles != nullptr ? *givenFiles : *ownFiles),
       presetCommands(model.getService(), files, host,
                      [this] { return selection.block ? selection.block() : int32_t(1); }),
-      cabinetCommands(model.getService(), files, host), backupCommands(model.getService(), files, host)
+      cabinetCommands(model.getService(), files, host), backupCommands(model.getService(), files, host),
+      libraryCommands(model, settings, files, host)
 {
     // A paste is one step of the undo history.
     presetCommands.beforePaste = [this](const VelorixEditorService::CopiedParameterData& data)
@@ -65,6 +67,7 @@ void EditorCommands::buildTable(const std::vector<PageShortcut>& pages)
     auto& p = presetCommands;
     auto& c = cabinetCommands;
     auto& b = backupCommands;
+    auto& l = libraryCommands;
     // clang-format off
     entries = {
         command(about,                  "About...",                      {},                                 [this] { inWindow([](Window& w) { w.showAbout(); }); }),
@@ -92,6 +95,13 @@ void EditorCommands::buildTable(const std::vector<PageShortcut>& pages)
 
         command(backUp,                 "Backup",                        {},                                 [&b] { b.startBackup(); }),
         command(restore,                "Restore",                       {},                                 [&b] { b.startRestore(); }),
+
+        command(openPresetFile,         "Open Preset File...",           {key('o', ctrl)},                   [&l] { l.openPresetFile(); }),
+        command(addCurrentToLibrary,    "Add to Library",                {},                                 [&l] { l.addCurrent(); }),
+        command(addSlotToLibrary,       "Add Slot to Library",           {},                                 [this, &l] { l.addSlot(selectedPreset()); }),
+        command(addUnitToLibrary,       "Add Whole Unit to Library",     {},                                 [&l] { l.addUnit(); }),
+        command(storeToSlot,            "Store to Slot...",              {},                                 [&l] { l.storeToSlot(); }),
+        command(leaveLibraryMode,       "Back to the Unit",              {},                                 [&l] { l.leave(); }, [&l] { return l.inLibraryMode(); }),
     };
     // clang-format on
     for (size_t index = 0; index < pages.size(); ++index)
@@ -124,6 +134,13 @@ const CommandIds::MenuList& EditorCommands::cabinetMenu()
 const CommandIds::MenuList& EditorCommands::backupMenu()
 {
     static const MenuList items{backUp, restore};
+    return items;
+}
+
+const CommandIds::MenuList& EditorCommands::libraryMenu()
+{
+    static const MenuList items{openPresetFile, storeToSlot, leaveLibraryMode, separator,
+                                addCurrentToLibrary, addUnitToLibrary};
     return items;
 }
 

@@ -5,6 +5,7 @@
 #include "CommandHost.h"
 #include "CommandIds.h"
 #include "FileSteps.h"
+#include "LibraryCommands.h"
 #include "ParameterModel.h"
 #include "PresetCommands.h"
 
@@ -83,6 +84,7 @@ public:
     static const CommandIds::MenuList& presetMenu();
     static const CommandIds::MenuList& cabinetMenu();
     static const CommandIds::MenuList& backupMenu();
+    static const CommandIds::MenuList& libraryMenu();
 
     // Appends the listed commands of `items` to `menu` with their keys.
     void addToMenu(juce::PopupMenu& menu, const CommandIds::MenuList& items);
@@ -102,6 +104,7 @@ public:
     PresetCommands& presets() { return presetCommands; }
     CabinetCommands& cabinets() { return cabinetCommands; }
     BackupCommands& backups() { return backupCommands; }
+    LibraryCommands& library() { return libraryCommands; }
     FileSteps& fileSteps() { return files; }
 
     // --- ApplicationCommandTarget ---
@@ -111,8 +114,8 @@ public:
     bool perform(const InvocationInfo& info) override;
 
 private:
-    EditorCommands(ParameterModel& model, std::unique_ptr<FileSteps> ownFiles, FileSteps* givenFiles, CommandHost& host,
-                   Window* window, const std::vector<PageShortcut>& pages);
+    EditorCommands(ParameterModel& model, juce::PropertiesFile* settings, std::unique_ptr<FileSteps> ownFiles,
+                   FileSteps* givenFiles, CommandHost& host, Window* window, const std::vector<PageShortcut>& pages);
 
     void buildTable(const std::vector<PageShortcut>& pages);
     int selectedPreset() const;
@@ -126,6 +129,7 @@ private:
     PresetCommands presetCommands;
     CabinetCommands cabinetCommands;
     BackupCommands backupCommands;
+    LibraryCommands libraryCommands;
     std::vector<Entry> entries;
     juce::ApplicationCommandManager manager;
 };
