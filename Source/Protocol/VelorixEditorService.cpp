@@ -37,6 +37,13 @@ VelorixEditorService::VelorixEditorService(std::optional<VersionInfo> minimum, S
 
 VelorixEditorService::~VelorixEditorService()
 {
+    // The offline worker ends first: its tasks use the mirror and listeners.
+    std::unique_ptr<TaskQueue> offline;
+    {
+        std::lock_guard<std::mutex> lock(dataLock);
+        offline = std::move(offlineQueue);
+    }
+    offline.reset();
     disconnect();
     std::unique_ptr<TaskQueue> queue;
     {
@@ -287,6 +294,11 @@ void VelorixEditorService::notifyOperationFailed(const std::string& message)
     notify([&message](Listener& l) { l.operationFailed(message); });
 }
 
+void VelorixEditorService::notifyLibraryModeChanged(bool on)
+{
+    notify([on](Listener& l) { l.libraryModeChanged(on); });
+}
+
 // ---------------------------------------------------------------------------
 // State and errors
 
@@ -395,6 +407,14 @@ Result VelorixEditorService::startTask(State newState, Work work, Done onDone)
 {
     {
         std::lock_guard<std::mutex> lock(dataLock);
+        const bool offline = protocol == nullptr && libraryMode;
+        if (offline && (newState == State::Ready || newState == State::Saving))
+        {
+            if (offlineQueue == nullptr)
+                offlineQueue = std::make_unique<TaskQueue>();
+            offlineQueue->addTask(std::move(work), std::move(onDone));
+            return Result::success();
+        }
         if (!running)
             return VELORIX_ERROR("Cannot start task while not running");
         if (protocol == nullptr)

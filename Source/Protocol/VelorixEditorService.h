@@ -99,6 +99,8 @@ public:
         // again (after the Error it reported), and what a write may have
         // moved is being read again.
         virtual void operationFailed(const std::string& message) { (void)message; }
+        // Library mode started or ended.
+        virtual void libraryModeChanged(bool on) { (void)on; }
     };
 
     // All parameters of one effect block, with the preset's cabinet when the
@@ -295,6 +297,23 @@ public:
     // Puts back what a choice replaced, once that choice's task has run.
     Result restoreCurrentCabinet(std::shared_ptr<ReplacedCabinet> replaced);
 
+    // --- Library mode ---
+    // The current preset becomes `preset`, a preset file's: it is edited as
+    // the unit's current preset is, and with a unit attached the unit's
+    // working copy plays it (only what differs is sent), while the unit
+    // stores nothing. With no unit attached the edits stay in the mirror;
+    // a unit attached later is sent the preset after its refresh. A preset
+    // change on the unit (a footswitch) ends library mode; its unsaved
+    // edits are then reported as discarded.
+    Result openLibraryPreset(const VelorixData::Preset& preset, Done onDone = {});
+    // Back to the unit: the unit loads its current slot again, dropping the
+    // library preset from its working copy, and the mirror reads it. With
+    // no unit the current preset is emptied.
+    Result leaveLibraryPreset(Done onDone = {});
+    bool isLibraryMode() const;
+    // The library preset has been written to its file: it counts as saved.
+    void markLibraryPresetSaved();
+
     // --- Backup and restore ---
     // `progress` and `completion` run on the worker; `completion` only when
     // the whole unit was read. `onDone` runs on the worker when the task
@@ -418,6 +437,7 @@ private:
     // Error with unitDoesNotAnswer, the link marked lost.
     void reportLinkLost();
     void notifyOperationFailed(const std::string& message);
+    void notifyLibraryModeChanged(bool on);
 
     // Refresh steps (worker).
     Result refreshAll(Task& task);
@@ -467,6 +487,16 @@ private:
     Result reorder(Task& task, const Progress& progress, const std::vector<int>& toOrder);
     Result runReorder(Task& task, const Progress& progress, const std::vector<int>& toOrder);
     Result rereadMovedCurrentPreset(const std::vector<int>& toOrder);
+
+    // Library mode steps (worker).
+    // Sends what of the library preset differs from `unitCopy`, the unit's
+    // working copy, and the preset's own cabinet when it plays it.
+    Result playLibraryPreset(const ParameterSet& unitCopy);
+    Result endLibraryMode();
+    Result replayLibraryPreset();
+    // Takes the values of the working copy into the library preset; whether
+    // any differed. Call with the data lock held.
+    bool takeUnitValues(const ParameterSet& read);
 
     // Cabinet steps (worker).
     Result renameUserCabinet(int slot, const std::string& name);
@@ -593,7 +623,12 @@ private:
     VersionInfo minimumVersions;
     VersionInfo unitVersions;
     std::string errorMessage;
+    // Set while the current preset is a preset file's, not the unit's.
+    bool libraryMode = false;
 
     ServiceClock& clock;
+    // Runs the tasks of library mode while no unit is attached; last, so
+    // that its worker has ended before anything it uses goes.
+    std::unique_ptr<TaskQueue> offlineQueue;
 };
 } // namespace Velorix

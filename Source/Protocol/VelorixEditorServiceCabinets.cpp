@@ -356,28 +356,34 @@ Result VelorixEditorService::setCurrentCabinetData(const VelorixData::Cabinet& c
 Result VelorixEditorService::sendCurrentCabinet(const VelorixData::Cabinet& cabinet)
 {
     auto* link = attachedProtocol();
-    if (link == nullptr)
+    if (link == nullptr && !isLibraryMode())
         return VELORIX_ERROR("Cannot start task while not connected");
     const auto name = sanitizeName(cabinet.name, size_t(cabinetNameLength));
-    auto result = leaveFixedCabinetChoice();
-    if (!result.ok)
-        return result;
-    result = link->writeCurrentCabinetData(cabinet.samples);
-    if (!result.ok)
-        return fail("Failed to set cabinet data", result);
-    result = link->writeCurrentCabinetName(name);
-    if (!result.ok)
-        return fail("Failed to set cabinet name", result);
+    // With no unit (library mode) only the mirror takes the cabinet.
+    if (link != nullptr)
+    {
+        auto result = leaveFixedCabinetChoice();
+        if (!result.ok)
+            return result;
+        result = link->writeCurrentCabinetData(cabinet.samples);
+        if (!result.ok)
+            return fail("Failed to set cabinet data", result);
+        result = link->writeCurrentCabinetName(name);
+        if (!result.ok)
+            return fail("Failed to set cabinet name", result);
+    }
 
     auto info = findInfo(ParameterId::cabinetChoice);
     if (!info)
         return fail("Failed get param info", VELORIX_ERROR("Parameter not found"));
     const ParameterValue own{ParameterValue::Integer, double(VelorixParamMap::ownCabinetValue)};
-    result = storeCabinetChoice(*info, own);
+    auto result = storeCabinetChoice(*info, own);
     if (!result.ok)
         return result;
     {
         std::lock_guard<std::mutex> lock(dataLock);
+        if (!currentPreset.cabinet && link == nullptr)
+            currentPreset.cabinet = VelorixData::Cabinet{};
         if (currentPreset.cabinet)
         {
             currentPreset.cabinet->samples = cabinet.samples;
@@ -386,7 +392,8 @@ Result VelorixEditorService::sendCurrentCabinet(const VelorixData::Cabinet& cabi
     }
     notifyParameterChanged(ParameterId::cabinetChoice, own);
     setCurrentCabinetNameInMirror(name);
-    setState(State::Ready);
+    if (link != nullptr)
+        setState(State::Ready);
     return Result::success();
 }
 } // namespace Velorix

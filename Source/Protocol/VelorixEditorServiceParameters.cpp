@@ -77,12 +77,16 @@ Result VelorixEditorService::writeParameter(int32_t id, const ParameterValue& va
     auto result = fromParameterValue(value, info->kind, info->scale, unitValue);
     if (!result.ok)
         return result;
+    // In library mode with no unit attached, the mirror alone takes it.
     auto* link = attachedProtocol();
-    if (link == nullptr)
+    if (link == nullptr && !isLibraryMode())
         return VELORIX_ERROR("Cannot start task while not connected");
-    result = link->setParameter(uint16_t(info->shortId), unitValue);
-    if (!result.ok)
-        return result;
+    if (link != nullptr)
+    {
+        result = link->setParameter(uint16_t(info->shortId), unitValue);
+        if (!result.ok)
+            return result;
+    }
 
     std::lock_guard<std::mutex> lock(dataLock);
     if (auto* mirror = mirrorFor(info->scope))
@@ -196,7 +200,8 @@ Result VelorixEditorService::pasteParameters(const CopiedParameterData& data)
 
 Result VelorixEditorService::paste(Task&, const CopiedParameterData& data)
 {
-    if (attachedProtocol() == nullptr)
+    const bool offline = attachedProtocol() == nullptr && isLibraryMode();
+    if (attachedProtocol() == nullptr && !offline)
         return VELORIX_ERROR("Cannot start task while not connected");
     for (const auto& [id, value] : data.values)
     {
@@ -208,10 +213,11 @@ Result VelorixEditorService::paste(Task&, const CopiedParameterData& data)
         auto result = writeParameter(id, value, true);
         if (!result.ok)
             return result;
-        clock.sleepFor(std::chrono::milliseconds(pastePacingMs));
+        if (!offline)
+            clock.sleepFor(std::chrono::milliseconds(pastePacingMs));
     }
     if (data.cabinet)
-        return setCurrentCabinetData(*data.cabinet);
+        return offline ? sendCurrentCabinet(*data.cabinet) : setCurrentCabinetData(*data.cabinet);
     notifyCurrentPresetChanged();
     return Result::success();
 }
@@ -220,7 +226,14 @@ Result VelorixEditorService::readCurrentCabinet(VelorixData::Cabinet& cabinet)
 {
     auto* link = attachedProtocol();
     if (link == nullptr)
-        return VELORIX_ERROR("Cannot start task while not connected");
+    {
+        // A preset file brings its cabinet along.
+        std::lock_guard<std::mutex> lock(dataLock);
+        if (!libraryMode || !currentPreset.cabinet)
+            return VELORIX_ERROR("Cannot start task while not connected");
+        cabinet = *currentPreset.cabinet;
+        return Result::success();
+    }
     cabinet = placeholderCabinet();
     auto result = link->readCurrentCabinetData(cabinet.samples);
     if (!result.ok)

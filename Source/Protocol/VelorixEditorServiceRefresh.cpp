@@ -3,6 +3,8 @@
 
 #include "Logging.h"
 
+#include <utility>
+
 namespace Velorix
 {
 VelorixData::Cabinet VelorixEditorService::placeholderCabinet()
@@ -166,6 +168,8 @@ Result VelorixEditorService::refreshAll(Task& task)
 // carries none of them.
 Result VelorixEditorService::readPlayingPreset()
 {
+    if (isLibraryMode())
+        return replayLibraryPreset();
     const int before = getCurrentPresetIndex();
     auto result = readCurrentPreset(true);
     if (!result.ok)
@@ -286,14 +290,29 @@ Result VelorixEditorService::readCurrentPreset(bool fromWorkingCopy)
     if (!result.ok)
         return result;
 
+    bool leftLibrary = false;
     {
         std::lock_guard<std::mutex> lock(dataLock);
-        currentPresetIndex = program;
-        currentPreset.name = sanitizeName(name, size_t(presetNameLength));
-        currentPreset.params = std::move(read.params);
-        currentPreset.cabinet = std::move(cabinet);
-        cabinetSamplesRead = false;
+        if (libraryMode && program == currentPresetIndex)
+        {
+            // The unit still plays the library preset: what was turned on
+            // the unit itself counts as an edit of it.
+            if (fromWorkingCopy)
+                presetModified = takeUnitValues(read.params) || presetModified;
+        }
+        else
+        {
+            // Another preset on the unit ends library mode.
+            leftLibrary = std::exchange(libraryMode, false);
+            currentPresetIndex = program;
+            currentPreset.name = sanitizeName(name, size_t(presetNameLength));
+            currentPreset.params = std::move(read.params);
+            currentPreset.cabinet = std::move(cabinet);
+            cabinetSamplesRead = false;
+        }
     }
+    if (leftLibrary)
+        notifyLibraryModeChanged(false);
     updateAssignmentRangeFromMirror(ParameterId::loopAssignA);
     updateAssignmentRangeFromMirror(ParameterId::loopAssignB);
     notifyCurrentPresetChanged();

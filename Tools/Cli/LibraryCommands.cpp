@@ -5,7 +5,6 @@
 #include "DeviceCommands.h"
 #include "FileCommands.h"
 #include "JsonWriter.h"
-#include "KeptFiles.h"
 #include "Logging.h"
 #include "PresetLibrary.h"
 #include "SafeFileWriter.h"
@@ -204,25 +203,6 @@ std::optional<std::vector<int>> chosenSlots(const CliArguments& arguments, std::
     return slots;
 }
 
-// A file name for a preset: its name with only the characters every file
-// system takes, and no leading dot that would hide the file.
-juce::String fileStemOf(const VelorixData::Preset& preset)
-{
-    const auto name = KeptFiles::fileNamePart(juce::String(PresetSummary::text(preset.name)), "Preset");
-    const auto visible = name.trimCharactersAtStart(". ");
-    return visible.isEmpty() ? juce::String("Preset") : visible;
-}
-
-// `folder`'s child `stem` + `extension`, or when that is taken the first of
-// "stem (2)", "stem (3)" ... that is not.
-juce::File freeChild(const juce::File& folder, const juce::String& stem, const juce::String& extension)
-{
-    auto file = folder.getChildFile(stem + extension);
-    for (int number = 2; file.exists(); ++number)
-        file = folder.getChildFile(stem + " (" + juce::String(number) + ")" + extension);
-    return file;
-}
-
 // Writes each preset into `folder` under a name not yet taken, noting the
 // paths in the library in `written` and, with `report`, there too. Stops at
 // the first failure.
@@ -233,7 +213,8 @@ Result writePresets(const std::vector<SlotPreset>& presets, const juce::File& fo
         return Result::failure("Cannot create the folder");
     for (const auto& item : presets)
     {
-        const auto file = freeChild(folder, fileStemOf(item.preset), PresetLibrary::presetExtension);
+        const auto file =
+            PresetLibrary::freeChild(folder, PresetLibrary::fileStemOf(item.preset), PresetLibrary::presetExtension);
         const auto outcome = SafeFileWriter::writeData(file, [&](IOutputStream& stream)
                                                        { return writePresetFile(item.preset, stream, item.slot); });
         if (outcome != SafeFileWriter::Outcome::written)
@@ -249,8 +230,7 @@ Result writePresets(const std::vector<SlotPreset>& presets, const juce::File& fo
 // Where --all puts the unit's presets: a new collection named after the time.
 juce::File newUnitCollection(const juce::File& root)
 {
-    const auto name = "Unit " + juce::Time::getCurrentTime().formatted("%Y-%m-%d %H-%M");
-    return freeChild(root, name, "");
+    return root.getChildFile(PresetLibrary(root, juce::File()).newUnitCollection());
 }
 
 int runAdd(const CliArguments& arguments, std::ostream& out, std::ostream& err)

@@ -4,6 +4,7 @@
 #include "LibraryCache.h"
 #include "LibrarySearch.h"
 #include "Logging.h"
+#include "SafeFileWriter.h"
 #include "VelorixDataFile.h"
 
 #include <algorithm>
@@ -408,18 +409,68 @@ juce::File PresetLibrary::keepReplaced(const VelorixData::Preset& preset, int sl
                               [this](const LibraryEntry& entry)
                               { return entry.collection == replacedCollection && !fileOf(entry.file).exists(); }),
                list.end());
-    if (!folders.contains(replacedCollection))
+    indexWritten(file);
+    return file;
+}
+
+juce::File PresetLibrary::add(const VelorixData::Preset& preset, int32_t index, const juce::String& collection)
+{
+    const auto folder = fileOf(collection);
+    if (!folder.createDirectory().wasOk())
     {
-        folders.add(replacedCollection);
+        log(Error, "Cannot make the library folder %s", folder.getFullPathName().toRawUTF8());
+        return {};
+    }
+    const auto file = freeChild(folder, fileStemOf(preset), presetExtension);
+    const auto outcome = SafeFileWriter::writeData(
+        file, [&](IOutputStream& stream) { return writePresetFile(preset, stream, index); });
+    if (outcome != SafeFileWriter::Outcome::written)
+    {
+        log(Error, "Cannot write the library file %s", file.getFullPathName().toRawUTF8());
+        return {};
+    }
+    indexWritten(file);
+    return file;
+}
+
+juce::String PresetLibrary::newUnitCollection(const juce::Time& when) const
+{
+    const auto name = "Unit " + when.formatted("%Y-%m-%d %H-%M");
+    return freeChild(root, name, "").getFileName();
+}
+
+juce::String PresetLibrary::fileStemOf(const VelorixData::Preset& preset)
+{
+    const auto name = KeptFiles::fileNamePart(juce::String(PresetSummary::text(preset.name)), "Preset");
+    const auto visible = name.trimCharactersAtStart(". ");
+    return visible.isEmpty() ? juce::String("Preset") : visible;
+}
+
+juce::File PresetLibrary::freeChild(const juce::File& folder, const juce::String& stem, const juce::String& extension)
+{
+    auto file = folder.getChildFile(stem + extension);
+    for (int number = 2; file.exists(); ++number)
+        file = folder.getChildFile(stem + " (" + juce::String(number) + ")" + extension);
+    return file;
+}
+
+void PresetLibrary::indexWritten(const juce::File& file)
+{
+    const auto path = pathInLibrary(root, file);
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const LibraryEntry& entry) { return entry.file == path; }),
+               list.end());
+    const auto collection = pathInLibrary(root, file.getParentDirectory());
+    if (file.getParentDirectory() != root && !folders.contains(collection))
+    {
+        folders.add(collection);
         folders.sortNatural();
     }
-    auto entry = statEntry(pathInLibrary(root, file), file.getSize(), file.getLastModificationTime());
+    auto entry = statEntry(path, file.getSize(), file.getLastModificationTime());
     readPreset(entry, file);
     name(entry);
     list.push_back(std::move(entry));
     changed();
     LibraryCache::save(cacheFile, list, root);
-    return file;
 }
 
 void PresetLibrary::changed()

@@ -85,6 +85,21 @@ public:
     // it could not be written (logged).
     juce::File keepReplaced(const VelorixData::Preset& preset, int slot,
                             const juce::Time& when = juce::Time::getCurrentTime());
+    // Writes a preset into a collection ("" is the top; made when missing)
+    // under its name, or the first of "name (2)", "name (3)" ... not taken:
+    // never over another file. `index` goes into the file's header. Returns
+    // the file, or a null file when it could not be written.
+    juce::File add(const VelorixData::Preset& preset, int32_t index, const juce::String& collection = {});
+    // A new collection's name for the whole unit: "Unit 2027-01-05 02-30",
+    // numbered as add() numbers files when taken.
+    juce::String newUnitCollection(const juce::Time& when = juce::Time::getCurrentTime()) const;
+
+    // A file name for a preset: its name with only the characters every file
+    // system takes, and no leading dot that would hide the file.
+    static juce::String fileStemOf(const VelorixData::Preset& preset);
+    // `folder`'s child `stem` + `extension`, or when that is taken the first
+    // of "stem (2)", "stem (3)" ... that is not.
+    static juce::File freeChild(const juce::File& folder, const juce::String& stem, const juce::String& extension);
 
 private:
     using Edit = std::function<void(LibraryTags&)>;
@@ -98,6 +113,8 @@ private:
     Result relocate(const juce::String& file, const juce::String& collection, const juce::String& newName,
                     juce::String* moved);
     void changed();
+    // Takes a file just written into the index and the cache.
+    void indexWritten(const juce::File& file);
 
     juce::File root;
     juce::File cacheFile;

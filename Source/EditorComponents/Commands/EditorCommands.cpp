@@ -42,7 +42,7 @@ EditorCommands::EditorCommands(ParameterModel& parameterModel, juce::PropertiesF
       presetCommands(model.getService(), files, host,
                      [this] { return selection.block ? selection.block() : int32_t(1); }),
       cabinetCommands(model.getService(), files, host), backupCommands(model.getService(), files, host),
-      libraryCommands(model, settings, files, host)
+      libraryCommands(model, settings, files, host, presetCommands)
 {
     // A paste is one step of the undo history.
     presetCommands.beforePaste = [this](const VelorixEditorService::CopiedParameterData& data)
@@ -52,6 +52,9 @@ EditorCommands::EditorCommands(ParameterModel& parameterModel, juce::PropertiesF
             changes.emplace_back(id, value.value);
         model.recordStep(changes);
     };
+    // Nothing a write replaces on the unit is lost: the library keeps it.
+    presetCommands.keepReplacedFirst = [this](int slot, std::function<void()> write)
+    { libraryCommands.keepSlotThen(slot, std::move(write)); };
     buildTable(pages);
     manager.registerAllCommandsForTarget(this);
     manager.setFirstCommandTarget(this);
@@ -77,10 +80,10 @@ void EditorCommands::buildTable(const std::vector<PageShortcut>& pages)
         command(redo,                   "Redo",                          {key('z', ctrl | shift), key('y', ctrl)}, [this] { model.redo(); }, [this] { return model.canRedo(); }),
         command(quit,                   "Quit",                          {key('q', ctrl)},                   [this] { inWindow([](Window& w) { w.closeWindow(); }); }),
 
-        command(refreshPreset,          "Refresh Current Preset",        {key(juce::KeyPress::F5Key)},       [&p] { p.refresh(); }),
+        command(refreshPreset,          "Refresh Current Preset",        {key(juce::KeyPress::F5Key)},       [&p] { p.refresh(); }, [&l] { return !l.inLibraryMode(); }),
         command(renamePreset,           "Rename Preset",                 {key(juce::KeyPress::F2Key)},       [this, &p] { p.rename(selectedPreset()); }),
-        command(savePreset,             "Save Preset",                   {key('s', ctrl)},                   [&p] { p.save(); }),
-        command(savePresetAs,           "Save Preset To Location...",    {key('s', ctrl | shift)},           [&p] { p.saveAs(); }),
+        command(savePreset,             "Save Preset",                   {key('s', ctrl)},                   [&p, &l] { l.inLibraryMode() ? l.save() : p.save(); }),
+        command(savePresetAs,           "Save Preset To Location...",    {key('s', ctrl | shift)},           [&p, &l] { l.inLibraryMode() ? l.storeToSlot() : p.saveAs(); }),
         command(exportPreset,           "Export Preset To File",         {key('e', ctrl)},                   [this, &p] { p.exportPreset(selectedPreset()); }),
         command(importPreset,           "Import Preset From File",       {key('i', ctrl)},                   [this, &p] { p.importPreset(selectedPreset()); }),
         command(copyParameters,         "Copy Current Block Parameters", {key('c', ctrl)},                   [&p] { p.copyParameters(); }),

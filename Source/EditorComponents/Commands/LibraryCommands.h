@@ -3,6 +3,7 @@
 #include "CommandHost.h"
 #include "FileSteps.h"
 #include "ParameterModel.h"
+#include "PresetCommands.h"
 #include "PresetLibrary.h"
 #include "VelorixData.h"
 
@@ -18,16 +19,16 @@ namespace Velorix
 // replaces), and library mode, in which the edit page edits a preset file
 // instead of the unit's current preset. Owns the library's index, which the
 // library page shows. Message thread only.
-class LibraryCommands
+class LibraryCommands : private ParameterModel::Listener
 {
 public:
     static constexpr const char* storeTitle = "Store to Slot";
-    static constexpr const char* libraryStatus = "Library";
 
-    // `settings` may be null; the model, files and host must outlive the
-    // commands.
-    LibraryCommands(ParameterModel& model, juce::PropertiesFile* settings, FileSteps& files, CommandHost& host);
-    ~LibraryCommands();
+    // `settings` may be null; the model, files, host and preset commands (for
+    // the question before unsaved edits are dropped) must outlive these.
+    LibraryCommands(ParameterModel& model, juce::PropertiesFile* settings, FileSteps& files, CommandHost& host,
+                    PresetCommands& presets);
+    ~LibraryCommands() override;
 
     // The library's index, on the folder the settings name.
     PresetLibrary& index() { return *library; }
@@ -66,6 +67,9 @@ public:
     // Store to Slot... for library mode's preset, or else the library page's
     // selected file.
     void storeToSlot(int slot = -1);
+    // Keeps the preset stored in `slot` in "Replaced", then runs `write`
+    // (message thread); nothing runs when it cannot be read or kept.
+    void keepSlotThen(int slot, std::function<void()> write);
 
     // Told when library mode starts or ends, or the index changed (message
     // thread).
@@ -74,11 +78,22 @@ public:
     std::function<juce::File()> selectedFile;
 
 private:
+    void modelUpdated(const PendingUpdates& changes) override;
+    void enterLibraryMode(const juce::File& file, const VelorixData::Preset& preset, int32_t index);
+    // Writes a preset into the library, reporting a failure.
+    void addToLibrary(const VelorixData::Preset& preset, int32_t index, const juce::String& collection = {});
+    void confirmStore(const VelorixData::Preset& preset, int slot);
+    void changed();
+
     ParameterModel& model;
+    VelorixEditorService& service;
     juce::PropertiesFile* settings;
     FileSteps& files;
     CommandHost& host;
+    PresetCommands& presets;
     std::unique_ptr<PresetLibrary> library;
     juce::File openFile;
+    // The index in the open file's header, written back on save.
+    int32_t openIndex = 0;
 };
 } // namespace Velorix

@@ -90,9 +90,25 @@ void PresetCommands::saveAs()
 
 void PresetCommands::saveToLocation(int slot, const juce::String& name)
 {
-    auto changeToSaved = [this, slot] { host.changePresetWhenReady(slot); };
-    if (!service.saveCurrentPresetToLocation(slot, name.toStdString(), changeToSaved).ok)
-        host.showError("Failed to save preset");
+    auto save = [this, slot, name]
+    {
+        auto changeToSaved = [this, slot] { host.changePresetWhenReady(slot); };
+        if (!service.saveCurrentPresetToLocation(slot, name.toStdString(), changeToSaved).ok)
+            host.showError("Failed to save preset");
+    };
+    // Saving over the preset's own slot keeps nothing: that is a save.
+    if (slot == service.getCurrentPresetIndex())
+        save();
+    else
+        replacing(slot, std::move(save));
+}
+
+void PresetCommands::replacing(int slot, std::function<void()> write)
+{
+    if (keepReplacedFirst)
+        keepReplacedFirst(slot, std::move(write));
+    else
+        write();
 }
 
 void PresetCommands::rename(int index)
@@ -133,8 +149,12 @@ void PresetCommands::importFrom(const juce::File& file, int index)
         host.showError(FileSteps::refusedText("Failed to import preset", file, read));
         return;
     }
-    if (!service.setPreset(index, preset, {}).ok)
-        host.showError("Failed to set preset");
+    replacing(index,
+              [this, index, preset]
+              {
+                  if (!service.setPreset(index, preset, {}).ok)
+                      host.showError("Failed to set preset");
+              });
 }
 
 void PresetCommands::exportPreset(int index)

@@ -57,6 +57,10 @@ public:
     // Whether a copy is held (any thread).
     bool holdsCopiedParameters() const;
 
+    // Keeps the preset stored in a slot before a write replaces it, then
+    // runs the write (message thread); when empty the write runs at once.
+    std::function<void(int slot, std::function<void()> write)> keepReplacedFirst;
+
     // Told of a paste just before it is sent (message thread).
     std::function<void(const VelorixEditorService::CopiedParameterData&)> beforePaste;
 
@@ -64,6 +68,7 @@ private:
     bool readPresetEntries(juce::StringArray& numbers, juce::StringArray& names, std::vector<SlotLook>* displays);
     void saveToLocation(int slot, const juce::String& name);
     void importFrom(const juce::File& file, int index);
+    void replacing(int slot, std::function<void()> write);
     void startReorder(const std::vector<int>& fromOrder, const std::vector<int>& toOrder);
     void runReorder(const std::vector<int>& fromOrder, const std::vector<int>& toOrder);
 

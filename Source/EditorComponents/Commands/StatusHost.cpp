@@ -29,8 +29,9 @@ void StatusHost::modelUpdated(const PendingUpdates& taken)
         auto& service = model.getService();
         const auto state = service.getState();
         const juce::String errorMessage(service.getErrorMessage());
-        logStateShown(state, errorMessage);
-        presenter.show(state, errorMessage, taken.progress, unitRefusal);
+        const bool library = service.isLibraryMode();
+        logStateShown(state, errorMessage, library);
+        presenter.show(state, errorMessage, taken.progress, unitRefusal, library);
     }
     for (auto& message : taken.messages)
         message();
@@ -66,13 +67,14 @@ void StatusHost::setUnitRefusal(const juce::String& refusal)
     model.record([](PendingUpdates& updates) { updates.statusChanged = true; });
 }
 
-void StatusHost::logStateShown(VelorixEditorService::State state, const juce::String& errorMessage)
+void StatusHost::logStateShown(VelorixEditorService::State state, const juce::String& errorMessage, bool library)
 {
-    if (state == lastShownState && unitRefusal == lastShownRefusal)
+    if (state == lastShownState && unitRefusal == lastShownRefusal && library == lastShownLibrary)
         return;
     lastShownState = state;
     lastShownRefusal = unitRefusal;
-    const auto look = StatusPresenter::lookOf(state, errorMessage, unitRefusal);
+    lastShownLibrary = library;
+    const auto look = StatusPresenter::lookOf(state, errorMessage, unitRefusal, library);
     const auto text = look.overlayText.isNotEmpty() ? look.overlayText : look.barText;
     log(Info, "Status shows: %s", text.replace("\n", " / ").toRawUTF8());
 }

@@ -48,13 +48,14 @@ private:
     // An operation failed but the link came back: the bar says so in red.
     void showRecoveredFailure(const std::string& message);
     // One log line each time the displays change state.
-    void logStateShown(VelorixEditorService::State state, const juce::String& errorMessage);
+    void logStateShown(VelorixEditorService::State state, const juce::String& errorMessage, bool library);
 
     ParameterModel& model;
     StatusPresenter presenter;
     DiscardedEditsFolder discardedEditsFolder;
     VelorixEditorService::State lastShownState = VelorixEditorService::State(-1);
     juce::String lastShownRefusal;
+    bool lastShownLibrary = false;
     juce::String unitRefusal; // message thread only
 };
 } // namespace Velorix

@@ -373,6 +373,15 @@ void ParameterModel::operationFailed(const std::string& message)
     });
 }
 
+void ParameterModel::libraryModeChanged(bool)
+{
+    // Another preset: the history starts again.
+    record([](PendingUpdates& updates) {
+        updates.libraryModeChanged = updates.statusChanged = true;
+        updates.currentIndexChanged = updates.presetStateChanged = true;
+    });
+}
+
 // ---------------------------------------------------------------------------
 // The update pass (message thread)
 

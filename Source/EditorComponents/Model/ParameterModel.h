@@ -179,6 +179,7 @@ private:
     void currentPresetChanged() override;
     void unsavedEditsDiscarded(int32_t slot, const VelorixData::Preset& edits) override;
     void operationFailed(const std::string& message) override;
+    void libraryModeChanged(bool on) override;
 
     void handleAsyncUpdate() override;
     void completeSends();

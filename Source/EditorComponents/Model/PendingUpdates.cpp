@@ -11,7 +11,7 @@ void PendingUpdates::markAll(int presetRowCount, int cabinetRowCount)
     for (int32_t index = 0; index < cabinetRowCount; ++index)
         cabinetRows.push_back(index);
     statusChanged = currentIndexChanged = true;
-    selectedBlockChanged = presetStateChanged = true;
+    selectedBlockChanged = presetStateChanged = libraryModeChanged = true;
 }
 
 PendingUpdates PendingUpdates::takeOver()

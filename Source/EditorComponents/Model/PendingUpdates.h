@@ -32,6 +32,8 @@ struct PendingUpdates
     bool currentIndexChanged = false;
     bool selectedBlockChanged = false;
     bool presetStateChanged = false;
+    // Library mode started or ended.
+    bool libraryModeChanged = false;
 
     double progress = -1.0;
     int32_t pendingPresetChange = -1;

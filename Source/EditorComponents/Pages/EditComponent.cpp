@@ -210,6 +210,21 @@ void EditComponent::blockEnableToggled(int32_t blockType)
 
 void EditComponent::presetSelected(int row)
 {
+    juce::Component::SafePointer<EditComponent> page(this);
+    if (commands.library().inLibraryMode())
+    {
+        // A slot of the unit leaves the preset file first.
+        presetList.selectRow(service.getCurrentPresetIndex());
+        commands.library().leave(
+            [page, row]
+            {
+                if (page == nullptr)
+                    return;
+                page->presetList.selectRow(row);
+                page->changePreset(row);
+            });
+        return;
+    }
     if (!service.isCurrentPresetModified())
     {
         changePreset(row);
@@ -217,7 +232,6 @@ void EditComponent::presetSelected(int row)
     }
     // The list shows the current preset until the user has chosen.
     presetList.selectRow(service.getCurrentPresetIndex());
-    juce::Component::SafePointer<EditComponent> page(this);
     commands.presets().confirmDiscard(
         [page, row]
         {

@@ -4,6 +4,7 @@
 
 #include "BlockLayouts.h"
 #include "EditPageLayout.h"
+#include "EditPageStyle.h"
 #include "EqResponse.h"
 #include "ParameterCatalogue.h"
 #include "ResponseTraces.h"
@@ -35,7 +36,7 @@ void EditComponent::modelUpdated(const PendingUpdates& taken)
     // The name line names the current slot, which a rename may have changed.
     const auto& rows = taken.presetRows;
     const bool currentRowChanged = std::find(rows.begin(), rows.end(), service.getCurrentPresetIndex()) != rows.end();
-    if (taken.currentIndexChanged || taken.presetStateChanged || currentRowChanged)
+    if (taken.currentIndexChanged || taken.presetStateChanged || currentRowChanged || taken.libraryModeChanged)
         updatePresetNameLine();
     if (taken.selectedBlockChanged)
         rebuildPanel(selectedBlock);
@@ -79,6 +80,17 @@ void EditComponent::refreshCabinetName()
 
 void EditComponent::updatePresetNameLine()
 {
+    // In library mode the line names the file, in a colour of its own.
+    const auto file = commands.library().libraryFile();
+    const auto colour = file != juce::File() ? EditPageStyle::library : EditPageStyle::value;
+    presetNameLine.normalTextColour = presetNameLine.highlightTextColour = colour;
+    if (file != juce::File())
+    {
+        presetNameLine.setText(file.getFileName() + (presetModified ? " *" : ""));
+        presetNameLine.setTooltip(file.getFullPathName());
+        return;
+    }
+    presetNameLine.setTooltip({});
     const int current = service.getCurrentPresetIndex();
     if (current < 0)
     {

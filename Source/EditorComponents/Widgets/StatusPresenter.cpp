@@ -37,8 +37,10 @@ const StateRow stateRows[] = {
 } // namespace
 
 StatusPresenter::StateLook StatusPresenter::lookOf(State state, const juce::String& errorMessage,
-                                                   const juce::String& unitRefusal)
+                                                   const juce::String& unitRefusal, bool library)
 {
+    if (library && (state == State::Disconnected || state == State::Ready))
+        return {libraryText, "", false, false, false};
     if (state == State::Disconnected && unitRefusal.isNotEmpty())
         return {unitRefusal, unitRefusal, false, false, true};
     if (state == State::Error)
@@ -59,10 +61,11 @@ StatusPresenter::StatusPresenter(iStatusDisplay& statusBar, iStatusDisplay& over
 }
 
 void StatusPresenter::show(State state, const juce::String& errorMessage, double progress,
-                           const juce::String& unitRefusal)
+                           const juce::String& unitRefusal, bool library)
 {
-    StateLook look = lookOf(state, errorMessage, unitRefusal);
-    if (state != State::Ready)
+    StateLook look = lookOf(state, errorMessage, unitRefusal, library);
+    const bool resting = state == State::Ready || (library && state == State::Disconnected);
+    if (!resting)
         notice.clear();
     else if (notice.isNotEmpty())
     {
@@ -70,7 +73,7 @@ void StatusPresenter::show(State state, const juce::String& errorMessage, double
         look.errorLook = noticeIsError;
     }
     // In Ready the bar stays shown with no text; every other empty text hides its display.
-    apply(bar, look.barText, state == State::Ready, look, progress);
+    apply(bar, look.barText, resting, look, progress);
     apply(overlay, look.overlayText, false, look, progress);
 }
 

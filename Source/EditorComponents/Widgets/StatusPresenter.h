@@ -13,6 +13,8 @@ namespace Velorix
 class StatusPresenter
 {
 public:
+    static constexpr const char* libraryText = "Library";
+
     struct StateLook
     {
         juce::String barText;     // empty: the bar shows no text
@@ -25,14 +27,16 @@ public:
     // `unitRefusal`: why no unit is attached while another program holds
     // one ("The unit is in use by ..."); shown instead of the plea to
     // connect the unit.
+    // In library mode a unit that is away or idle shows "Library", and the
+    // page stays usable.
     static StateLook lookOf(VelorixEditorService::State state, const juce::String& errorMessage,
-                            const juce::String& unitRefusal = {});
+                            const juce::String& unitRefusal = {}, bool library = false);
 
     // `bar` and `overlay` must outlive the presenter.
     StatusPresenter(iStatusDisplay& bar, iStatusDisplay& overlay);
 
     void show(VelorixEditorService::State state, const juce::String& errorMessage, double progress,
-              const juce::String& unitRefusal = {});
+              const juce::String& unitRefusal = {}, bool library = false);
     // What the bar shows in Ready instead of nothing (its first line; the
     // rest is the bar's tooltip), until the service next shows another state.
     void setNotice(const juce::String& text, bool errorLook = false)

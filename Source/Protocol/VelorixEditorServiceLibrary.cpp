@@ -1,0 +1,193 @@
+// Library mode of the editor service: a preset file's preset as the current
+// preset, played on the unit's working copy when a unit is attached and
+// edited in the mirror alone when none is.
+#include "VelorixEditorService.h"
+
+#include "Logging.h"
+#include "ParameterCatalogue.h"
+
+#include <map>
+
+namespace Velorix
+{
+Result VelorixEditorService::openLibraryPreset(const VelorixData::Preset& preset, Done onDone)
+{
+    ParameterSet unitCopy;
+    bool attached = false;
+    {
+        std::lock_guard<std::mutex> lock(dataLock);
+        attached = protocol != nullptr;
+        if (attached && state != State::Ready)
+            return VELORIX_ERROR("Cannot start task while busy");
+        // What the working copy plays now, so that only the differences go.
+        unitCopy = currentPreset.params;
+        libraryMode = true;
+        currentPreset = preset;
+        presetModified = false;
+        cabinetModified = false;
+        cabinetSamplesRead = preset.cabinet.has_value() && !preset.cabinet->samples.empty();
+    }
+    log(Info, "VelorixEditorService: library preset \"%s\" opened", preset.name.c_str());
+    updateAssignmentRangeFromMirror(ParameterId::loopAssignA);
+    updateAssignmentRangeFromMirror(ParameterId::loopAssignB);
+    notifyLibraryModeChanged(true);
+    notifyCurrentPresetIndexChanged(getCurrentPresetIndex());
+    notifyCurrentPresetChanged();
+    if (attached)
+        return startQuickTask([this, unitCopy](Task&) { return playLibraryPreset(unitCopy); }, std::move(onDone));
+    if (onDone)
+        onDone();
+    return Result::success();
+}
+
+Result VelorixEditorService::leaveLibraryPreset(Done onDone)
+{
+    bool attached = false;
+    {
+        std::lock_guard<std::mutex> lock(dataLock);
+        if (!libraryMode)
+        {
+            if (onDone)
+                onDone();
+            return Result::success();
+        }
+        attached = protocol != nullptr;
+    }
+    if (attached)
+        return startQuickTask([this](Task&) { return endLibraryMode(); }, std::move(onDone));
+    {
+        std::lock_guard<std::mutex> lock(dataLock);
+        libraryMode = false;
+        currentPreset = VelorixData::Preset{};
+        presetModified = false;
+        cabinetModified = false;
+        cabinetSamplesRead = false;
+    }
+    notifyLibraryModeChanged(false);
+    notifyCurrentPresetIndexChanged(getCurrentPresetIndex());
+    notifyCurrentPresetChanged();
+    if (onDone)
+        onDone();
+    return Result::success();
+}
+
+bool VelorixEditorService::isLibraryMode() const
+{
+    std::lock_guard<std::mutex> lock(dataLock);
+    return libraryMode;
+}
+
+void VelorixEditorService::markLibraryPresetSaved()
+{
+    {
+        std::lock_guard<std::mutex> lock(dataLock);
+        if (!libraryMode)
+            return;
+        presetModified = false;
+        cabinetModified = false;
+    }
+    notifyCurrentPresetChanged();
+}
+
+Result VelorixEditorService::playLibraryPreset(const ParameterSet& unitCopy)
+{
+    auto* link = attachedProtocol();
+    if (link == nullptr)
+        return Result::success();
+    ParameterSet target;
+    std::optional<VelorixData::Cabinet> cabinet;
+    {
+        std::lock_guard<std::mutex> lock(dataLock);
+        target = currentPreset.params;
+        cabinet = currentPreset.cabinet;
+    }
+    std::map<uint32_t, uint16_t> shortIds;
+    uint32_t choiceSlot = 0;
+    {
+        std::lock_guard<std::mutex> lock(mapLock);
+        for (const auto& [id, info] : paramMap.allInfos())
+            if (info.scope == ScopePreset)
+                shortIds[uint32_t(info.slot)] = uint16_t(info.shortId);
+        if (const auto* choice = paramMap.findInfo(ParameterId::cabinetChoice))
+            choiceSlot = uint32_t(choice->slot);
+    }
+    int sent = 0;
+    for (const auto& [slot, value] : target)
+    {
+        const auto played = unitCopy.find(slot);
+        const auto shortId = shortIds.find(slot);
+        if ((played != unitCopy.end() && played->second == value) || shortId == shortIds.end())
+            continue;
+        auto result = link->setParameter(shortId->second, value);
+        if (!result.ok)
+            return fail("Could not play the library preset", result);
+        ++sent;
+    }
+    const auto choice = target.find(choiceSlot);
+    const bool playsOwnCabinet =
+        choice != target.end() && !VelorixParamMap::isFixedCabinetChoice(int32_t(choice->second));
+    if (playsOwnCabinet && cabinet && !cabinet->samples.empty())
+    {
+        auto result = link->writeCurrentCabinetData(cabinet->samples);
+        if (result.ok)
+            result = link->writeCurrentCabinetName(sanitizeName(cabinet->name, size_t(cabinetNameLength)));
+        if (!result.ok)
+            return fail("Failed to set cabinet data", result);
+    }
+    log(Info, "VelorixEditorService: the library preset plays on the unit (%d parameters sent)", sent);
+    return Result::success();
+}
+
+Result VelorixEditorService::endLibraryMode()
+{
+    int slot = -1;
+    {
+        std::lock_guard<std::mutex> lock(dataLock);
+        libraryMode = false;
+        slot = currentPresetIndex;
+    }
+    notifyLibraryModeChanged(false);
+    if (!validPresetSlot(slot))
+        return readCurrentPreset(true);
+    auto result = reloadCurrentSlot(slot);
+    if (!result.ok)
+        return result;
+    notifyCurrentPresetIndexChanged(slot);
+    return Result::success();
+}
+
+// After the unit came back: it plays its slot again, so the library preset
+// is sent once more, over what the working copy holds now.
+Result VelorixEditorService::replayLibraryPreset()
+{
+    auto* link = attachedProtocol();
+    if (link == nullptr)
+        return VELORIX_ERROR("Cannot start task while not connected");
+    int program = -1;
+    auto result = link->requestProgram(program);
+    if (!result.ok)
+        return result;
+    VelorixData::Preset played;
+    result = link->readPresetData(workingCopyPresetIndex, played);
+    if (!result.ok)
+        return result;
+    {
+        std::lock_guard<std::mutex> lock(dataLock);
+        currentPresetIndex = program;
+    }
+    return playLibraryPreset(played.params);
+}
+
+bool VelorixEditorService::takeUnitValues(const ParameterSet& read)
+{
+    bool changed = false;
+    for (const auto& [slot, value] : read)
+    {
+        auto& held = currentPreset.params[slot];
+        changed = changed || held != value;
+        held = value;
+    }
+    return changed;
+}
+
+} // namespace Velorix
