@@ -346,6 +346,7 @@ TEST_F(PresetLibraryTest, TheTagsReaderTakesWhatIsWellFormedAndReportsTheRest)
     EXPECT_EQ(parse(cases[0].text).find("A.pre")->tags, juce::StringArray({"x", "y"}));
     EXPECT_TRUE(parse(std::string(100000, '[')).damage().isNotEmpty());
     EXPECT_TRUE(parse("{\"presets\": {\"\xc3\": {}}}").damage().isNotEmpty()); // not UTF-8
+    EXPECT_TRUE(parse(std::string("[[-\0", 4) + std::string(40, '4') + "]]").damage().isNotEmpty()); // a NUL
 }
 
 TEST_F(PresetLibraryTest, SearchLooksInEveryFieldAndEveryWordMustMatch)

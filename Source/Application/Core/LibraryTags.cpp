@@ -3,6 +3,8 @@
 #include "Logging.h"
 #include "SafeFileWriter.h"
 
+#include <cstring>
+
 namespace Velorix
 {
 namespace
@@ -93,7 +95,10 @@ LibraryTags LibraryTags::parse(const void* data, size_t size)
 {
     LibraryTags tags;
     const auto* chars = static_cast<const char*>(data);
-    if (size > size_t(maxFileBytes) || !juce::CharPointer_UTF8::isValidString(chars, int(size)))
+    // A NUL would end the text for this check but not for the framework's
+    // parser, which reads on past it.
+    if (size > size_t(maxFileBytes) || std::memchr(chars, 0, size) != nullptr ||
+        !juce::CharPointer_UTF8::isValidString(chars, int(size)))
     {
         tags.damageReason = "The file is not UTF-8 text";
         return tags;
