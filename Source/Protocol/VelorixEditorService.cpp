@@ -397,7 +397,7 @@ bool VelorixEditorService::isChangingPreset() const
 bool VelorixEditorService::isBusy() const
 {
     std::lock_guard<std::mutex> lock(dataLock);
-    return taskQueue != nullptr && taskQueue->isBusy();
+    return (taskQueue != nullptr && taskQueue->isBusy()) || (offlineQueue != nullptr && offlineQueue->isBusy());
 }
 
 // ---------------------------------------------------------------------------
