@@ -335,6 +335,11 @@ TEST_F(PresetLibraryTest, TheTagsReaderTakesWhatIsWellFormedAndReportsTheRest)
         {"", true, 0},
         {R"({"velorixTags": 1e6666666666, "presets": {"A.pre": {"note": "n"}}})", true, 0},
         {R"({"velorixTags": 12345678901234567890123, "presets": {}})", true, 0},
+        // The framework reads these otherwise than strict JSON: the number
+        // after them would be outside a string to it.
+        {R"({"velorixTags": -", "presets": {"A.pre": {"note": "12345678901234567890"}}})", true, 0},
+        {R"({'velorixTags': 1, "presets": {"A.pre": {"note": "n"}}})", true, 0},
+        {R"({"velorixTags": -1, "presets": {"A.pre": {"note": "-", "tags": ["12345678901234567890"]}}})", false, 1},
     };
     const auto parse = [](const std::string& text) { return LibraryTags::parse(text.data(), text.size()); };
     for (const auto& c : cases)

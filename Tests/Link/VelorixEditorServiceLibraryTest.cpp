@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <optional>
+
 using namespace Velorix;
 using namespace Velorix::Testing;
 using State = VelorixEditorService::State;
@@ -68,13 +71,19 @@ TEST(VelorixEditorServiceLibraryTest, WithNoUnitThePresetIsEditedCopiedAndLeftIn
     EXPECT_EQ(rig.service.getState(), State::Disconnected) << "an offline edit changes no state";
 
     // Copying a block takes the file's cabinet along.
+    std::mutex copiedLock;
     std::optional<VelorixEditorService::CopiedParameterData> copied;
-    DoneFlag copiedFlag;
     ASSERT_TRUE(rig.service
                     .copyBlockParameters(CabinetBlock,
-                                         [&](VelorixEditorService::CopiedParameterData data) { copied = data; })
+                                         [&](VelorixEditorService::CopiedParameterData data)
+                                         {
+                                             std::lock_guard<std::mutex> lock(copiedLock);
+                                             copied = data;
+                                         })
                     .ok);
-    ASSERT_TRUE(eventually([&] { return copied.has_value(); }));
+    ASSERT_TRUE(rig.waitIdle());
+    std::lock_guard<std::mutex> lock(copiedLock);
+    ASSERT_TRUE(copied.has_value());
     ASSERT_TRUE(copied->cabinet.has_value());
     EXPECT_EQ(copied->cabinet->name, "File cab");
 

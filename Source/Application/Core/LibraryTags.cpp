@@ -22,6 +22,10 @@ constexpr int maxNumberDigits = 9;
 // What the framework's JSON parser should not be given: brackets nested so
 // deep that its descent would exhaust the stack, or a number (or exponent)
 // too long for its integer arithmetic. Neither is in a file this class writes.
+// The scan follows strict JSON's strings; the two things the framework reads
+// otherwise, a string in single quotes and a minus sign before anything but
+// a digit (whose next character it swallows), are refused, so that its idea
+// of where a string ends is this scan's.
 juce::String structureProblem(const juce::String& text)
 {
     int depth = 0;
@@ -34,6 +38,8 @@ juce::String structureProblem(const juce::String& text)
         digits = !inString && c >= '0' && c <= '9' ? digits + 1 : 0;
         if (digits > maxNumberDigits)
             return "The file holds a number too long";
+        if (!inString && (c == '\'' || (c == '-' && !juce::CharacterFunctions::isDigit(*(p + 1)))))
+            return "The file is not JSON";
         if (inString)
         {
             if (escaped)
