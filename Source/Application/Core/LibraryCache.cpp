@@ -3,6 +3,8 @@
 #include "Logging.h"
 #include "SafeFileWriter.h"
 
+#include <cstring>
+
 namespace Velorix
 {
 namespace
@@ -45,11 +47,15 @@ bool readBytes(juce::MemoryInputStream& in, ByteString& bytes, int maxLength = m
 
 bool readText(juce::MemoryInputStream& in, juce::String& text)
 {
+    // The cache holds text as writeText wrote it: bytes that read as other
+    // bytes (a NUL, which cuts the text short, or an overlong sequence) were
+    // never written by it.
     ByteString bytes;
     if (!readBytes(in, bytes, maxTextBytes) || !juce::CharPointer_UTF8::isValidString(bytes.data(), int(bytes.size())))
         return false;
     text = juce::String::fromUTF8(bytes.data(), int(bytes.size()));
-    return true;
+    return size_t(text.getNumBytesAsUTF8()) == bytes.size() &&
+           std::memcmp(text.toRawUTF8(), bytes.data(), bytes.size()) == 0;
 }
 
 void writeEntry(juce::MemoryOutputStream& out, const LibraryEntry& entry)
