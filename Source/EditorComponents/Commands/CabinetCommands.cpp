@@ -41,23 +41,27 @@ void CabinetCommands::copyCabinet(int index)
     if (index < 0 || index >= userCabinetCount)
         return;
     juce::StringArray lines;
-    juce::String proposedName;
+    if (!slotLines(lines))
+        return;
+    const juce::String proposedName = lines[index].fromFirstOccurrenceOf(" - ", false, false);
+    ModalDialog::launch<SavePresetDialog>(
+        std::make_unique<SavePresetDialog>(lines, index, proposedName), "Copy User Cabinet To...",
+        [this, index](SavePresetDialog& chosen) { copyTo(index, chosen.getSlot(), chosen.getName().toStdString()); });
+}
+
+bool CabinetCommands::slotLines(juce::StringArray& lines)
+{
     for (int slot = 0; slot < userCabinetCount; ++slot)
     {
         VelorixEditorService::SlotEntry entry;
         if (!service.getUserCabinetEntry(slot, entry).ok)
         {
             host.showError("Failed to get preset info");
-            return;
+            return false;
         }
         lines.add(juce::String(slot + 1) + " - " + juce::String(entry.name));
-        if (slot == index)
-            proposedName = juce::String(entry.name);
     }
-    ModalDialog::launch<SavePresetDialog>(std::make_unique<SavePresetDialog>(lines, index, proposedName),
-                                          "Copy User Cabinet To...",
-                                          [this, index](SavePresetDialog& chosen)
-                                          { copyTo(index, chosen.getSlot(), chosen.getName().toStdString()); });
+    return true;
 }
 
 void CabinetCommands::copyTo(int index, int target, const std::string& newName)
@@ -125,6 +129,46 @@ void CabinetCommands::importFrom(const juce::File& file, int target)
                              {
                                  if (load)
                                      sendCabinet(target, cabinet);
+                             });
+}
+
+void CabinetCommands::loadFileIntoSlot(const juce::File& file, int slot)
+{
+    VelorixData::Cabinet cabinet;
+    const auto failure = readCabinetFrom(file, cabinet);
+    if (failure.isNotEmpty())
+    {
+        log(Error, "Cannot read the cabinet file %s", file.getFullPathName().toRawUTF8());
+        host.showError(failure);
+        return;
+    }
+    if (slot >= 0 && slot < userCabinetCount)
+    {
+        confirmIntoSlot(slot, cabinet);
+        return;
+    }
+    juce::StringArray lines;
+    if (!slotLines(lines))
+        return;
+    ModalDialog::launch<SavePresetDialog>(std::make_unique<SavePresetDialog>(lines, 0, juce::String(cabinet.name)),
+                                          loadToTitle,
+                                          [this, cabinet](SavePresetDialog& chosen)
+                                          {
+                                              auto named = cabinet;
+                                              named.name = chosen.getName().toStdString();
+                                              confirmIntoSlot(chosen.getSlot(), named);
+                                          });
+}
+
+void CabinetCommands::confirmIntoSlot(int slot, const VelorixData::Cabinet& cabinet)
+{
+    if (slot < 0 || slot >= userCabinetCount)
+        return;
+    host.confirmImpulseAsync(cabinet, "user cabinet " + juce::String(slot + 1),
+                             [this, slot, cabinet](bool load)
+                             {
+                                 if (load)
+                                     sendCabinet(slot, cabinet);
                              });
 }
 
