@@ -71,10 +71,9 @@ juce::StringArray FileArguments::split(const juce::String& commandLine)
 {
     juce::StringArray words;
     words.addTokens(commandLine, true);
-    words.trim();
-    words.removeEmptyStrings();
     for (auto& word : words)
-        word = word.unquoted();
+        word = word.trim().unquoted();
+    words.removeEmptyStrings();
     return words;
 }
 } // namespace Velorix
