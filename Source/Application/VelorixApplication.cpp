@@ -100,6 +100,7 @@ void VelorixApplication::initialise(const juce::String&)
             [this]
             {
                 demoToStart = NoUnitScreen::demoLauncher();
+                log(Info, "Quitting to start the demo %s", demoToStart.getFullPathName().toRawUTF8());
                 quit();
             });
     };

@@ -3,7 +3,9 @@
 # what needs none; a second start with a cabinet file (a path relative to
 # where it was started) hands the file to the running editor and ends, and
 # the editor opens it on the cabinets page, waits for the unit, then loads
-# it into the slot the player picks once the player confirms it.
+# it into the slot the player picks once the player confirms it. Installed
+# beside its demo, the editor also offers the demo, and Try the Demo quits
+# it for the demo with its virtual unit.
 #   open-file-test.sh EDITOR STAND_IN CONTROL_TOOL CLI OUT
 set -euo pipefail
 
@@ -61,4 +63,40 @@ wait_for 20 cabinet_named 0 "Desk Room" || fail "slot 1 holds '$(cabinet_of 0)',
 import -window root "$out/loaded.png"
 
 close_editor
+
+echo "-- installed beside its demo, the editor offers it; Try the Demo quits for the demo"
+# An installed layout: the editor with the demo's launcher beside it.
+mkdir -p "$out/bin"
+ln -f "$editor" "$out/bin/VelorixEditor" 2>/dev/null || cp "$editor" "$out/bin/VelorixEditor"
+cat >"$out/bin/velorix-editor-demo" <<LAUNCHER
+#!/bin/sh
+echo \$\$ >"$out/demo.pid"
+LD_PRELOAD="$standin" VELORIX_VIRTUAL_UNIT="$unit" exec "$out/bin/VelorixEditor" "\$@"
+LAUNCHER
+chmod +x "$out/bin/velorix-editor-demo"
+find_editor_window() {
+    window="$(xdotool search --onlyvisible --name '^Velorix$' | head -n 1)"
+    [ -n "$window" ] || fail "no window named Velorix"
+    read -r wx wy < <(xwininfo -id "$window" |
+        awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}')
+}
+offered_before="$(grep -cF -- "$offers, Try the Demo" "$log")" || offered_before=0
+"$out/bin/VelorixEditor" >>"$out/editor.out" 2>&1 &
+editor_pid=$!
+wait_for 30 sh -c "[ \$(grep -cF -- '$offers, Try the Demo' \"$log\") -gt $offered_before ]" ||
+    fail "the editor beside its demo does not offer it"
+find_editor_window
+sleep 1
+import -window root "$out/no-unit-with-demo.png"
+refreshes="$(grep -c "Refreshing complete" "$log")" || refreshes=0
+click_at 654 373    # Try the Demo, the third of the offers
+wait_for 20 sh -c "! kill -0 $editor_pid 2>/dev/null" || fail "Try the Demo did not quit the editor"
+wait "$editor_pid" || fail "the editor quit for the demo with an error"
+wait_for 20 test -s "$out/demo.pid" || fail "the demo did not start"
+editor_pid="$(cat "$out/demo.pid")"
+wait_for 60 log_gained "Refreshing complete" "$refreshes" || fail "the demo did not reach its virtual unit"
+find_editor_window
+xdotool mousemove --sync $(( wx + 1017 + 9 )) $(( wy + 15 + 9 )) click 1
+wait_for 20 sh -c "! kill -0 $editor_pid 2>/dev/null" || fail "the demo did not close"
+editor_pid=""
 echo "open file test passed"

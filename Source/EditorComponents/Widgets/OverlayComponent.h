@@ -28,10 +28,10 @@ public:
     static constexpr float titleHeight = 24.0f;
     static constexpr float subtitleHeight = 12.0f;
     static constexpr int offerHeight = 30;
-    static constexpr int offerGap = 10;
+    static constexpr int offerGap = 8;
     // The offers' row: this far below the box's top, this far in from its sides.
     static constexpr int offerTop = 120;
-    static constexpr int offerInset = 18;
+    static constexpr int offerInset = 12;
 
     // A button below the text: its caption and what it does.
     struct Offer
