@@ -107,44 +107,38 @@ void CabinetCommands::importCabinet(int target)
                    [this, target](const juce::File& file) { importFrom(file, target); });
 }
 
+bool CabinetCommands::readReporting(const juce::File& file, VelorixData::Cabinet& cabinet)
+{
+    const auto failure = readCabinetFrom(file, cabinet);
+    if (failure.isEmpty())
+        return true;
+    log(Error, "Cannot read the cabinet file %s", file.getFullPathName().toRawUTF8());
+    host.showError(failure);
+    return false;
+}
+
 void CabinetCommands::importFrom(const juce::File& file, int target)
 {
     VelorixData::Cabinet cabinet;
-    const auto failure = readCabinetFrom(file, cabinet);
-    if (failure.isNotEmpty())
-    {
-        log(Error, "Cannot read the cabinet file %s", file.getFullPathName().toRawUTF8());
-        host.showError(failure);
+    if (!readReporting(file, cabinet))
         return;
-    }
     if (file.getFileExtension().equalsIgnoreCase(".cab"))
     {
         sendCabinet(target, cabinet);
         return;
     }
     // An impulse shows its response before it goes to the unit.
-    const auto destination = target < 0 ? juce::String("the current preset") : "user cabinet " + juce::String(target + 1);
-    host.confirmImpulseAsync(cabinet, destination,
-                             [this, target, cabinet](bool load)
-                             {
-                                 if (load)
-                                     sendCabinet(target, cabinet);
-                             });
+    confirmInto(target, cabinet);
 }
 
 void CabinetCommands::loadFileIntoSlot(const juce::File& file, int slot)
 {
     VelorixData::Cabinet cabinet;
-    const auto failure = readCabinetFrom(file, cabinet);
-    if (failure.isNotEmpty())
-    {
-        log(Error, "Cannot read the cabinet file %s", file.getFullPathName().toRawUTF8());
-        host.showError(failure);
+    if (!readReporting(file, cabinet))
         return;
-    }
     if (slot >= 0 && slot < userCabinetCount)
     {
-        confirmIntoSlot(slot, cabinet);
+        confirmInto(slot, cabinet);
         return;
     }
     juce::StringArray lines;
@@ -156,19 +150,20 @@ void CabinetCommands::loadFileIntoSlot(const juce::File& file, int slot)
                                           {
                                               auto named = cabinet;
                                               named.name = chosen.getName().toStdString();
-                                              confirmIntoSlot(chosen.getSlot(), named);
+                                              if (chosen.getSlot() >= 0)
+                                                  confirmInto(chosen.getSlot(), named);
                                           });
 }
 
-void CabinetCommands::confirmIntoSlot(int slot, const VelorixData::Cabinet& cabinet)
+void CabinetCommands::confirmInto(int target, const VelorixData::Cabinet& cabinet)
 {
-    if (slot < 0 || slot >= userCabinetCount)
-        return;
-    host.confirmImpulseAsync(cabinet, "user cabinet " + juce::String(slot + 1),
-                             [this, slot, cabinet](bool load)
+    const auto destination =
+        target < 0 ? juce::String("the current preset") : "user cabinet " + juce::String(target + 1);
+    host.confirmImpulseAsync(cabinet, destination,
+                             [this, target, cabinet](bool load)
                              {
                                  if (load)
-                                     sendCabinet(slot, cabinet);
+                                     sendCabinet(target, cabinet);
                              });
 }
 

@@ -55,8 +55,12 @@ private:
     // Every slot as "number - name" into `lines`, reported as "Failed to get
     // preset info" when one cannot be read.
     bool slotLines(juce::StringArray& lines);
-    // The preview of the cabinet for `slot`; LOAD writes it.
-    void confirmIntoSlot(int slot, const VelorixData::Cabinet& cabinet);
+    // Reads a cabinet from `file` (readCabinetFrom); a failure is logged and
+    // shown.
+    bool readReporting(const juce::File& file, VelorixData::Cabinet& cabinet);
+    // Shows the cabinet's response for `target` (negative: the current
+    // preset); LOAD sends it there.
+    void confirmInto(int target, const VelorixData::Cabinet& cabinet);
     // Hands the traces of a selected slot (and of the preset's own cabinet)
     // to the page. Worker thread, inside the slot's read.
     void sendResponses(int index, const VelorixData::Cabinet& userCabinet, bool withPresetCabinet,
