@@ -55,6 +55,10 @@ public:
     // Shows why no unit is attached while another program holds one.
     void showUnitRefusal(const juce::String& refusal) { statusHost.setUnitRefusal(refusal); }
 
+    // The overlay offers what needs no unit only once the device manager
+    // has looked for one (NoUnitScreen).
+    NoUnitScreen& getNoUnitScreen() { return *noUnitScreen; }
+
     // Opens a file the desktop handed the editor (FileOpener).
     void openFile(const juce::File& file) { fileOpener.open(file); }
     FileOpener& getFileOpener() { return fileOpener; }

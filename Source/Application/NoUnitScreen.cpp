@@ -62,7 +62,7 @@ bool NoUnitScreen::startDemo(const juce::File& launcher)
 
 void NoUnitScreen::update()
 {
-    const bool offered = offers(model.getService().getState(), commands.library().inLibraryMode());
+    const bool offered = scanned && offers(model.getService().getState(), commands.library().inLibraryMode());
     overlay.setOffersShown(offered);
     if (offered == shown)
         return;
@@ -74,6 +74,20 @@ void NoUnitScreen::update()
             captions.add(button->getButtonText());
         log(Info, "No unit: the overlay offers %s", captions.joinIntoString(", ").toRawUTF8());
     }
+}
+
+void NoUnitScreen::holdUntilScanned()
+{
+    scanned = false;
+    update();
+}
+
+void NoUnitScreen::unitsScanned()
+{
+    if (scanned)
+        return;
+    scanned = true;
+    update();
 }
 
 void NoUnitScreen::modelUpdated(const PendingUpdates&)

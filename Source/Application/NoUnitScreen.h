@@ -46,6 +46,10 @@ public:
 
     // Shows or hides the offers as the model's state says now.
     void update();
+    // Until the device manager has looked for a unit, the editor is
+    // disconnected only because it has not looked yet: no offers then.
+    void holdUntilScanned();
+    void unitsScanned();
 
 private:
     void modelUpdated(const PendingUpdates& changes) override;
@@ -54,5 +58,6 @@ private:
     EditorCommands& commands;
     OverlayComponent& overlay;
     bool shown = false;
+    bool scanned = true;
 };
 } // namespace Velorix

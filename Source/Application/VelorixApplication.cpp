@@ -94,6 +94,7 @@ void VelorixApplication::initialise(const juce::String&)
     // The player may change presets and turn knobs on the unit itself.
     editorService->setFollowUnit(true);
     window = std::make_unique<StandaloneFilterWindow>(getApplicationName(), settings.get(), *editorService);
+    window->getMainComponent().getNoUnitScreen().holdUntilScanned();
     window->getMainComponent().onTryDemo = [this]
     {
         window->getMainComponent().requestQuit(
@@ -203,7 +204,10 @@ void VelorixApplication::timerCallback()
 {
     deviceManager->scan();
     if (window != nullptr)
+    {
         window->getMainComponent().showUnitRefusal(juce::String::fromUTF8(deviceManager->getRefusal().c_str()));
+        window->getMainComponent().getNoUnitScreen().unitsScanned();
+    }
 }
 
 void VelorixApplication::handleAsyncUpdate()
