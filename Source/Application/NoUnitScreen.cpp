@@ -76,12 +76,6 @@ void NoUnitScreen::update()
     }
 }
 
-void NoUnitScreen::holdUntilScanned()
-{
-    scanned = false;
-    update();
-}
-
 void NoUnitScreen::unitsScanned()
 {
     if (scanned)

@@ -46,9 +46,8 @@ public:
 
     // Shows or hides the offers as the model's state says now.
     void update();
-    // Until the device manager has looked for a unit, the editor is
-    // disconnected only because it has not looked yet: no offers then.
-    void holdUntilScanned();
+    // The device manager has looked for a unit. Until it first has, the
+    // editor is disconnected only because it has not looked yet: no offers.
     void unitsScanned();
 
 private:
@@ -58,6 +57,6 @@ private:
     EditorCommands& commands;
     OverlayComponent& overlay;
     bool shown = false;
-    bool scanned = true;
+    bool scanned = false;
 };
 } // namespace Velorix

@@ -94,7 +94,6 @@ void VelorixApplication::initialise(const juce::String&)
     // The player may change presets and turn knobs on the unit itself.
     editorService->setFollowUnit(true);
     window = std::make_unique<StandaloneFilterWindow>(getApplicationName(), settings.get(), *editorService);
-    window->getMainComponent().getNoUnitScreen().holdUntilScanned();
     window->getMainComponent().onTryDemo = [this]
     {
         window->getMainComponent().requestQuit(
