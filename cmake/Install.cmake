@@ -1,7 +1,8 @@
 # `cmake --install`: the editor, the command-line tool, the virtual-unit
 # stand-in and its control tool, the udev rule that lets the user at the
 # seat open the unit, the desktop entries (the editor, and the demo with its
-# virtual unit) with their icon, the AppStream metadata and the manual pages.
+# virtual unit) with their icon, the MIME types of the files the editor
+# opens, the AppStream metadata and the manual pages.
 include(GNUInstallDirs)
 
 # udev reads rules from /usr/lib/udev/rules.d (packages) and /etc/udev/rules.d
@@ -22,6 +23,9 @@ install(CODE "
         FILES \"${linux_resources}/70-velorix.rules\")")
 install(FILES ${linux_resources}/org.velorix_editor.VelorixEditor.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${linux_resources}/org.velorix_editor.VelorixEditor.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# shared-mime-info's trigger rebuilds the MIME database when a package puts
+# a file here.
+install(FILES ${linux_resources}/velorix-editor.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 install(FILES ${linux_resources}/velorix-editor.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 if(TARGET VelorixEditor)
     install(TARGETS VelorixEditor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -1,8 +1,8 @@
 #include "InstanceChannel.h"
 
+#include "FileArguments.h"
 #include "Logging.h"
 
-#include <algorithm>
 #include <cstring>
 
 #ifndef _WIN32
@@ -80,7 +80,7 @@ void closeIfOpen(int& fd)
 }
 } // namespace
 
-InstanceChannel::InstanceChannel(std::string socketPath, std::function<void()> onAnotherStart)
+InstanceChannel::InstanceChannel(std::string socketPath, std::function<void(const Files&)> onAnotherStart)
     : path(std::move(socketPath)), callback(std::move(onAnotherStart))
 {
     openSocket();
@@ -186,23 +186,29 @@ void InstanceChannel::listen()
         int connection = ::accept(listenSocket, nullptr, nullptr);
         if (connection < 0)
             continue;
-        const bool anotherStart = isAnotherStart(connection);
+        std::string message;
+        Files files;
+        const bool anotherStart = readMessage(connection, message) && parseMessage(message, files);
         closeIfOpen(connection);
-        if (anotherStart)
-            triggerAsyncUpdate();
+        if (!anotherStart)
+            continue;
+        {
+            std::lock_guard<std::mutex> guard(receivedLock);
+            received.insert(received.end(), files.begin(), files.end());
+        }
+        triggerAsyncUpdate();
     }
 }
 
-// Reads the connection's word, giving up after the time-out or when the
-// channel closes; only this user's program counts.
-bool InstanceChannel::isAnotherStart(int connection) const
+// Reads the connection's message until the sender stops writing, giving up
+// after the time-out, past the longest message or when the channel closes;
+// only this user's program counts.
+bool InstanceChannel::readMessage(int connection, std::string& message) const
 {
     if (!peerIsThisUser(connection))
         return false;
-    const size_t expected = std::strlen(anotherStartMessage);
-    std::string received;
     const auto deadline = juce::Time::getMillisecondCounter() + messageTimeoutMs;
-    while (received.size() < expected)
+    for (;;)
     {
         const auto now = juce::Time::getMillisecondCounter();
         if (now >= deadline)
@@ -213,17 +219,35 @@ bool InstanceChannel::isAnotherStart(int connection) const
             continue;
         if (ready <= 0 || watched[1].revents != 0)
             return false;
-        char buffer[32];
-        const ssize_t count = ::read(connection, buffer, std::min(sizeof buffer, expected - received.size()));
-        if (count <= 0)
+        char buffer[4096];
+        const ssize_t count = ::read(connection, buffer, sizeof buffer);
+        if (count == 0)
+            return true;
+        if (count < 0 || message.size() + static_cast<size_t>(count) > maximumMessageBytes)
             return false;
-        received.append(buffer, static_cast<size_t>(count));
+        message.append(buffer, static_cast<size_t>(count));
     }
-    return received == anotherStartMessage;
 }
 
-bool InstanceChannel::notifyRunningInstance(const std::string& socketPath)
+bool InstanceChannel::notifyRunningInstance(const std::string& socketPath, const Files& files)
 {
+    std::string message = anotherStartMessage;
+    for (const auto& file : files)
+    {
+        const std::string filePath = file.getFullPathName().toStdString();
+        if (filePath.find_first_of("\r\n") != std::string::npos)
+        {
+            log(Warning, "Not handing over %s: its path has a line break", filePath.c_str());
+            continue;
+        }
+        message += openPrefix + filePath + "\n";
+    }
+    if (message.size() > maximumMessageBytes)
+    {
+        log(Warning, "Not handing over %zu files: their paths are too long together", files.size());
+        message = anotherStartMessage;
+    }
+
     sockaddr_un address;
     if (!makeAddress(socketPath, address))
         return false;
@@ -238,8 +262,18 @@ bool InstanceChannel::notifyRunningInstance(const std::string& socketPath)
 #else
     const int flags = 0;
 #endif
-    const size_t length = std::strlen(anotherStartMessage);
-    const bool sent = ::send(fd, anotherStartMessage, length, flags) == static_cast<ssize_t>(length);
+    size_t sentBytes = 0;
+    while (sentBytes < message.size())
+    {
+        const ssize_t count = ::send(fd, message.data() + sentBytes, message.size() - sentBytes, flags);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            break;
+        sentBytes += static_cast<size_t>(count);
+    }
+    // The end of what this start writes ends its message.
+    const bool sent = sentBytes == message.size() && ::shutdown(fd, SHUT_WR) == 0;
     closeIfOpen(fd);
     return sent;
 }
@@ -253,7 +287,7 @@ std::string InstanceChannel::defaultSocketPath(const std::string& fallbackFolder
 
 #else
 // Windows: the framework hands a second start over itself.
-InstanceChannel::InstanceChannel(std::string socketPath, std::function<void()> onAnotherStart)
+InstanceChannel::InstanceChannel(std::string socketPath, std::function<void(const Files&)> onAnotherStart)
     : path(std::move(socketPath)), callback(std::move(onAnotherStart))
 {
 }
@@ -265,12 +299,12 @@ InstanceChannel::~InstanceChannel()
 
 void InstanceChannel::openSocket() {}
 void InstanceChannel::listen() {}
-bool InstanceChannel::isAnotherStart(int) const
+bool InstanceChannel::readMessage(int, std::string&) const
 {
     return false;
 }
 
-bool InstanceChannel::notifyRunningInstance(const std::string&)
+bool InstanceChannel::notifyRunningInstance(const std::string&, const Files&)
 {
     return false;
 }
@@ -281,9 +315,41 @@ std::string InstanceChannel::defaultSocketPath(const std::string& fallbackFolder
 }
 #endif
 
+bool InstanceChannel::parseMessage(const std::string& message, Files& files)
+{
+    const std::string header = anotherStartMessage;
+    if (message.compare(0, header.size(), header) != 0)
+        return false;
+    const std::string prefix = openPrefix;
+    size_t start = header.size();
+    while (start < message.size())
+    {
+        size_t end = message.find('\n', start);
+        if (end == std::string::npos)
+            end = message.size();
+        const std::string line = message.substr(start, end - start);
+        start = end + 1;
+        if (line.compare(0, prefix.size(), prefix) != 0)
+        {
+            if (!line.empty())
+                log(Warning, "A second start sent a line that is not a file to open");
+            continue;
+        }
+        const auto filePath = juce::String::fromUTF8(line.data() + prefix.size(), int(line.size() - prefix.size()));
+        const auto accepted = FileArguments::filesIn(juce::StringArray(filePath), juce::File());
+        files.insert(files.end(), accepted.begin(), accepted.end());
+    }
+    return true;
+}
+
 void InstanceChannel::handleAsyncUpdate()
 {
+    Files files;
+    {
+        std::lock_guard<std::mutex> guard(receivedLock);
+        files.swap(received);
+    }
     if (callback)
-        callback();
+        callback(files);
 }
 } // namespace Velorix

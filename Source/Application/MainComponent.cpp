@@ -37,13 +37,31 @@ void giveCaptionWithoutArtwork(SimpleImageButton& button, int offImage, const ch
 
 MainComponent::MainComponent(VelorixEditorService& editorService, juce::PropertiesFile* settings)
     : model(editorService), busyQuit(editorService, settings),
-      commands(model, settings, statusHost, this, pageShortcuts()),
+      commands(model, settings, statusHost, this, pageShortcuts()), fileOpener(model, commands,
+                                                                               [this](int page)
+                                                                               {
+                                                                                   if (page >= 0 && page < pageCount())
+                                                                                       selectPage(page);
+                                                                               }),
       closeButton(getImage(ImageId::closeOff), getImage(ImageId::closeOn)),
       minimiseButton(getImage(ImageId::minimiseOff), getImage(ImageId::minimiseOn)),
       maximiseButton(getImage(ImageId::maximiseOff), getImage(ImageId::maximiseOn)),
       fileButton(getImage(ImageId::fileOff), getImage(ImageId::fileOn))
 {
     addAndMakeVisible(overlay);
+    noUnitScreen = std::make_unique<NoUnitScreen>(model, commands, overlay,
+                                                  [this]
+                                                  {
+                                                      if (onTryDemo)
+                                                          onTryDemo();
+                                                  });
+    // Until the library page shows backups itself: its page, when there is one.
+    fileOpener.showArchiveInLibrary = [this](const juce::File&)
+    {
+        const int library = FileOpener::pageIndexOf("Library");
+        if (library >= 0)
+            selectPage(library);
+    };
     addAndMakeVisible(statusBar);
     statusBar.setBounds(12, 12, 350, 24);
     statusBar.setInterceptsMouseClicks(false, false);

@@ -3,7 +3,9 @@
 #include "BusyQuit.h"
 #include "DragBar.h"
 #include "EditorCommands.h"
+#include "FileOpener.h"
 #include "FocusRing.h"
+#include "NoUnitScreen.h"
 #include "OverlayComponent.h"
 #include "PageTable.h"
 #include "SimpleImageButton.h"
@@ -53,6 +55,14 @@ public:
     // Shows why no unit is attached while another program holds one.
     void showUnitRefusal(const juce::String& refusal) { statusHost.setUnitRefusal(refusal); }
 
+    // The overlay offers what needs no unit only once the device manager
+    // has looked for one (NoUnitScreen).
+    NoUnitScreen& getNoUnitScreen() { return *noUnitScreen; }
+
+    // Opens a file the desktop handed the editor (FileOpener).
+    void openFile(const juce::File& file) { fileOpener.open(file); }
+    FileOpener& getFileOpener() { return fileOpener; }
+
     // Runs `discard` once unsaved edits of the current preset may be
     // dropped: at once when there are none, else when the user agrees.
     void askDiscardChanges(std::function<void()> discard);
@@ -62,6 +72,9 @@ public:
     std::function<void()> onClose;
     std::function<void()> onMinimise;
     std::function<void()> onMaximise;
+    // Quits the editor for the installed demo, which the overlay offers
+    // where it is installed (NoUnitScreen::demoLauncher).
+    std::function<void()> onTryDemo;
 
     void paint(juce::Graphics& g) override;
     void paintOverChildren(juce::Graphics& g) override;
@@ -96,6 +109,8 @@ private:
     BusyQuit busyQuit;
     EditorCommands commands;
     PageContext pageContext{model, statusHost, commands};
+    FileOpener fileOpener;
+    std::unique_ptr<NoUnitScreen> noUnitScreen;
     std::vector<PageEntry> pages;
     int currentPage = 0;
     // The detail the other pages' backdrops were last decoded at ahead of use.

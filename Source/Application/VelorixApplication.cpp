@@ -5,8 +5,10 @@
 #include "ImagePackResource.h"
 #include "ImageRegistry.h"
 #include "BusyQuit.h"
+#include "FileArguments.h"
 #include "LogFileSink.h"
 #include "Logging.h"
+#include "NoUnitScreen.h"
 #include "StartupPhases.h"
 #include "UpdateChecker.h"
 
@@ -21,6 +23,11 @@ constexpr int logTrimBytes = 131072;
 constexpr int imageCacheTimeoutMs = 30000;
 } // namespace
 
+VelorixApplication::~VelorixApplication()
+{
+    if (demoToStart != juce::File())
+        NoUnitScreen::startDemo(demoToStart);
+}
 
 std::string VelorixApplication::instanceSocketPath()
 {
@@ -58,9 +65,14 @@ bool VelorixApplication::claimInstance()
 
 void VelorixApplication::initialise(const juce::String&)
 {
+    // The files to open: the desktop's convention is "VelorixEditor FILE...";
+    // no other argument means anything.
+    const auto files = FileArguments::filesIn(getCommandLineParameterArray(), juce::File::getCurrentWorkingDirectory());
     if (!claimInstance())
     {
-        // This user's editor runs already: shutdown brings it to the front.
+        // This user's editor runs already: shutdown brings it to the front
+        // and hands it the files.
+        filesToHandOver = files;
         quit();
         return;
     }
@@ -82,6 +94,16 @@ void VelorixApplication::initialise(const juce::String&)
     // The player may change presets and turn knobs on the unit itself.
     editorService->setFollowUnit(true);
     window = std::make_unique<StandaloneFilterWindow>(getApplicationName(), settings.get(), *editorService);
+    window->getMainComponent().onTryDemo = [this]
+    {
+        window->getMainComponent().requestQuit(
+            [this]
+            {
+                demoToStart = NoUnitScreen::demoLauncher();
+                log(Info, "Quitting to start the demo %s", demoToStart.getFullPathName().toRawUTF8());
+                quit();
+            });
+    };
     StartupPhases::mark("window and shown page");
     window->setVisible(true);
     StartupPhases::mark("window mapped");
@@ -93,7 +115,9 @@ void VelorixApplication::initialise(const juce::String&)
     deviceManager = std::make_unique<USBDeviceManager>(attachment.get(), DeviceAttachment::unitIdentities());
     startTimer(pollIntervalMs);
     startUpdateCheck();
-    instanceChannel = std::make_unique<InstanceChannel>(instanceSocketPath(), [this] { anotherInstanceStarted({}); });
+    instanceChannel = std::make_unique<InstanceChannel>(
+        instanceSocketPath(), [this](const InstanceChannel::Files& handed) { handOver(handed); });
+    openFirst(files);
 }
 
 void VelorixApplication::shutdown()
@@ -103,7 +127,7 @@ void VelorixApplication::shutdown()
         // This user's editor runs already (on Windows the framework found
         // it and ended this start before initialise, and tells it itself):
         // elsewhere the channel tells it.
-        InstanceChannel::notifyRunningInstance(instanceSocketPath());
+        InstanceChannel::notifyRunningInstance(instanceSocketPath(), filesToHandOver);
         return;
     }
     stopTimer();
@@ -139,10 +163,30 @@ void VelorixApplication::tellOfInterruptedOperation()
     juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::WarningIcon, "Last Session", notice, "OK");
 }
 
-void VelorixApplication::anotherInstanceStarted(const juce::String&)
+void VelorixApplication::anotherInstanceStarted(const juce::String& commandLine)
 {
-    if (window != nullptr)
-        window->bringToFront();
+    // A relative path would be taken from this editor's folder, not the
+    // second start's: only full paths count.
+    handOver(FileArguments::filesIn(FileArguments::split(commandLine), juce::File()));
+}
+
+void VelorixApplication::handOver(const std::vector<juce::File>& files)
+{
+    if (window == nullptr)
+        return;
+    window->bringToFront();
+    if (!files.empty())
+        log(Info, "A second start hands over %s", files.front().getFullPathName().toRawUTF8());
+    openFirst(files);
+}
+
+void VelorixApplication::openFirst(const std::vector<juce::File>& files)
+{
+    if (files.empty() || window == nullptr)
+        return;
+    for (size_t i = 1; i < files.size(); ++i)
+        log(Info, "Opening one file at a time: not %s", files[i].getFullPathName().toRawUTF8());
+    window->getMainComponent().openFile(files.front());
 }
 
 void VelorixApplication::systemRequestedQuit()
@@ -159,7 +203,10 @@ void VelorixApplication::timerCallback()
 {
     deviceManager->scan();
     if (window != nullptr)
+    {
         window->getMainComponent().showUnitRefusal(juce::String::fromUTF8(deviceManager->getRefusal().c_str()));
+        window->getMainComponent().getNoUnitScreen().unitsScanned();
+    }
 }
 
 void VelorixApplication::handleAsyncUpdate()

@@ -27,6 +27,10 @@ class VelorixApplication : public juce::JUCEApplication,
 public:
     static constexpr int pollIntervalMs = 333;
 
+    // Starts the demo when the player quit for it: only now has the
+    // framework let go of its one-instance lock too.
+    ~VelorixApplication() override;
+
     const juce::String getApplicationName() override { return "Velorix"; }
     const juce::String getApplicationVersion() override { return JUCE_APPLICATION_VERSION_STRING; }
     // One editor per user. On Windows the framework's lock serves (it is
@@ -34,9 +38,10 @@ public:
     // which a second user could not open, so the editor takes its own lock
     // in the user's runtime folder instead (initialise).
     bool moreThanOneInstanceAllowed() override;
-    // A second start brings the window to the front, restored if minimised;
-    // its command line is ignored.
-    void anotherInstanceStarted(const juce::String&) override;
+    // A second start brings the window to the front, restored if minimised,
+    // and opens the first file its command line names (Windows: the
+    // framework hands the command line over; full paths only).
+    void anotherInstanceStarted(const juce::String& commandLine) override;
 
     void initialise(const juce::String& commandLine) override;
     void shutdown() override;
@@ -46,6 +51,11 @@ public:
     void unhandledException(const std::exception*, const juce::String&, int) override {}
 
 private:
+    // Brings the window to the front and opens the first of `files`.
+    void handOver(const std::vector<juce::File>& files);
+    // Opens the first of the files the command line names (the desktop's
+    // "Open With"); the others are logged and left.
+    void openFirst(const std::vector<juce::File>& files);
     void timerCallback() override;
     void handleAsyncUpdate() override;
     void startUpdateCheck();
@@ -59,6 +69,11 @@ private:
 
     // Set by initialise: a second start ends without it.
     bool initialised = false;
+    // What a second start hands the running editor (not on Windows, where
+    // the framework hands over the command line).
+    std::vector<juce::File> filesToHandOver;
+    // The demo's launcher, when the player quit to try the demo.
+    juce::File demoToStart;
 
     std::unique_ptr<VelorixLookAndFeel> lookAndFeel;
     std::unique_ptr<juce::PropertiesFile> settings;

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <fstream>
 #include <optional>
+#include <vector>
 #include <string>
 
 using namespace Velorix;
@@ -52,8 +53,8 @@ protected:
         address.sun_family = AF_UNIX;
         std::strcpy(address.sun_path, socketPath.c_str());
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        const bool sent = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
-                          && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        const bool sent = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                          ::send(fd, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
         ::close(fd);
         return sent;
     }
@@ -66,10 +67,12 @@ protected:
 
 TEST_F(InstanceChannelTest, ASecondStartReachesTheRunningEditorOnTheMessageThread)
 {
-    InstanceChannel channel(socketPath, [this] {
-        ++calls;
-        calledOnMessageThread = juce::MessageManager::existsAndIsCurrentThread();
-    });
+    InstanceChannel channel(socketPath,
+                            [this](const InstanceChannel::Files&)
+                            {
+                                ++calls;
+                                calledOnMessageThread = juce::MessageManager::existsAndIsCurrentThread();
+                            });
     ASSERT_TRUE(channel.isListening());
     struct stat info
     {
@@ -87,7 +90,7 @@ TEST_F(InstanceChannelTest, ASecondStartReachesTheRunningEditorOnTheMessageThrea
 
 TEST_F(InstanceChannelTest, AConnectionThatDoesNotSayItIsASecondStartIsIgnored)
 {
-    InstanceChannel channel(socketPath, [this] { ++calls; });
+    InstanceChannel channel(socketPath, [this](const InstanceChannel::Files&) { ++calls; });
     ASSERT_TRUE(channel.isListening());
     EXPECT_TRUE(sendRaw("raise the window please\n"));
     EXPECT_TRUE(sendRaw(""));
@@ -99,11 +102,42 @@ TEST_F(InstanceChannelTest, AConnectionThatDoesNotSayItIsASecondStartIsIgnored)
     EXPECT_TRUE(pumpUntil([this] { return calls == 1; }));
 }
 
+// Only full paths of existing preset, cabinet and backup files arrive, in
+// their order; a message with no file still raises the window.
+TEST_F(InstanceChannelTest, ASecondStartHandsOverTheFilesItMayOpen)
+{
+    std::vector<InstanceChannel::Files> batches;
+    InstanceChannel channel(socketPath, [&batches](const InstanceChannel::Files& files) { batches.push_back(files); });
+    ASSERT_TRUE(channel.isListening());
+    const juce::File dir(folder);
+    const auto preset = dir.getChildFile("Clean Tone.pre");
+    const auto cabinet = dir.getChildFile("Room.CAB");
+    ASSERT_TRUE(preset.replaceWithText("preset") && cabinet.replaceWithText("cabinet"));
+    ASSERT_TRUE(dir.getChildFile("Folder.vbu").createDirectory());
+    ASSERT_TRUE(dir.getChildFile("notes.txt").replaceWithText("notes"));
+
+    EXPECT_TRUE(InstanceChannel::notifyRunningInstance(socketPath, {preset, cabinet}));
+    ASSERT_TRUE(pumpUntil([&batches] { return batches.size() == 1; }));
+    EXPECT_EQ(batches[0], (InstanceChannel::Files{preset, cabinet}));
+
+    // What another program could write: nothing but checked files gets through.
+    EXPECT_TRUE(sendRaw(std::string(InstanceChannel::anotherStartMessage) + "open " + folder + "/Folder.vbu\n" +
+                        "open " + folder + "/notes.txt\n" + "open " + folder + "/missing.pre\n" +
+                        "open Clean Tone.pre\n" + "run rm -rf /\n" + "open " + folder + "/Clean Tone.pre"));
+    ASSERT_TRUE(pumpUntil([&batches] { return batches.size() == 2; }));
+    EXPECT_EQ(batches[1], (InstanceChannel::Files{preset}));
+
+    // Past the longest message nothing counts, not even the raise.
+    sendRaw(std::string(InstanceChannel::anotherStartMessage) + std::string(InstanceChannel::maximumMessageBytes, 'x'));
+    Testing::pumpMessages(200);
+    EXPECT_EQ(batches.size(), 2u);
+}
+
 TEST_F(InstanceChannelTest, WithoutARunningEditorASecondStartReachesNoOne)
 {
     EXPECT_FALSE(InstanceChannel::notifyRunningInstance(socketPath));
     {
-        InstanceChannel channel(socketPath, [] {});
+        InstanceChannel channel(socketPath, [](const InstanceChannel::Files&) {});
         ASSERT_TRUE(channel.isListening());
     }
     EXPECT_FALSE(juce::File(socketPath).exists()) << "the socket outlived its editor";
@@ -120,7 +154,7 @@ TEST_F(InstanceChannelTest, ASocketLeftByACrashedEditorIsReplaced)
     ::close(stale);
     ASSERT_FALSE(InstanceChannel::notifyRunningInstance(socketPath));
 
-    InstanceChannel channel(socketPath, [this] { ++calls; });
+    InstanceChannel channel(socketPath, [this](const InstanceChannel::Files&) { ++calls; });
     ASSERT_TRUE(channel.isListening());
     EXPECT_TRUE(InstanceChannel::notifyRunningInstance(socketPath));
     EXPECT_TRUE(pumpUntil([this] { return calls == 1; }));
@@ -130,7 +164,7 @@ TEST_F(InstanceChannelTest, AFileThatIsNotASocketIsLeftAlone)
 {
     std::ofstream(socketPath) << "the player's notes";
     {
-        InstanceChannel channel(socketPath, [] {});
+        InstanceChannel channel(socketPath, [](const InstanceChannel::Files&) {});
         EXPECT_FALSE(channel.isListening());
     }
     EXPECT_EQ(juce::File(socketPath).loadFileAsString(), "the player's notes");
@@ -139,7 +173,7 @@ TEST_F(InstanceChannelTest, AFileThatIsNotASocketIsLeftAlone)
 TEST_F(InstanceChannelTest, APathTooLongForASocketListensNowhere)
 {
     const std::string longPath = folder + "/" + std::string(120, 'x');
-    InstanceChannel channel(longPath, [] {});
+    InstanceChannel channel(longPath, [](const InstanceChannel::Files&) {});
     EXPECT_FALSE(channel.isListening());
     EXPECT_FALSE(InstanceChannel::notifyRunningInstance(longPath));
 }

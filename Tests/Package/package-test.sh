@@ -3,8 +3,10 @@
 # with dpkg-deb: its control fields, its files, its maintainer scripts, the
 # programs it unpacks, the demo launcher's path to the virtual unit's
 # stand-in and the bash completion; then holds it to what a distribution
-# checks: lintian, the AppStream metadata, the desktop entries, and a manual
-# page for every program, velorix-cli's naming everything its help does.
+# checks: lintian, the AppStream metadata, the desktop entries, the MIME
+# types of the files the editor opens (and the Windows installer's
+# associations for the same files), and a manual page for every program,
+# velorix-cli's naming everything its help does.
 #   package-test.sh BUILD_DIR VERSION WORK_DIR
 set -euo pipefail
 
@@ -57,6 +59,7 @@ for entry in \
     "-rw-r--r-- ./usr/share/applications/org.velorix_editor.VelorixEditor.desktop" \
     "-rw-r--r-- ./usr/share/applications/org.velorix_editor.VelorixEditor.Demo.desktop" \
     "-rw-r--r-- ./usr/share/metainfo/org.velorix_editor.VelorixEditor.metainfo.xml" \
+    "-rw-r--r-- ./usr/share/mime/packages/velorix-editor.xml" \
     "-rw-r--r-- ./usr/share/icons/hicolor/scalable/apps/velorix-editor.svg" \
     "-rw-r--r-- ./usr/share/bash-completion/completions/velorix-cli" \
     "-rw-r--r-- ./usr/share/doc/velorix-editor/copyright" \
@@ -131,6 +134,59 @@ grep -qF "<release version=\"$version\"" "$metainfo" || fail "the metainfo has n
 expect_equal "the changelog's latest version" "$(zcat "$share/doc/velorix-editor/changelog.gz" | sed -n '1s/^[^(]*(\([^)]*\)).*/\1/p')" "$version"
 expect_equal "the demo entry's name" "$(sed -n 's/^Name=//p' "$share/applications/org.velorix_editor.VelorixEditor.Demo.desktop")" \
     "Velorix Editor (demo)"
+
+# The MIME types: a well-formed shared-mime-info file whose types are those
+# the desktop entry opens, each with a comment and its extension's glob,
+# which the MIME database takes in; the entry hands the editor its files.
+mime="$share/mime/packages/velorix-editor.xml"
+if command -v xmllint >/dev/null; then
+    xmllint --noout "$mime" || fail "the MIME types are not well-formed XML"
+else
+    python3 -c 'import sys, xml.dom.minidom; xml.dom.minidom.parse(sys.argv[1])' "$mime" ||
+        fail "the MIME types are not well-formed XML"
+fi
+mime_types="$(python3 - "$mime" <<'PYTHON'
+import sys
+import xml.etree.ElementTree as tree
+ns = "{http://www.freedesktop.org/standards/shared-mime-info}"
+for kind in tree.parse(sys.argv[1]).getroot().findall(ns + "mime-type"):
+    globs = [glob.get("pattern") for glob in kind.findall(ns + "glob")]
+    comment = kind.findtext(ns + "comment") or ""
+    print(kind.get("type"), ",".join(globs), "commented" if comment.strip() else "uncommented")
+PYTHON
+)"
+expect_equal "the MIME types" "$mime_types" "application/x-velorix-preset *.pre commented
+application/x-velorix-cabinet *.cab commented
+application/x-velorix-backup *.vbu commented"
+editor_entry="$share/applications/org.velorix_editor.VelorixEditor.desktop"
+expect_equal "the desktop entry's MimeType" "$(sed -n 's/^MimeType=//p' "$editor_entry" | tr ';' '\n' | sed '/^$/d' | sort)" \
+    "$(cut -d' ' -f1 <<<"$mime_types" | sort)"
+expect_equal "the desktop entry's Exec" "$(sed -n 's/^Exec=//p' "$editor_entry")" "VelorixEditor %F"
+if command -v update-mime-database >/dev/null; then
+    mkdir -p "$work/mime/packages"
+    cp "$mime" "$work/mime/packages/"
+    # The folder is one it searches, so it says only what is wrong.
+    XDG_DATA_HOME="$work" XDG_DATA_DIRS="$work" update-mime-database "$work/mime" >"$work/mime.log" 2>&1 || { cat "$work/mime.log" >&2; fail "update-mime-database refuses the MIME types"; }
+    grep -q . "$work/mime.log" && { cat "$work/mime.log" >&2; fail "update-mime-database warns about the MIME types"; }
+    for pair in "x-velorix-preset:\*.pre" "x-velorix-cabinet:\*.cab" "x-velorix-backup:\*.vbu"; do
+        grep -q ":application/${pair}$" "$work/mime/globs2" || fail "the MIME database has no glob application/$pair"
+    done
+fi
+
+# The Windows installer associates the same extensions with the editor's
+# open command and its uninstaller removes them.
+nsi="$(dirname "${BASH_SOURCE[0]}")/../../Tools/Windows/installer.nsi"
+open_command='"$INSTDIR\VelorixEditor.exe" "%1"'
+grep -F '\shell\open\command" ""' "$nsi" | grep -qF "'$open_command'" ||
+    fail "the installer's open command does not hand the file to VelorixEditor.exe"
+for association in '".pre" "VelorixEditor.Preset"' '".cab" "VelorixEditor.Cabinet"' '".vbu" "VelorixEditor.Backup"'; do
+    grep -qF "!insertmacro Associate $association" "$nsi" || fail "the installer does not associate $association"
+    grep -qF "!insertmacro Unassociate $association" "$nsi" || fail "the uninstaller leaves the association $association"
+done
+uninstall_section="$(sed -n '/^Section "Uninstall"/,/^SectionEnd/p' "$nsi")"
+grep -q "Unassociate" <<<"$uninstall_section" || fail "the associations are not removed in the uninstaller"
+grep -qF 'DeleteRegKey HKLM "${CLASSES}\${PROGID}"' <<<"$(sed -n '/^!macro Unassociate/,/^!macroend/p' "$nsi")" ||
+    fail "the uninstaller leaves the ProgIds"
 
 # A manual page for every program, and velorix-cli's names every command
 # and option that its help lists.

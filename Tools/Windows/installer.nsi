@@ -3,7 +3,8 @@
 ;   makensis -DVERSION=1.0.0 -DBUILD=build-windows -DSOURCE=. -DOUTFILE=setup.exe installer.nsi
 ; It installs the editor, its DLLs and the command-line tool into Program
 ; Files, the demo (the editor with a virtual unit) beside them, Start-menu
-; entries and an uninstaller. Settings and the log in the user's roaming
+; entries, the file associations of presets (.pre), cabinets (.cab) and
+; backups (.vbu) and an uninstaller. Settings and the log in the user's roaming
 ; application-data folder are the user's and stay on uninstall.
 
 ; A 64-bit installer, for a 64-bit program (and Wine without its 32-bit half).
@@ -15,6 +16,7 @@ SetCompressor /SOLID lzma
 
 !define PRODUCT "Velorix Editor"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\VelorixEditor"
+!define CLASSES "Software\Classes"
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
@@ -44,6 +46,33 @@ VIAddVersionKey "LegalCopyright" "GPL-3.0-or-later"
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
+
+; A file type the editor opens from the desktop: the extension names the
+; program's ProgId, whose open command hands the file to the editor.
+!macro Associate EXTENSION PROGID DESCRIPTION
+    WriteRegStr HKLM "${CLASSES}\${EXTENSION}" "" "${PROGID}"
+    WriteRegStr HKLM "${CLASSES}\${EXTENSION}\OpenWithProgids" "${PROGID}" ""
+    WriteRegStr HKLM "${CLASSES}\${PROGID}" "" "${DESCRIPTION}"
+    WriteRegStr HKLM "${CLASSES}\${PROGID}\DefaultIcon" "" "$INSTDIR\VelorixEditor.exe,0"
+    WriteRegStr HKLM "${CLASSES}\${PROGID}\shell\open\command" "" '"$INSTDIR\VelorixEditor.exe" "%1"'
+!macroend
+
+; Removes the ProgId, and the extension's choice of it unless another
+; program has taken the extension since.
+!macro Unassociate EXTENSION PROGID
+    ReadRegStr $0 HKLM "${CLASSES}\${EXTENSION}" ""
+    StrCmp $0 "${PROGID}" 0 +2
+        DeleteRegValue HKLM "${CLASSES}\${EXTENSION}" ""
+    DeleteRegValue HKLM "${CLASSES}\${EXTENSION}\OpenWithProgids" "${PROGID}"
+    DeleteRegKey /ifempty HKLM "${CLASSES}\${EXTENSION}\OpenWithProgids"
+    DeleteRegKey /ifempty HKLM "${CLASSES}\${EXTENSION}"
+    DeleteRegKey HKLM "${CLASSES}\${PROGID}"
+!macroend
+
+; Tells Explorer that file associations changed (SHCNE_ASSOCCHANGED).
+!macro AssociationsChanged
+    System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
+!macroend
 
 ; Installed for every user of the machine: Start-menu entries too.
 Function .onInit
@@ -84,6 +113,11 @@ Section "${PRODUCT}" Main
         "$INSTDIR\VelorixEditor.exe" 0
     CreateShortcut "$SMPROGRAMS\${PRODUCT}\Uninstall ${PRODUCT}.lnk" "$INSTDIR\Uninstall.exe"
 
+    !insertmacro Associate ".pre" "VelorixEditor.Preset" "Velorix preset"
+    !insertmacro Associate ".cab" "VelorixEditor.Cabinet" "Velorix user cabinet"
+    !insertmacro Associate ".vbu" "VelorixEditor.Backup" "Velorix backup"
+    !insertmacro AssociationsChanged
+
     WriteUninstaller "$INSTDIR\Uninstall.exe"
     WriteRegStr HKLM "Software\Velorix\VelorixEditor" "InstallDir" "$INSTDIR"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
@@ -116,6 +150,11 @@ Section "Uninstall"
     Delete "$INSTDIR\LICENSE.txt"
     Delete "$INSTDIR\Uninstall.exe"
     RMDir "$INSTDIR"
+
+    !insertmacro Unassociate ".pre" "VelorixEditor.Preset"
+    !insertmacro Unassociate ".cab" "VelorixEditor.Cabinet"
+    !insertmacro Unassociate ".vbu" "VelorixEditor.Backup"
+    !insertmacro AssociationsChanged
 
     DeleteRegKey HKLM "${UNINSTALL_KEY}"
     DeleteRegKey HKLM "Software\Velorix\VelorixEditor"

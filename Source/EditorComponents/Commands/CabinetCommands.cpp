@@ -41,23 +41,27 @@ void CabinetCommands::copyCabinet(int index)
     if (index < 0 || index >= userCabinetCount)
         return;
     juce::StringArray lines;
-    juce::String proposedName;
+    if (!slotLines(lines))
+        return;
+    const juce::String proposedName = lines[index].fromFirstOccurrenceOf(" - ", false, false);
+    ModalDialog::launch<SavePresetDialog>(
+        std::make_unique<SavePresetDialog>(lines, index, proposedName), "Copy User Cabinet To...",
+        [this, index](SavePresetDialog& chosen) { copyTo(index, chosen.getSlot(), chosen.getName().toStdString()); });
+}
+
+bool CabinetCommands::slotLines(juce::StringArray& lines)
+{
     for (int slot = 0; slot < userCabinetCount; ++slot)
     {
         VelorixEditorService::SlotEntry entry;
         if (!service.getUserCabinetEntry(slot, entry).ok)
         {
             host.showError("Failed to get preset info");
-            return;
+            return false;
         }
         lines.add(juce::String(slot + 1) + " - " + juce::String(entry.name));
-        if (slot == index)
-            proposedName = juce::String(entry.name);
     }
-    ModalDialog::launch<SavePresetDialog>(std::make_unique<SavePresetDialog>(lines, index, proposedName),
-                                          "Copy User Cabinet To...",
-                                          [this, index](SavePresetDialog& chosen)
-                                          { copyTo(index, chosen.getSlot(), chosen.getName().toStdString()); });
+    return true;
 }
 
 void CabinetCommands::copyTo(int index, int target, const std::string& newName)
@@ -103,23 +107,58 @@ void CabinetCommands::importCabinet(int target)
                    [this, target](const juce::File& file) { importFrom(file, target); });
 }
 
+bool CabinetCommands::readReporting(const juce::File& file, VelorixData::Cabinet& cabinet)
+{
+    const auto failure = readCabinetFrom(file, cabinet);
+    if (failure.isEmpty())
+        return true;
+    log(Error, "Cannot read the cabinet file %s", file.getFullPathName().toRawUTF8());
+    host.showError(failure);
+    return false;
+}
+
 void CabinetCommands::importFrom(const juce::File& file, int target)
 {
     VelorixData::Cabinet cabinet;
-    const auto failure = readCabinetFrom(file, cabinet);
-    if (failure.isNotEmpty())
-    {
-        log(Error, "Cannot read the cabinet file %s", file.getFullPathName().toRawUTF8());
-        host.showError(failure);
+    if (!readReporting(file, cabinet))
         return;
-    }
     if (file.getFileExtension().equalsIgnoreCase(".cab"))
     {
         sendCabinet(target, cabinet);
         return;
     }
     // An impulse shows its response before it goes to the unit.
-    const auto destination = target < 0 ? juce::String("the current preset") : "user cabinet " + juce::String(target + 1);
+    confirmInto(target, cabinet);
+}
+
+void CabinetCommands::loadFileIntoSlot(const juce::File& file, int slot)
+{
+    VelorixData::Cabinet cabinet;
+    if (!readReporting(file, cabinet))
+        return;
+    if (slot >= 0 && slot < userCabinetCount)
+    {
+        confirmInto(slot, cabinet);
+        return;
+    }
+    juce::StringArray lines;
+    if (!slotLines(lines))
+        return;
+    ModalDialog::launch<SavePresetDialog>(std::make_unique<SavePresetDialog>(lines, 0, juce::String(cabinet.name)),
+                                          loadToTitle,
+                                          [this, cabinet](SavePresetDialog& chosen)
+                                          {
+                                              auto named = cabinet;
+                                              named.name = chosen.getName().toStdString();
+                                              if (chosen.getSlot() >= 0)
+                                                  confirmInto(chosen.getSlot(), named);
+                                          });
+}
+
+void CabinetCommands::confirmInto(int target, const VelorixData::Cabinet& cabinet)
+{
+    const auto destination =
+        target < 0 ? juce::String("the current preset") : "user cabinet " + juce::String(target + 1);
     host.confirmImpulseAsync(cabinet, destination,
                              [this, target, cabinet](bool load)
                              {

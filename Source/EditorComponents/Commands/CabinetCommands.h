@@ -18,6 +18,8 @@ namespace Velorix
 class CabinetCommands : public CabinetHandler
 {
 public:
+    static constexpr const char* loadToTitle = "Load Cabinet To...";
+
     CabinetCommands(VelorixEditorService& service, FileSteps& files, CommandHost& host);
 
     void renameCabinet(int index, const juce::String& name) override;
@@ -26,6 +28,11 @@ public:
     // A negative target sends the cabinet to the current preset.
     void importCabinet(int target) override;
     void exportCabinet(int index) override;
+    // Loads a cabinet or impulse file the player opened from the desktop
+    // into a user cabinet: `slot`, or when it is negative the one the player
+    // picks with a name in the slot dialog. Nothing is written before the
+    // player confirms on the impulse's preview.
+    void loadFileIntoSlot(const juce::File& file, int slot);
     // Reads the slot's samples; `onResponses` gets its traces on the message
     // thread, or none when the unit was busy.
     void cabinetSelected(int index) override;
@@ -45,6 +52,15 @@ private:
     void sendCabinet(int target, const VelorixData::Cabinet& cabinet);
     void copyTo(int index, int target, const std::string& name);
     void importFrom(const juce::File& file, int target);
+    // Every slot as "number - name" into `lines`, reported as "Failed to get
+    // preset info" when one cannot be read.
+    bool slotLines(juce::StringArray& lines);
+    // Reads a cabinet from `file` (readCabinetFrom); a failure is logged and
+    // shown.
+    bool readReporting(const juce::File& file, VelorixData::Cabinet& cabinet);
+    // Shows the cabinet's response for `target` (negative: the current
+    // preset); LOAD sends it there.
+    void confirmInto(int target, const VelorixData::Cabinet& cabinet);
     // Hands the traces of a selected slot (and of the preset's own cabinet)
     // to the page. Worker thread, inside the slot's read.
     void sendResponses(int index, const VelorixData::Cabinet& userCabinet, bool withPresetCabinet,

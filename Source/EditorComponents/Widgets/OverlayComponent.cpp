@@ -31,6 +31,32 @@ void OverlayComponent::setShown(bool shown)
     setVisible(shown);
 }
 
+void OverlayComponent::setOffers(std::vector<Offer> offers)
+{
+    offerButtons.clear();
+    for (auto& offer : offers)
+    {
+        auto button = std::make_unique<juce::TextButton>(offer.caption);
+        button->setColour(juce::TextButton::buttonColourId, juce::Colour(0xFF34373D));
+        button->setColour(juce::TextButton::buttonOnColourId, juce::Colour(0xFF4A4E56));
+        button->setColour(juce::TextButton::textColourOffId, juce::Colour(0xFFE5E5E5));
+        button->setColour(juce::TextButton::textColourOnId, juce::Colours::white);
+        button->setColour(juce::ComboBox::outlineColourId, juce::Colour(0xFF5A5E66));
+        button->onClick = std::move(offer.run);
+        addChildComponent(*button);
+        offerButtons.push_back(std::move(button));
+    }
+    setOffersShown(offersShown);
+    resized();
+}
+
+void OverlayComponent::setOffersShown(bool shown)
+{
+    offersShown = shown;
+    for (auto& button : offerButtons)
+        button->setVisible(shown);
+}
+
 void OverlayComponent::setProgress(double value)
 {
     progressBar.setVisible(value >= 0.0);
@@ -69,5 +95,19 @@ void OverlayComponent::resized()
     const int h = getHeight();
     spinner.setBounds(w / 2 - spinnerSize / 2, textRaise / 2 + h / 2 - spinnerSize / 2, spinnerSize, spinnerSize);
     progressBar.setBounds(w / 2 - barWidth / 2, spinner.getY() - 10 - 15, barWidth, barHeight);
+
+    // The offers share the row evenly.
+    const int count = int(offerButtons.size());
+    if (count == 0)
+        return;
+    const auto box = boxBounds();
+    const int rowWidth = boxWidth - 2 * offerInset;
+    const int width = (rowWidth - (count - 1) * offerGap) / count;
+    int x = box.getX() + offerInset + (rowWidth - count * width - (count - 1) * offerGap) / 2;
+    for (auto& button : offerButtons)
+    {
+        button->setBounds(x, box.getY() + offerTop, width, offerHeight);
+        x += width + offerGap;
+    }
 }
 } // namespace Velorix
