@@ -104,7 +104,7 @@ void EditorCommands::buildTable(const std::vector<PageShortcut>& pages)
         command(addSlotToLibrary,       "Add Slot to Library",           {},                                 [this, &l] { l.addSlot(selectedPreset()); }),
         command(addUnitToLibrary,       "Add Whole Unit to Library",     {},                                 [&l] { l.addUnit(); }),
         command(storeToSlot,            "Store to Slot...",              {},                                 [&l] { l.storeToSlot(); }),
-        command(leaveLibraryMode,       "Back to the Unit",              {},                                 [&l] { l.leave(); }, [&l] { return l.inLibraryMode(); }),
+        command(leaveLibraryMode,       "Back to the Unit",              {},                                 [&l] { l.leave(); }, [&l] { return l.inLibraryMode(); }, [&l] { return l.inLibraryMode(); }),
     };
     // clang-format on
     for (size_t index = 0; index < pages.size(); ++index)
@@ -123,8 +123,9 @@ const CommandIds::MenuList& EditorCommands::fileMenu()
 
 const CommandIds::MenuList& EditorCommands::presetMenu()
 {
-    static const MenuList items{refreshPreset, renamePreset, separator, savePreset,     savePresetAs,   separator,
-                                exportPreset,  importPreset, separator, copyParameters, pasteParameters};
+    static const MenuList items{refreshPreset,  renamePreset,    separator,        savePreset,          savePresetAs,
+                                separator,      exportPreset,    importPreset,     separator,           copyParameters,
+                                pasteParameters, separator,      addCurrentToLibrary, addSlotToLibrary, leaveLibraryMode};
     return items;
 }
 
