@@ -295,3 +295,14 @@ TEST_F(LibraryPageTest, EveryPartIsOnThePageAndNoneOverlaps)
     expectLeftOf(partOf(shown.getCollections(), "collections"), partOf(shown.getTable(), "table"));
     expectLeftOf(partOf(shown.getTable(), "table"), partOf(shown.getSlots(), "slots"));
 }
+
+TEST_F(LibraryPageTest, TabGoesFromTheSearchBoxToTheCollectionsTheTableAndTheDetails)
+{
+    auto& shown = showPage();
+    select("Clean.pre");
+    juce::StringArray stops;
+    for (auto* component : shown.createKeyboardFocusTraverser()->getAllComponents(&shown))
+        stops.add(component->getTitle());
+    const juce::StringArray expected{"Search", "Collections", "Library presets", "Unit slots", "Tags", "Note", "OPEN"};
+    EXPECT_EQ(stops.joinIntoString("|").upToFirstOccurrenceOf("|STORE", false, false), expected.joinIntoString("|"));
+}

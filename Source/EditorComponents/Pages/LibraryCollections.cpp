@@ -65,6 +65,8 @@ LibraryCollections::LibraryCollections() : juce::TreeView("Collections")
     setRootItemVisible(true);
     setDefaultOpenness(true);
     setIndentSize(14);
+    // The tree takes the keyboard itself; its scrolling view is no stop of its own.
+    getViewport()->setWantsKeyboardFocus(false);
     setColour(juce::TreeView::backgroundColourId, background);
     setColour(juce::TreeView::linesColourId, EditPageStyle::dimText.withAlpha(0.5f));
     setColour(juce::TreeView::selectedItemBackgroundColourId, juce::Colours::transparentBlack);

@@ -95,14 +95,14 @@ void LibraryComponent::buildChildren()
 
     styleEditor(tagsEditor, "Tags");
     tagsEditor.setTextToShowWhenEmpty("tags, separated by commas", EditPageStyle::dimText);
-    tagsEditor.onReturnKey = [this] { saveTags(); };
-    tagsEditor.onFocusLost = [this] { saveTags(); };
+    tagsEditor.onReturnKey = [this] { saveDetails(); };
+    tagsEditor.onFocusLost = [this] { saveDetails(); };
     styleEditor(noteEditor, "Note");
     noteEditor.setMultiLine(true, true);
     noteEditor.setReturnKeyStartsNewLine(false);
     noteEditor.setTextToShowWhenEmpty("a short note", EditPageStyle::dimText);
-    noteEditor.onReturnKey = [this] { saveNote(); };
-    noteEditor.onFocusLost = [this] { saveNote(); };
+    noteEditor.onReturnKey = [this] { saveDetails(); };
+    noteEditor.onFocusLost = [this] { saveDetails(); };
 
     addButton(open, "OPEN", [this] { openSelected(); });
     addButton(storeToSlot, "STORE TO SLOT...", [this] { storeSelected(); });
@@ -329,31 +329,19 @@ void LibraryComponent::updateButtons()
 
 // --- Tags and notes ---
 
-void LibraryComponent::saveTags()
+void LibraryComponent::saveDetails()
 {
     const auto* entry = table.entryAt(table.rowOf(selectedPath));
     if (entry == nullptr || tagsEditor.isReadOnly())
         return;
     const auto tags = tagsOf(tagsEditor.getText());
-    if (tags == entry->tags)
+    const auto note = noteEditor.getText().trim();
+    const bool tagsChanged = tags != entry->tags, noteChanged = note != entry->note;
+    if (!tagsChanged && !noteChanged)
         return;
-    const auto result = index().setTags(selectedPath, tags);
-    if (!result.ok)
-        host.showError("Failed to save the tags");
-    showRows();
-}
-
-void LibraryComponent::saveNote()
-{
-    const auto* entry = table.entryAt(table.rowOf(selectedPath));
-    if (entry == nullptr || noteEditor.isReadOnly())
-        return;
-    const auto text = noteEditor.getText().trim();
-    if (text == entry->note)
-        return;
-    const auto result = index().setNote(selectedPath, text);
-    if (!result.ok)
-        host.showError("Failed to save the note");
+    if ((tagsChanged && !index().setTags(selectedPath, tags).ok) ||
+        (noteChanged && !index().setNote(selectedPath, note).ok))
+        host.showError("Failed to save the tags and note");
     showRows();
 }
 

@@ -83,8 +83,8 @@ private:
     void rowSelected(int row);
     void showDetails();
     void updateButtons();
-    void saveTags();
-    void saveNote();
+    // Writes the tags and note typed for the selected preset.
+    void saveDetails();
     void openSelected();
     void storeSelected();
     void renameSelected();
