@@ -306,3 +306,20 @@ TEST_F(LibraryPageTest, TabGoesFromTheSearchBoxToTheCollectionsTheTableAndTheDet
     const juce::StringArray expected{"Search", "Collections", "Library presets", "Unit slots", "Tags", "Note", "OPEN"};
     EXPECT_EQ(stops.joinIntoString("|").upToFirstOccurrenceOf("|STORE", false, false), expected.joinIntoString("|"));
 }
+
+TEST_F(LibraryPageTest, DeleteRemovesTheFileOnlyOnceThePlayerAgrees)
+{
+    auto& shown = showPage();
+    select("Clean.pre");
+    shown.getButton(LibraryPageLayout::remove).triggerClick();
+    pumpMessages(30);
+    EXPECT_EQ(host.getQuestions().size(), 1);
+    EXPECT_TRUE(folder.getChildFile("Clean.pre").existsAsFile()) << "the player said no";
+
+    host.answer = true;
+    shown.getButton(LibraryPageLayout::remove).triggerClick();
+    pumpMessages(30);
+    EXPECT_FALSE(folder.getChildFile("Clean.pre").existsAsFile());
+    EXPECT_EQ(shown.getTable().rowOf("Clean.pre"), -1);
+    EXPECT_EQ(shown.selectedFile(), juce::File());
+}

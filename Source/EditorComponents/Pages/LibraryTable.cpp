@@ -73,7 +73,9 @@ void LibraryTable::setRows(const std::vector<LibraryEntry>& source, std::vector<
 
 const LibraryEntry* LibraryTable::entryAt(int row) const
 {
-    if (entries == nullptr || !juce::isPositiveAndBelow(row, int(order.size())))
+    // An index changed under the table reads as no entry until it is shown again.
+    if (entries == nullptr || !juce::isPositiveAndBelow(row, int(order.size())) ||
+        order[size_t(row)] >= entries->size())
         return nullptr;
     return &(*entries)[order[size_t(row)]];
 }
@@ -81,7 +83,7 @@ const LibraryEntry* LibraryTable::entryAt(int row) const
 int LibraryTable::rowOf(const juce::String& file) const
 {
     for (int row = 0; row < rowCount(); ++row)
-        if (entryAt(row)->file == file)
+        if (const auto* entry = entryAt(row); entry != nullptr && entry->file == file)
             return row;
     return -1;
 }
