@@ -10,6 +10,8 @@ constexpr int textLeft = 5;
 constexpr float fontHeight = 13.0f;
 constexpr float dimmedAlpha = 0.45f;
 constexpr int headerHeight = 20;
+constexpr int dragImageWidth = 200;
+constexpr int dragThreshold = 6;
 
 // The table lies in a dark well like the preset list: near-black rows, the
 // odd ones a shade lighter, cream text, amber on the selected row.
@@ -36,6 +38,8 @@ LibraryTable::LibraryTable() : juce::TableListBox("Library presets")
 {
     setModel(this);
     setTitle("Library presets");
+    // Drags start from the rows, which are children of the list.
+    addMouseListener(this, true);
     auto& columnHeader = getHeader();
     for (const auto& column : columns)
         columnHeader.addColumn(column.caption, column.id, column.width, 40, -1,
@@ -225,11 +229,40 @@ juce::String LibraryTable::getCellTooltip(int row, int)
     return entry->note.isNotEmpty() ? entry->file + ": " + entry->note : entry->file;
 }
 
-juce::var LibraryTable::getDragSourceDescription(const juce::SparseSet<int>& rows)
+void LibraryTable::mouseDrag(const juce::MouseEvent& event)
 {
-    if (rows.isEmpty() || !dragDescription)
-        return {};
-    const auto description = dragDescription(rows[0]);
-    return description.isEmpty() ? juce::var() : juce::var(description);
+    auto* container = juce::DragAndDropContainer::findParentDragContainerFor(this);
+    if (container == nullptr || container->isDragAndDropActive() || !dragDescription ||
+        event.getDistanceFromDragStart() < dragThreshold)
+        return;
+    const auto start = getLocalPoint(event.eventComponent, event.getMouseDownPosition());
+    const int row = getRowContainingPosition(start.x, start.y);
+    // Only a press on a row drags it, not one on the header or a scroll bar.
+    auto* rowComponent = getComponentForRowNumber(row);
+    if (rowComponent == nullptr ||
+        (event.eventComponent != rowComponent && !rowComponent->isParentOf(event.eventComponent)))
+        return;
+    const auto* entry = entryAt(row);
+    const auto description = entry != nullptr ? dragDescription(row) : juce::String();
+    if (description.isEmpty())
+        return;
+    const juce::Point<int> offset(-12, -rowHeightPixels / 2);
+    container->startDragging(description, this, dragImageOf(*entry), false, &offset, &event.source);
+}
+
+juce::ScaledImage LibraryTable::dragImageOf(const LibraryEntry& entry) const
+{
+    constexpr float scale = 2.0f; // sharp on a window drawn at up to twice the design
+    juce::Image image(juce::Image::ARGB, int(float(dragImageWidth) * scale), int(float(rowHeightPixels) * scale), true);
+    juce::Graphics g(image);
+    g.addTransform(juce::AffineTransform::scale(scale));
+    const auto area = juce::Rectangle<int>(dragImageWidth, rowHeightPixels);
+    g.setColour(selectedRowColour);
+    g.fillRect(area);
+    g.setColour(EditPageStyle::value);
+    g.drawRect(area, 1);
+    g.setFont(juce::Font(fontHeight, juce::Font::bold));
+    g.drawText(entry.name, area.reduced(textLeft, 0), juce::Justification::centredLeft, true);
+    return juce::ScaledImage(image, double(scale));
 }
 } // namespace Velorix

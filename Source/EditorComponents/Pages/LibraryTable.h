@@ -68,7 +68,12 @@ private:
     void deleteKeyPressed(int lastRow) override;
     void sortOrderChanged(int column, bool ascending) override;
     juce::String getCellTooltip(int row, int column) override;
-    juce::var getDragSourceDescription(const juce::SparseSet<int>& rows) override;
+    // A row dragged a few pixels starts a drag within the window, shown as
+    // a label with the preset's name beside the pointer (the list's own drag
+    // floats a window of its own, which draws black on a desktop without
+    // compositing).
+    void mouseDrag(const juce::MouseEvent& event) override;
+    juce::ScaledImage dragImageOf(const LibraryEntry& entry) const;
 
     const std::vector<LibraryEntry>* entries = nullptr;
     std::vector<size_t> order;
