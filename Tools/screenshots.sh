@@ -34,8 +34,8 @@ for _ in $(seq 600); do grep -q "Refreshing complete" "$log" 2>/dev/null && brea
 grep -q "Refreshing complete" "$log" || { echo "the editor did not finish reading the unit" >&2; exit 1; }
 window="$(xdotool search --onlyvisible --name '^Velorix$' | head -n 1)"
 
-pages=(edit footswitches midicc cabinets global backup)
-buttons=(2 152 301 450 599 748)
+pages=(edit footswitches midicc cabinets global backup library)
+buttons=(2 133 264 395 526 657 788)
 
 # Clicks page button i at scale s and saves the window as NAME.
 shoot_pages() {
@@ -43,7 +43,7 @@ shoot_pages() {
     read -r x y < <(xwininfo -id "$window" |
         awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}')
     for i in "${!pages[@]}"; do
-        xdotool mousemove --sync $(( x + (buttons[i] + 76) * scale )) $(( y + 58 * scale )) click 1
+        xdotool mousemove --sync $(( x + (buttons[i] + 65) * scale )) $(( y + 58 * scale )) click 1
         # The cabinets page with slot 1 selected shows its response curve.
         if [ "${pages[i]}" = cabinets ]; then
             xdotool mousemove --sync $(( x + 396 * scale )) $(( y + 180 * scale )) click 1
@@ -62,7 +62,7 @@ shoot_blocks() {
     local scale="$1" suffix="$2" x y order
     read -r x y < <(xwininfo -id "$window" |
         awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}')
-    xdotool mousemove --sync $(( x + (buttons[0] + 76) * scale )) $(( y + 58 * scale )) click 1
+    xdotool mousemove --sync $(( x + (buttons[0] + 65) * scale )) $(( y + 58 * scale )) click 1
     for order in $(seq 0 19); do
         xdotool mousemove --sync $(( x + (213 + 42 * order) * scale )) $(( y + 216 * scale )) click 1
         xdotool mousemove --sync $(( x + 5 )) $(( y + 200 * scale ))
@@ -84,7 +84,7 @@ shoot_backup_progress() {
     local scale="$1" suffix="$2" x y chooser
     read -r x y < <(xwininfo -id "$window" |
         awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}')
-    xdotool mousemove --sync $(( x + (buttons[5] + 76) * scale )) $(( y + 58 * scale )) click 1
+    xdotool mousemove --sync $(( x + (buttons[5] + 65) * scale )) $(( y + 58 * scale )) click 1
     sleep 0.5
     xdotool mousemove --sync $(( x + 666 * scale )) $(( y + 323 * scale )) click 1
     for _ in $(seq 50); do
@@ -132,7 +132,7 @@ shoot_eq_blocks() {
         for i in $(seq 8); do at "$1" $(( $2 + $3 * i / 8 )); sleep 0.02; done
         xdotool mouseup 1
     }
-    xdotool mousemove --sync $(( x + (buttons[0] + 76) * scale )) $(( y + 58 * scale )) click 1
+    xdotool mousemove --sync $(( x + (buttons[0] + 65) * scale )) $(( y + 58 * scale )) click 1
     # place in the chain, file name, steps of the Type menu, whether to enable
     for entry in "3 preeq 8 1" "8 peq1 11 1" "9 peq2 10 0" "10 peq3 7 1" "11 geq 0 1"; do
         read -r place name steps enable <<<"$entry"

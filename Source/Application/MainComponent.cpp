@@ -12,10 +12,10 @@ namespace Velorix
 namespace
 {
 constexpr int pageButtonY = 45;
-constexpr int pageButtonWidth = 153;
+constexpr int pageButtonWidth = 131;
 constexpr int pageButtonHeight = 26;
 constexpr int dragBarHeight = 46;
-const juce::Rectangle<int> fileButtonBounds(897, 45, 153, 26);
+const juce::Rectangle<int> fileButtonBounds(919, 45, 131, 26);
 const juce::Rectangle<int> minimiseBounds(973, 15, 18, 18);
 const juce::Rectangle<int> maximiseBounds(995, 15, 18, 18);
 const juce::Rectangle<int> closeBounds(1017, 15, 18, 18);

@@ -8,6 +8,7 @@
 #include "FootswitchAssignComponent.h"
 #include "GlobalComponent.h"
 #include "ImageIds.h"
+#include "LibraryComponent.h"
 #include "StatusHost.h"
 
 namespace Velorix
@@ -33,6 +34,11 @@ std::unique_ptr<iMainComponent> backupPage(PageContext& context)
 {
     return std::make_unique<BackupComponent>(context.commands.backups());
 }
+
+std::unique_ptr<iMainComponent> libraryPage(PageContext& context)
+{
+    return std::make_unique<LibraryComponent>(context.model, context.host, context.commands);
+}
 } // namespace
 
 const std::vector<PageRow>& pageTable()
@@ -41,11 +47,12 @@ const std::vector<PageRow>& pageTable()
     // clang-format off
     static const std::vector<PageRow> rows{
         {"Edit",         "EDIT",           2, editTabOff,       editTabOn,       editBackground,       '1', EditorCommands::presetMenu(),  editPage},
-        {"Footswitches", "FOOTSWITCHES", 152, footswitchTabOff, footswitchTabOn, footswitchBackground, '2', {},                            onModel<FootswitchAssignComponent>},
-        {"MIDI CC",      "MIDI CC",      301, midiCCTabOff,     midiCCTabOn,     midiCCBackground,     '3', {},                            onModel<CCAssignComponent>},
-        {"Cabinets",     "CABINETS",     450, cabinetsTabOff,   cabinetsTabOn,   cabinetsBackground,   '4', EditorCommands::cabinetMenu(), cabinetsPage},
-        {"Global",       "GLOBAL",       599, globalTabOff,     globalTabOn,     globalBackground,     '5', {},                            onModel<GlobalComponent>},
-        {"Backup",       "BACKUP",       748, backupTabOff,     backupTabOn,     backupBackground,     '6', EditorCommands::backupMenu(),  backupPage},
+        {"Footswitches", "FOOTSWITCHES", 133, footswitchTabOff, footswitchTabOn, footswitchBackground, '2', {},                            onModel<FootswitchAssignComponent>},
+        {"MIDI CC",      "MIDI CC",      264, midiCCTabOff,     midiCCTabOn,     midiCCBackground,     '3', {},                            onModel<CCAssignComponent>},
+        {"Cabinets",     "CABINETS",     395, cabinetsTabOff,   cabinetsTabOn,   cabinetsBackground,   '4', EditorCommands::cabinetMenu(), cabinetsPage},
+        {"Global",       "GLOBAL",       526, globalTabOff,     globalTabOn,     globalBackground,     '5', {},                            onModel<GlobalComponent>},
+        {"Backup",       "BACKUP",       657, backupTabOff,     backupTabOn,     backupBackground,     '6', EditorCommands::backupMenu(),  backupPage},
+        {"Library",      "LIBRARY",      788, libraryTabOff,    libraryTabOn,    libraryBackground,    '7', EditorCommands::libraryMenu(), libraryPage},
     };
     // clang-format on
     return rows;

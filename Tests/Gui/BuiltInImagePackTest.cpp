@@ -25,22 +25,24 @@ struct ExpectedSize
 // Pixel sizes the layouts call for: twice the places the pages give the
 // images (the knob films hold 99 frames of the knob's place).
 const ExpectedSize expectedSizes[] = {
-    {1, 6, 2104, 1354},       // page backgrounds
-    {7, 8, 324, 48},          // preset list rows
-    {9, 9, 166, 166 * 99},    // amplifier dial, 83 x 83
-    {10, 10, 146, 156 * 99},  // effect dial, 73 x 78
-    {11, 24, 306, 52},        // page and File buttons, 153 x 26
-    {25, 30, 36, 36},         // window buttons, 18 x 18
-    {31, 32, 136, 52},        // SAVE / SAVE AS, 68 x 26
-    {33, 34, 80, 80},         // signal-chain blocks, 40 x 40
-    {35, 35, 366, 60},        // readout, 183 x 30
-    {36, 39, 20, 26},         // readout arrows, 10 x 13
-    {40, 40, 244, 60},        // short readout, 122 x 30
-    {41, 43, 32, 32},         // footswitch cells, 16 x 16
-    {44, 47, 20, 20},         // MIDI CC minus and plus, 10 x 10
-    {48, 49, 124, 40},        // cabinet load buttons, 62 x 20
-    {54, 57, 24, 30},         // preset arrows, 12 x 15
-    {58, 59, 136, 52},        // the SAVE images once more
+    {1, 6, 2104, 1354},      // page backgrounds
+    {7, 8, 324, 48},         // preset list rows
+    {9, 9, 166, 166 * 99},   // amplifier dial, 83 x 83
+    {10, 10, 146, 156 * 99}, // effect dial, 73 x 78
+    {11, 24, 262, 52},       // page and File buttons, 131 x 26
+    {25, 30, 36, 36},        // window buttons, 18 x 18
+    {31, 32, 136, 52},       // SAVE / SAVE AS, 68 x 26
+    {33, 34, 80, 80},        // signal-chain blocks, 40 x 40
+    {35, 35, 366, 60},       // readout, 183 x 30
+    {36, 39, 20, 26},        // readout arrows, 10 x 13
+    {40, 40, 244, 60},       // short readout, 122 x 30
+    {41, 43, 32, 32},        // footswitch cells, 16 x 16
+    {44, 47, 20, 20},        // MIDI CC minus and plus, 10 x 10
+    {48, 49, 124, 40},       // cabinet load buttons, 62 x 20
+    {54, 57, 24, 30},        // preset arrows, 12 x 15
+    {58, 59, 136, 52},       // the SAVE images once more
+    {60, 60, 2104, 1354},    // the library page's background
+    {61, 62, 262, 52},       // the library page's button
 };
 
 uint32_t wordAt(const std::vector<uint8_t>& blob, size_t at)
@@ -88,7 +90,7 @@ TEST(BuiltInImagePackTest, EveryIdDecodesAtItsLayoutSize)
         ASSERT_TRUE(registry.getImage(id).isValid()) << id;
         EXPECT_EQ(registry.getImage(id).getBounds(), registry.getImage(50).getBounds()) << id;
     }
-    EXPECT_FALSE(registry.getImage(60).isValid());
+    EXPECT_FALSE(registry.getImage(63).isValid());
 }
 
 TEST(BuiltInImagePackTest, PackIsWellFormed)
@@ -99,7 +101,7 @@ TEST(BuiltInImagePackTest, PackIsWellFormed)
     const auto* data = static_cast<const uint8_t*>(bytes.data);
     const std::vector<uint8_t> blob(data, data + bytes.size);
     const uint32_t indexOffset = wordAt(blob, 0), count = wordAt(blob, 4);
-    EXPECT_EQ(count, 57u);
+    EXPECT_EQ(count, 60u);
     EXPECT_EQ(size_t(indexOffset) + 16 * count, blob.size());
     for (uint32_t i = 0; i < count; ++i)
     {

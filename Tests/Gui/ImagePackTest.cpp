@@ -1,3 +1,4 @@
+#include "ImageIds.h"
 #include "ImagePack.h"
 #include "ImageRegistry.h"
 #include "SharedFonts.h"
@@ -78,8 +79,10 @@ std::vector<uint8_t> fullPack(const std::vector<std::string>& missing = {})
 {
     PackBuilder builder;
     builder.add(".DS_Store", {1, 2, 3});
-    for (int id = 1; id <= 57; ++id)
+    for (int id = 1; id <= ImageRegistry::lastImageId; ++id)
     {
+        if (id == ImageId::managerButtonOff || id == ImageId::managerButtonOn)
+            continue; // the same names as the save images
         const std::string name = ImageRegistry::packNameOf(id);
         if (std::find(missing.begin(), missing.end(), name) == missing.end())
             builder.add(name, pngOf(4, 2, juce::Colour(uint8_t(id), 0, 0)));
@@ -177,7 +180,7 @@ TEST(ImageRegistryTest, DecodesOnceAndSharesTheImage)
     EXPECT_EQ(registry.getImage(58).getPixelAt(0, 0), registry.getImage(31).getPixelAt(0, 0));
     EXPECT_NE(registry.getImage(58).getPixelData(), registry.getImage(31).getPixelData());
     EXPECT_FALSE(registry.getImage(0).isValid());
-    EXPECT_FALSE(registry.getImage(60).isValid());
+    EXPECT_FALSE(registry.getImage(ImageRegistry::lastImageId + 1).isValid());
 }
 
 TEST(ImageRegistryTest, EachDetailIsDecodedOnceAtItsOwnSize)
@@ -257,7 +260,7 @@ TEST(ImageRegistryTest, FailedLoadRegistersNothing)
 {
     ImageRegistry registry(ImagePack::memoryReader(nullptr, 0));
     EXPECT_FALSE(registry.isLoaded());
-    for (int id = 0; id <= 60; ++id)
+    for (int id = 0; id <= ImageRegistry::lastImageId + 1; ++id)
         EXPECT_FALSE(registry.getImage(id).isValid()) << id;
 }
 

@@ -25,7 +25,7 @@ versions_are() { unit_state | grep -q "mode=normal .* system=$1 dsp=$2 "; }
 # Page buttons, and the cabinets page's slots (two columns of sixteen).
 open_page() {
     case "$1" in
-    edit) click_at 78 58 ;; cabinets) click_at 525 58 ;; backup) click_at 823 58 ;;
+    edit) click_tab 0 ;; cabinets) click_tab 3 ;; backup) click_tab 5 ;;
     esac
     sleep 0.5
 }
@@ -164,7 +164,7 @@ close_editor
 export VELORIX_VIRTUAL_UNIT_VERSIONS="3.3.0 5.9.0"
 launch_editor "Status shows: Firmware update required"
 versions_are 3.3.0 5.9.0 || fail "the unit runs '$(unit_state)', not the older firmware"
-click_at 973 58
+click_tab 7
 pick_menu_item 33        # Update Firmware
 open_window "Firmware Update Options"
 for row in 0 1 2; do click_in_window 60 $(( 46 + 24 * row )); done

@@ -62,6 +62,13 @@ unit_preset_name() { "$control" "$unit" preset "$1" | sed -n 's/^ok //p'; }
 program_is() { [ "$(unit_program)" = "$1" ]; }
 name_is() { [ "$(unit_preset_name "$1")" = "$2" ]; }
 
+# The centre x of the window's tab N (0 edit, 1 footswitches, 2 MIDI CC,
+# 3 cabinets, 4 global, 5 backup, 6 library, 7 the File menu), as the main
+# component spaces them: 131 wide from x = 2. The tabs' centres are at y = 58.
+tab_x() { echo $(( 2 + 131 * $1 + 65 )); }
+tab_y=58
+click_tab() { click_at "$(tab_x "$1")" "$tab_y"; }
+
 # Pointer actions at page coordinates (the window's content is the page).
 move_to() { xdotool mousemove --sync $(( wx + $1 )) $(( wy + $2 )); }
 click_at() { move_to "$1" "$2"; xdotool click 1; }

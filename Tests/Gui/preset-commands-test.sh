@@ -90,7 +90,7 @@ wait_for 20 program_is 0 || fail "the unit plays preset $(unit_program), not 0"
 sleep 1
 # "Copy Current Block Parameters" from the File button's menu, after its
 # About, two firmware items and Quit.
-click_at 973 58
+click_tab 7
 pick_menu_item $(( file_menu_items_offset + $(item_offset copy) ))
 sleep 1
 click_at 80 "$(row_y 12)"

@@ -24,7 +24,7 @@ entries_of() {
         /^  amp models:/ { a = $3 } /^  globals: yes/ { g = 1 } END { print p + c + a + g }'
 }
 rename_preset_0() {
-    click_at 78 58    # the edit page
+    click_tab 0       # the edit page
     sleep 0.5
     double_click_at 100 86
     sleep 0.5
@@ -34,7 +34,7 @@ rename_preset_0() {
 }
 start_restore() {
     refreshes="$(log_count 'Refreshing complete')"
-    click_at 823 58   # the backup page
+    click_tab 5       # the backup page
     sleep 0.5
     click_at 390 323  # RESTORE
     choose_file "Load Backup" "$1"

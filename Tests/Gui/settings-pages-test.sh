@@ -10,9 +10,9 @@ set -euo pipefail
 editor="$1" standin="$2" control="$3" out="$4"
 source "$(dirname "${BASH_SOURCE[0]}")/editor-session.sh"
 
-# The page buttons' centres.
-show_page() { click_at "$1" 58; move_to 5 300; sleep 0.5; }
-footswitch_page=228 midi_page=377 global_page=675
+# The page buttons by number.
+show_page() { click_tab "$1"; move_to 5 300; sleep 0.5; }
+footswitch_page=1 midi_page=2 global_page=4
 
 # Whether the 16 x 16 toggle or radio button at ($1, $2) is drawn lit: the
 # red of its centre pixel.

@@ -24,7 +24,7 @@ start_editor_session
 
 echo "-- a backup offered as firmware is refused, and the next edit reaches the unit"
 exchanges_before="$("$control" "$unit" state | sed -n 's/.* exchanges=\([0-9]*\).*/\1/p')"
-click_at 973 58          # the File menu
+click_tab 7              # the File menu
 pick_menu_item 57        # Update Firmware from File
 choose_file "Load Firmware" "$out/unit.vbu"
 open_window "Error"
@@ -33,13 +33,13 @@ grep -q "Safety backup saved" "$log" && fail "a safety backup was taken for a fi
 grep -q "beginFirmwareUpdate" "$log" && fail "the update started"
 xdotool key Return
 wait_for 10 sh -c "! xdotool search --onlyvisible --name '^Error\$' >/dev/null" || fail "the error box stayed open"
-click_at 78 58           # the edit page
+click_tab 0              # the edit page
 gain_drag_reaches_the_unit
 
 echo "-- quitting during a backup asks, and quits when the backup is whole"
 "$control" "$unit" latency 500 >/dev/null
 backup_file="$out/during-quit.vbu"
-click_at 823 58          # the backup page
+click_tab 5              # the backup page
 sleep 0.5
 click_at 666 323         # BACKUP
 choose_file "Save Backup" "$backup_file"
@@ -55,7 +55,7 @@ import -window "$(window_named "Quit")" "$out/quit-while-busy.png" 2>/dev/null |
 editor_running || fail "the editor quit without asking"
 xdotool key q            # Quit When Finished
 # The window keeps working while it waits: the page still switches.
-click_at 78 58
+click_tab 0
 wait_for 10 grep -q "Quit when the backup has finished" "$log" || fail "the answer was not taken"
 editor_running || fail "the editor quit before the backup ended"
 wait_for 240 sh -c "! kill -0 $editor_pid 2>/dev/null" || fail "the editor did not quit after the backup"

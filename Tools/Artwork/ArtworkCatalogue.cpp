@@ -10,7 +10,7 @@ using F = ArtFamily;
 constexpr int page = 0;
 
 // The layout sizes follow the places the pages give these images: page
-// backgrounds fill the 1052 x 677 design, page tabs are 153 x 26, the
+// backgrounds fill the 1052 x 677 design, page tabs are 131 x 26, the
 // amplifier dials 83 x 83 and the effect dials 73 x 78, and so on.
 // clang-format off
 const std::vector<ArtworkEntry> catalogue = {
@@ -25,20 +25,20 @@ const std::vector<ArtworkEntry> catalogue = {
     {ImageId::browserSelectedBar,        162,  24, F::BrowserBar,     1,    true,  "",             1},
     {ImageId::mainDialFilm,               83,  83, F::KnobFilm,       0,    false, "",             knobFrameCount},
     {ImageId::effectDialFilm,             73,  78, F::KnobFilm,       1,    false, "",             knobFrameCount},
-    {ImageId::editTabOff,                153,  26, F::PageTab,        page, false, "EDIT",         1},
-    {ImageId::editTabOn,                 153,  26, F::PageTab,        page, true,  "EDIT",         1},
-    {ImageId::footswitchTabOff,          153,  26, F::PageTab,        page, false, "FOOTSWITCHES", 1},
-    {ImageId::footswitchTabOn,           153,  26, F::PageTab,        page, true,  "FOOTSWITCHES", 1},
-    {ImageId::midiCCTabOff,              153,  26, F::PageTab,        page, false, "MIDI CC",      1},
-    {ImageId::midiCCTabOn,               153,  26, F::PageTab,        page, true,  "MIDI CC",      1},
-    {ImageId::cabinetsTabOff,            153,  26, F::PageTab,        page, false, "CABINETS",     1},
-    {ImageId::cabinetsTabOn,             153,  26, F::PageTab,        page, true,  "CABINETS",     1},
-    {ImageId::globalTabOff,              153,  26, F::PageTab,        page, false, "GLOBAL",       1},
-    {ImageId::globalTabOn,               153,  26, F::PageTab,        page, true,  "GLOBAL",       1},
-    {ImageId::backupTabOff,              153,  26, F::PageTab,        page, false, "BACKUP",       1},
-    {ImageId::backupTabOn,               153,  26, F::PageTab,        page, true,  "BACKUP",       1},
-    {ImageId::fileOff,                   153,  26, F::PageTab,        1,    false, "FILE",         1},
-    {ImageId::fileOn,                    153,  26, F::PageTab,        1,    true,  "FILE",         1},
+    {ImageId::editTabOff,                131,  26, F::PageTab,        page, false, "EDIT",         1},
+    {ImageId::editTabOn,                 131,  26, F::PageTab,        page, true,  "EDIT",         1},
+    {ImageId::footswitchTabOff,          131,  26, F::PageTab,        page, false, "FOOTSWITCHES", 1},
+    {ImageId::footswitchTabOn,           131,  26, F::PageTab,        page, true,  "FOOTSWITCHES", 1},
+    {ImageId::midiCCTabOff,              131,  26, F::PageTab,        page, false, "MIDI CC",      1},
+    {ImageId::midiCCTabOn,               131,  26, F::PageTab,        page, true,  "MIDI CC",      1},
+    {ImageId::cabinetsTabOff,            131,  26, F::PageTab,        page, false, "CABINETS",     1},
+    {ImageId::cabinetsTabOn,             131,  26, F::PageTab,        page, true,  "CABINETS",     1},
+    {ImageId::globalTabOff,              131,  26, F::PageTab,        page, false, "GLOBAL",       1},
+    {ImageId::globalTabOn,               131,  26, F::PageTab,        page, true,  "GLOBAL",       1},
+    {ImageId::backupTabOff,              131,  26, F::PageTab,        page, false, "BACKUP",       1},
+    {ImageId::backupTabOn,               131,  26, F::PageTab,        page, true,  "BACKUP",       1},
+    {ImageId::fileOff,                   131,  26, F::PageTab,        1,    false, "FILE",         1},
+    {ImageId::fileOn,                    131,  26, F::PageTab,        1,    true,  "FILE",         1},
     {ImageId::closeOff,                   18,  18, F::WindowButton,   0,    false, "",             1},
     {ImageId::closeOn,                    18,  18, F::WindowButton,   0,    true,  "",             1},
     {ImageId::maximiseOff,                18,  18, F::WindowButton,   1,    false, "",             1},
@@ -72,6 +72,9 @@ const std::vector<ArtworkEntry> catalogue = {
     {ImageId::presetArrowLeftOn,          12,  15, F::PresetArrow,    0,    true,  "",             1},
     {ImageId::presetArrowRightOff,        12,  15, F::PresetArrow,    1,    false, "",             1},
     {ImageId::presetArrowRightOn,         12,  15, F::PresetArrow,    1,    true,  "",             1},
+    {ImageId::libraryBackground,        1052, 677, F::PageBackground, 6,    false, "",             1},
+    {ImageId::libraryTabOff,             131,  26, F::PageTab,        page, false, "LIBRARY",      1},
+    {ImageId::libraryTabOn,              131,  26, F::PageTab,        page, true,  "LIBRARY",      1},
 };
 // clang-format on
 } // namespace

@@ -9,7 +9,7 @@ namespace Velorix
 // What kind of picture an image is; each family has one drawing function.
 enum class ArtFamily
 {
-    PageBackground, // variant: page 0 edit, 1 footswitches, 2 MIDI CC, 3 cabinets, 4 globals, 5 backup
+    PageBackground, // variant: page 0 edit, 1 footswitches, 2 MIDI CC, 3 cabinets, 4 globals, 5 backup, 6 library
     BrowserBar,     // variant: 0 row separator, 1 selected row
     KnobFilm,       // variant: 0 amplifier dial, 1 effect dial
     PageTab,        // caption
@@ -48,6 +48,6 @@ struct ArtworkEntry
 constexpr int artworkScale = 2;
 constexpr int knobFrameCount = 99;
 
-// The 57 images of the pack, by id.
+// The 60 images of the pack, by id.
 const std::vector<ArtworkEntry>& artworkCatalogue();
 } // namespace Velorix

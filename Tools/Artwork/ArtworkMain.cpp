@@ -141,8 +141,8 @@ int main(int argc, char** argv)
     if (mode == "mock" && (argc == 6 || argc == 10))
     {
         const int page = juce::String(argv[4]).getIntValue(), scale = juce::String(argv[5]).getIntValue();
-        if (page < 0 || page > 5 || (scale != 1 && scale != 2))
-            return fail("page must be 0 to 5, scale 1 or 2");
+        if (page < 0 || page > 6 || (scale != 1 && scale != 2))
+            return fail("page must be 0 to 6, scale 1 or 2");
         juce::Rectangle<int> part;
         if (argc == 10)
             part = {juce::String(argv[6]).getIntValue(), juce::String(argv[7]).getIntValue(),
@@ -152,6 +152,6 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "usage: velorix-artwork render <folder>\n"
                          "       velorix-artwork pack <folder> <pack> <source.cpp>\n"
                          "       velorix-artwork sheet <folder> <sheet.png> <1|2>\n"
-                         "       velorix-artwork mock <folder> <page.png> <page 0-5> <1|2> [x y w h]\n");
+                         "       velorix-artwork mock <folder> <page.png> <page 0-6> <1|2> [x y w h]\n");
     return 2;
 }

@@ -2,6 +2,7 @@
 
 #include "ArtworkPalette.h"
 #include "ControlArt.h"
+#include "LibraryPageLayout.h"
 #include "PanelPainter.h"
 
 namespace Velorix
@@ -188,6 +189,8 @@ BackgroundArt::Page BackgroundArt::pageOf(int page)
         return globalPage();
     case 5:
         return backupPage();
+    case 6:
+        return libraryPage();
     default:
         return editPage();
     }
@@ -339,6 +342,37 @@ BackgroundArt::Page BackgroundArt::backupPage()
     page.details = [](juce::Graphics& g) {
         cornerScrews(g, R(290.0f, 226.0f, 200.0f, 206.0f), 7.0f, false);
         cornerScrews(g, R(566.0f, 226.0f, 200.0f, 206.0f), 7.0f, false);
+    };
+    return page;
+}
+} // namespace Velorix
+
+namespace Velorix
+{
+BackgroundArt::Page BackgroundArt::libraryPage()
+{
+    using namespace LibraryPageLayout;
+    const auto title = float(titleHeight);
+    Page page;
+    for (const auto& panel : {collectionsPanel, presetsPanel, slotsPanel})
+        page.panels.push_back({panel.toFloat(), title});
+    for (const auto& list : {collections, table, slots})
+        page.wells.push_back({wellAround(list).toFloat(), false});
+    for (const auto& field : {search, tags, note})
+        page.wells.push_back({wellAround(field).toFloat(), true});
+    const auto left = juce::Justification::centredLeft;
+    page.legends = {
+        {"COLLECTIONS", collectionsTitle.toFloat(), 8.0f, left},
+        {"SEARCH", searchCaption.toFloat(), 8.0f, left},
+        {"UNIT SLOTS", slotsTitle.toFloat(), 8.0f, left},
+        {"TAGS", tagsCaption.toFloat(), 8.0f, left},
+        {"NOTE", noteCaption.toFloat().withHeight(22.0f), 8.0f, left},
+    };
+    page.details = [](juce::Graphics& g)
+    {
+        // A rule between the table and the selected preset's details.
+        const float y = float(details.getY()) - 3.0f;
+        engravedLine(g, {float(table.getX()), y, float(table.getRight()), y});
     };
     return page;
 }

@@ -7,7 +7,7 @@
 
 namespace Velorix
 {
-// The six page backgrounds: one chassis with the title bar and the tab
+// The seven page backgrounds: one chassis with the title bar and the tab
 // channel, and per page the panels, wells and engraved legends that sit
 // under the page's controls. All places are the pages' layout units.
 class BackgroundArt
@@ -16,7 +16,7 @@ public:
     static constexpr int designWidth = 1052;
     static constexpr int designHeight = 677;
 
-    // page: 0 edit, 1 footswitches, 2 MIDI CC, 3 cabinets, 4 globals, 5 backup
+    // page: 0 edit, 1 footswitches, 2 MIDI CC, 3 cabinets, 4 globals, 5 backup, 6 library
     static juce::Image render(int page, int scale);
 
     struct Panel
@@ -53,6 +53,7 @@ private:
     static Page cabinetsPage();
     static Page globalPage();
     static Page backupPage();
+    static Page libraryPage();
 
     static void paintChassis(juce::Graphics& g);
     static void paintTitleBar(juce::Graphics& g);

@@ -68,7 +68,7 @@ juce::Image PageMockup::render(const Images& images, int page, int scale)
     juce::Graphics g(image);
     g.setImageResamplingQuality(juce::Graphics::highResamplingQuality);
     g.addTransform(juce::AffineTransform::scale(float(scale)));
-    place(g, images, ImageId::editBackground + page, R(1052.0f, 677.0f));
+    place(g, images, page == 6 ? ImageId::libraryBackground : ImageId::editBackground + page, R(1052.0f, 677.0f));
     paintFrame(g, images, page);
     if (page == 0)
         paintEditPage(g, images);
@@ -80,17 +80,19 @@ juce::Image PageMockup::render(const Images& images, int page, int scale)
         paintCabinetsPage(g, images);
     else if (page == 4)
         paintGlobalPage(g, images);
-    else
+    else if (page == 5)
         paintBackupPage(g, images);
     return image;
 }
 
 void PageMockup::paintFrame(juce::Graphics& g, const Images& images, int page)
 {
-    const float tabX[] = {2.0f, 152.0f, 301.0f, 450.0f, 599.0f, 748.0f};
-    for (int i = 0; i < 6; ++i)
-        place(g, images, ImageId::editTabOff + 2 * i + (i == page ? 1 : 0), R(tabX[i], 45.0f, 153.0f, 26.0f));
-    place(g, images, ImageId::fileOff, R(897.0f, 45.0f, 153.0f, 26.0f));
+    using namespace ImageId;
+    const int tabs[] = {editTabOff,   footswitchTabOff, midiCCTabOff, cabinetsTabOff,
+                        globalTabOff, backupTabOff,     libraryTabOff};
+    for (int i = 0; i < 7; ++i)
+        place(g, images, tabs[i] + (i == page ? 1 : 0), R(2.0f + 131.0f * float(i), 45.0f, 131.0f, 26.0f));
+    place(g, images, ImageId::fileOff, R(919.0f, 45.0f, 131.0f, 26.0f));
     place(g, images, ImageId::minimiseOff, R(973.0f, 15.0f, 18.0f, 18.0f));
     place(g, images, ImageId::maximiseOff, R(995.0f, 15.0f, 18.0f, 18.0f));
     place(g, images, ImageId::closeOff, R(1017.0f, 15.0f, 18.0f, 18.0f));

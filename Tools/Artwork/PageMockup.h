@@ -13,7 +13,7 @@ namespace Velorix
 class PageMockup
 {
 public:
-    // page: 0 edit, 1 footswitches, 2 MIDI CC, 3 cabinets, 4 globals, 5 backup
+    // page: 0 edit, 1 footswitches, 2 MIDI CC, 3 cabinets, 4 globals, 5 backup, 6 library
     static juce::Image render(const std::map<int, juce::Image>& imagesById, int page, int scale);
 
 private:

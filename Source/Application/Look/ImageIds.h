@@ -66,7 +66,10 @@
     X(presetArrowRightOn,       57, "EditPage/PresetArrowRightOn@2x.png")                    \
     /* the save images once more, for the preset manager button */                           \
     X(managerButtonOff,         58, "EditPage/SaveAsOff@2x.png")                             \
-    X(managerButtonOn,          59, "EditPage/SaveAsOn@2x.png")
+    X(managerButtonOn,          59, "EditPage/SaveAsOn@2x.png")                              \
+    X(libraryBackground,        60, "Library/VelorixLibraryBackground@2x.png")               \
+    X(libraryTabOff,            61, "EditPage/LibraryOff@2x.png")                            \
+    X(libraryTabOn,             62, "EditPage/LibraryOn@2x.png")
 
 // clang-format on
 

@@ -29,7 +29,7 @@ class ImageRegistry
 {
 public:
     static constexpr int firstImageId = 1;
-    static constexpr int lastImageId = 59;
+    static constexpr int lastImageId = 62;
     // The pack's own size.
     static constexpr int fullDetail = 2;
 

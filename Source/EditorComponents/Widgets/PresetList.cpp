@@ -283,4 +283,42 @@ void PresetList::endEditing()
     editingRow = -1;
     triggerAsyncUpdate();
 }
+bool PresetList::isInterestedInDragSource(const SourceDetails& details)
+{
+    return onDrop != nullptr && details.description.isString();
+}
+
+void PresetList::itemDragMove(const SourceDetails& details)
+{
+    const int row = getRowContainingPosition(details.localPosition.x, details.localPosition.y);
+    if (row != dropRow)
+    {
+        dropRow = row;
+        repaint();
+    }
+}
+
+void PresetList::itemDragExit(const SourceDetails&)
+{
+    dropRow = -1;
+    repaint();
+}
+
+void PresetList::itemDropped(const SourceDetails& details)
+{
+    const int row = getRowContainingPosition(details.localPosition.x, details.localPosition.y);
+    dropRow = -1;
+    repaint();
+    if (onDrop && juce::isPositiveAndBelow(row, int(rows.size())))
+        onDrop(details.description.toString(), row);
+}
+
+void PresetList::paintOverChildren(juce::Graphics& g)
+{
+    juce::TableListBox::paintOverChildren(g);
+    if (dropRow < 0)
+        return;
+    g.setColour(selectedTextColour);
+    g.drawRect(getRowPosition(dropRow, true), 2);
+}
 } // namespace Velorix

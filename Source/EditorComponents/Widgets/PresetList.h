@@ -4,6 +4,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <vector>
 
 namespace Velorix
@@ -15,6 +16,7 @@ namespace Velorix
 // only.
 class PresetList : public juce::TableListBox,
                    public juce::TableListBoxModel,
+                   public juce::DragAndDropTarget,
                    private juce::AsyncUpdater,
                    private juce::TextEditor::Listener
 {
@@ -59,6 +61,20 @@ public:
     // Whether a cell's text is drawn dimmed.
     bool cellDimmed(int row, int column) const;
 
+    // A drag's text description dropped on a row (message thread); while it
+    // is unset the list takes no drops.
+    std::function<void(const juce::String& description, int row)> onDrop;
+    // The row a drag hovers over, or -1.
+    int getDropRow() const { return dropRow; }
+
+    // DragAndDropTarget
+    bool isInterestedInDragSource(const SourceDetails& details) override;
+    void itemDragEnter(const SourceDetails& details) override { itemDragMove(details); }
+    void itemDragMove(const SourceDetails& details) override;
+    void itemDragExit(const SourceDetails& details) override;
+    void itemDropped(const SourceDetails& details) override;
+    void paintOverChildren(juce::Graphics& g) override;
+
     // TableListBoxModel
     int getNumRows() override;
     void paintRowBackground(juce::Graphics& g, int row, int width, int height, bool selected) override;
@@ -89,5 +105,6 @@ private:
     bool selectingQuietly = false;
     // The row the selection last settled on, by the page or by the user.
     int chosenRow = -1;
+    int dropRow = -1;
 };
 } // namespace Velorix
