@@ -3,6 +3,7 @@
 #include "AboutDialog.h"
 #include "ImageIds.h"
 #include "ImageRegistry.h"
+#include "LibraryComponent.h"
 #include "Logging.h"
 #include "StartupPhases.h"
 #include "WindowPlacement.h"
@@ -55,12 +56,15 @@ MainComponent::MainComponent(VelorixEditorService& editorService, juce::Properti
                                                       if (onTryDemo)
                                                           onTryDemo();
                                                   });
-    // Until the library page shows backups itself: its page, when there is one.
-    fileOpener.showArchiveInLibrary = [this](const juce::File&)
+    // A backup opens as a read-only collection of the library page.
+    fileOpener.showArchiveInLibrary = [this](const juce::File& file)
     {
         const int library = FileOpener::pageIndexOf("Library");
-        if (library >= 0)
-            selectPage(library);
+        if (library < 0)
+            return;
+        selectPage(library);
+        if (auto* page = dynamic_cast<LibraryComponent*>(&getPage(library)))
+            page->showArchive(file);
     };
     addAndMakeVisible(statusBar);
     statusBar.setBounds(12, 12, 350, 24);
@@ -145,6 +149,7 @@ iMainComponent& MainComponent::getPage(int index)
 void MainComponent::selectPage(int index)
 {
     currentPage = index;
+    statusHost.setPageWorksWithoutUnit(pageTable()[size_t(index)].worksWithoutUnit);
     getPage(index);
     for (auto& entry : pages)
     {

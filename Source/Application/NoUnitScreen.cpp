@@ -1,5 +1,6 @@
 #include "NoUnitScreen.h"
 
+#include "FileOpener.h"
 #include "Logging.h"
 
 namespace Velorix
@@ -7,7 +8,6 @@ namespace Velorix
 namespace
 {
 // The library page is the seventh; until it is there, its command runs nothing.
-constexpr int libraryPage = 6;
 
 #ifdef _WIN32
 constexpr const char* demoLauncherName = "VelorixEditorDemo.exe";
@@ -21,7 +21,7 @@ NoUnitScreen::NoUnitScreen(ParameterModel& parameterModel, EditorCommands& edito
     : model(parameterModel), commands(editorCommands), overlay(overlayComponent)
 {
     std::vector<OverlayComponent::Offer> offers{
-        {openLibraryCaption, [this] { commands.invoke(CommandIds::firstPage + libraryPage); }},
+        {openLibraryCaption, [this] { commands.invoke(CommandIds::firstPage + FileOpener::pageIndexOf("Library")); }},
         {openPresetCaption, [this] { commands.invoke(CommandIds::openPresetFile); }},
     };
     if (demo != juce::File())

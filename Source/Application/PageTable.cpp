@@ -52,7 +52,7 @@ const std::vector<PageRow>& pageTable()
         {"Cabinets",     "CABINETS",     395, cabinetsTabOff,   cabinetsTabOn,   cabinetsBackground,   '4', EditorCommands::cabinetMenu(), cabinetsPage},
         {"Global",       "GLOBAL",       526, globalTabOff,     globalTabOn,     globalBackground,     '5', {},                            onModel<GlobalComponent>},
         {"Backup",       "BACKUP",       657, backupTabOff,     backupTabOn,     backupBackground,     '6', EditorCommands::backupMenu(),  backupPage},
-        {"Library",      "LIBRARY",      788, libraryTabOff,    libraryTabOn,    libraryBackground,    '7', EditorCommands::libraryMenu(), libraryPage},
+        {"Library",      "LIBRARY",      788, libraryTabOff,    libraryTabOn,    libraryBackground,    '7', EditorCommands::libraryMenu(), libraryPage, true},
     };
     // clang-format on
     return rows;

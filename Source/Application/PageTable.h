@@ -36,6 +36,9 @@ struct PageRow
     // The page's own items of the File menu, below the window's.
     CommandIds::MenuList menu;
     std::function<std::unique_ptr<iMainComponent>(PageContext&)> make;
+    // Whether the page is of use with no unit attached: the plea to connect
+    // one then leaves it uncovered.
+    bool worksWithoutUnit = false;
 };
 
 const std::vector<PageRow>& pageTable();

@@ -31,7 +31,7 @@ void StatusHost::modelUpdated(const PendingUpdates& taken)
         const juce::String errorMessage(service.getErrorMessage());
         const bool library = service.isLibraryMode();
         logStateShown(state, errorMessage, library);
-        presenter.show(state, errorMessage, taken.progress, unitRefusal, library);
+        presenter.show(state, errorMessage, taken.progress, unitRefusal, library, pageWorksWithoutUnit);
     }
     for (auto& message : taken.messages)
         message();
@@ -57,6 +57,14 @@ void StatusHost::showRecoveredFailure(const std::string& message)
     log(Info, "Status shows: %s (the unit answers again)", text.toRawUTF8());
     presenter.setNotice(text + "\nThe operation failed; the unit answers again and the editor shows what it holds.",
                         true);
+}
+
+void StatusHost::setPageWorksWithoutUnit(bool works)
+{
+    if (works == pageWorksWithoutUnit)
+        return;
+    pageWorksWithoutUnit = works;
+    model.record([](PendingUpdates& updates) { updates.statusChanged = true; });
 }
 
 void StatusHost::setUnitRefusal(const juce::String& refusal)

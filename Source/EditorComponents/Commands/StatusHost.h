@@ -39,6 +39,9 @@ public:
 
     // Why no unit is attached while another program holds one (empty when
     // none does); the displays show it while the editor is disconnected.
+    // The page shown is of use with no unit: the plea to connect one does
+    // not cover it.
+    void setPageWorksWithoutUnit(bool works);
     void setUnitRefusal(const juce::String& refusal);
 
 private:
@@ -56,6 +59,7 @@ private:
     VelorixEditorService::State lastShownState = VelorixEditorService::State(-1);
     juce::String lastShownRefusal;
     bool lastShownLibrary = false;
+    bool pageWorksWithoutUnit = false;
     juce::String unitRefusal; // message thread only
 };
 } // namespace Velorix

@@ -61,9 +61,11 @@ StatusPresenter::StatusPresenter(iStatusDisplay& statusBar, iStatusDisplay& over
 }
 
 void StatusPresenter::show(State state, const juce::String& errorMessage, double progress,
-                           const juce::String& unitRefusal, bool library)
+                           const juce::String& unitRefusal, bool library, bool pageWorksWithoutUnit)
 {
     StateLook look = lookOf(state, errorMessage, unitRefusal, library);
+    if (pageWorksWithoutUnit && state == State::Disconnected)
+        look.overlayText.clear();
     const bool resting = state == State::Ready || (library && state == State::Disconnected);
     if (!resting)
         notice.clear();

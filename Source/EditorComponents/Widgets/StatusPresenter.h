@@ -35,8 +35,10 @@ public:
     // `bar` and `overlay` must outlive the presenter.
     StatusPresenter(iStatusDisplay& bar, iStatusDisplay& overlay);
 
+    // `pageWorksWithoutUnit`: the page shown needs no unit, so no overlay
+    // covers it while none is attached.
     void show(VelorixEditorService::State state, const juce::String& errorMessage, double progress,
-              const juce::String& unitRefusal = {}, bool library = false);
+              const juce::String& unitRefusal = {}, bool library = false, bool pageWorksWithoutUnit = false);
     // What the bar shows in Ready instead of nothing (its first line; the
     // rest is the bar's tooltip), until the service next shows another state.
     void setNotice(const juce::String& text, bool errorLook = false)
