@@ -445,6 +445,9 @@ private:
     Result readGlobals();
     Result readSlotNames(Task& task, bool presetSlots);
     Result readPlayingPreset();
+    // Which slot the unit plays, and its data (the working copy's, or the
+    // stored slot's).
+    Result readPlayingData(bool fromWorkingCopy, int& program, VelorixData::Preset& read);
     void updateAssignmentRangeFromMirror(int32_t assignmentId);
 
     // Parameter steps (worker).

@@ -160,15 +160,9 @@ Result VelorixEditorService::endLibraryMode()
 // is sent once more, over what the working copy holds now.
 Result VelorixEditorService::replayLibraryPreset()
 {
-    auto* link = attachedProtocol();
-    if (link == nullptr)
-        return VELORIX_ERROR("Cannot start task while not connected");
     int program = -1;
-    auto result = link->requestProgram(program);
-    if (!result.ok)
-        return result;
     VelorixData::Preset played;
-    result = link->readPresetData(workingCopyPresetIndex, played);
+    auto result = readPlayingData(true, program, played);
     if (!result.ok)
         return result;
     {

@@ -265,20 +265,27 @@ Result VelorixEditorService::readSlotNames(Task& task, bool presetSlots)
     return Result::success();
 }
 
-Result VelorixEditorService::readCurrentPreset(bool fromWorkingCopy)
+Result VelorixEditorService::readPlayingData(bool fromWorkingCopy, int& program, VelorixData::Preset& read)
 {
     auto* link = attachedProtocol();
     if (link == nullptr)
         return VELORIX_ERROR("Cannot start task while not connected");
-
-    int program = -1;
     auto result = link->requestProgram(program);
     if (!result.ok)
         return result;
+    return link->readPresetData(fromWorkingCopy ? workingCopyPresetIndex : program, read);
+}
+
+Result VelorixEditorService::readCurrentPreset(bool fromWorkingCopy)
+{
+    int program = -1;
     VelorixData::Preset read;
-    result = link->readPresetData(fromWorkingCopy ? workingCopyPresetIndex : program, read);
+    auto result = readPlayingData(fromWorkingCopy, program, read);
     if (!result.ok)
         return result;
+    auto* link = attachedProtocol();
+    if (link == nullptr)
+        return VELORIX_ERROR("Cannot start task while not connected");
     ByteString name;
     result = link->readPresetName(program, name);
     if (!result.ok)

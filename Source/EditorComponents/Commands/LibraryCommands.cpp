@@ -14,6 +14,7 @@ namespace Velorix
 namespace
 {
 constexpr const char* presetPattern = "*.pre";
+constexpr const char* needsUnitText = "Connect the unit to add its presets to the library";
 
 Result readPreset(const juce::File& file, VelorixData::Preset& preset, int32_t& index)
 {
@@ -177,7 +178,10 @@ void LibraryCommands::addCurrent()
         {
             auto result = service.readCurrentCabinetSamples();
             if (!result.ok)
+            {
+                host.showError("Failed to add the preset to the library");
                 return result;
+            }
             auto preset = service.getCurrentPreset();
             host.runOnMessageThread([this, preset, index] { addToLibrary(preset, index); });
             return Result::success();
@@ -189,6 +193,11 @@ void LibraryCommands::addCurrent()
 
 void LibraryCommands::addSlot(int slot)
 {
+    if (!service.canStartTask())
+    {
+        host.showError(needsUnitText);
+        return;
+    }
     const auto started = service.getPreset(slot, [this, slot](const VelorixData::Preset& preset) {
         host.runOnMessageThread([this, preset, slot] { addToLibrary(preset, slot); });
     });
@@ -200,7 +209,7 @@ void LibraryCommands::addUnit()
 {
     if (!service.canStartTask())
     {
-        host.showError("Failed to add the presets to the library");
+        host.showError(needsUnitText);
         return;
     }
     const auto collection = library->newUnitCollection();
