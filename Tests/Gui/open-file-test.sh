@@ -54,7 +54,7 @@ before="$(cabinet_of 0)"
 "$control" "$unit" plug >/dev/null
 open_window "Load Cabinet To..."
 cabinet_named 0 "Desk Room" && fail "slot 1 changed before the player chose it"
-click_in_window 150 116    # the name box: Return saves
+# The name box has the keyboard: Return saves.
 xdotool key Return
 open_window "Load Impulse"
 [ "$(cabinet_of 0)" = "$before" ] || fail "slot 1 changed before the player confirmed the impulse"
