@@ -55,6 +55,12 @@ EditComponent::~EditComponent()
 void EditComponent::buildChildren()
 {
     addAndMakeVisible(presetList);
+    noUnitNotice.setText("No unit", juce::dontSendNotification);
+    noUnitNotice.setFont(getFont(EditPageStyle::plainFont));
+    noUnitNotice.setColour(juce::Label::textColourId, EditPageStyle::dimText);
+    noUnitNotice.setJustificationType(juce::Justification::centred);
+    noUnitNotice.setInterceptsMouseClicks(false, false);
+    addChildComponent(noUnitNotice);
 
     presetNameLine.setFont(getFont(EditPageStyle::largeFont));
     presetNameLine.setTextPlacement(-1, 0);
@@ -168,6 +174,7 @@ void EditComponent::followChain()
 void EditComponent::resized()
 {
     presetList.setBounds(EditPageLayout::presetList);
+    noUnitNotice.setBounds(EditPageLayout::presetList.withHeight(40));
     presetNameLine.setBounds(EditPageLayout::presetNameLine);
     previousArrow.setBounds(EditPageLayout::previousArrow);
     nextArrow.setBounds(EditPageLayout::nextArrow);

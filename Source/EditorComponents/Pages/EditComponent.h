@@ -140,6 +140,8 @@ private:
 
     PresetList presetList;
     SimpleTextButton presetNameLine;
+    // In place of the preset list while no unit is attached (library mode).
+    juce::Label noUnitNotice;
     SimpleImageButton previousArrow;
     SimpleImageButton nextArrow;
     SimpleImageButton saveButton;

@@ -182,6 +182,10 @@ void EditComponent::bindPanelWidget(iParameterWidget& widget, int32_t id)
 void EditComponent::followState(const PendingUpdates& taken)
 {
     const auto state = service.getState();
+    // The slots of no unit are not listed (a preset file is edited).
+    const bool attached = state != VelorixEditorService::State::Disconnected;
+    presetList.setVisible(attached);
+    noUnitNotice.setVisible(!attached);
     bool selectCurrentRow = false;
     if (state == VelorixEditorService::State::Refreshing || taken.wasRefreshing)
         refreshSeen = true;
