@@ -83,13 +83,16 @@ Result VelorixEditorService::writePresetParts(int slot, const VelorixData::Prese
     return Result::success();
 }
 
-// The unit loads what `slot` now stores; the edits it held are gone.
+// The unit loads what `slot` now stores; the edits it held are gone. In
+// library mode the marks are the file's: a store saves nothing to it.
 Result VelorixEditorService::loadStoredSlot(int slot)
 {
     auto result = attachedProtocol()->programChange(slot);
     if (!result.ok)
         return fail("Could not change current preset", result);
     std::lock_guard<std::mutex> lock(dataLock);
+    if (libraryMode)
+        return Result::success();
     presetModified = false;
     cabinetModified = false;
     return Result::success();

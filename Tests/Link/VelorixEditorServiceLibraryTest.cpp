@@ -117,13 +117,22 @@ TEST(VelorixEditorServiceLibraryTest, TheUnitPlaysTheLibraryPresetWithOnlyTheDif
     EXPECT_EQ(rig.link.unit->preset(0).name, stored.name);
     EXPECT_EQ(rig.writesOf(DataBlockType::PresetData), 0);
 
+    // Storing it into the slot that plays saves nothing to its file.
+    DoneFlag kept;
+    ASSERT_TRUE(rig.service.setPreset(0, rig.service.getCurrentPreset(), kept.callback()).ok);
+    ASSERT_TRUE(kept.wait());
+    EXPECT_EQ(rig.link.unit->preset(0).name, "From the library");
+    EXPECT_TRUE(rig.service.isLibraryMode());
+    EXPECT_TRUE(rig.service.isCurrentPresetModified()) << "the file's edits are still unsaved";
+
     DoneFlag left;
     ASSERT_TRUE(rig.service.leaveLibraryPreset(left.callback()).ok);
     ASSERT_TRUE(left.wait());
     EXPECT_FALSE(rig.service.isLibraryMode());
-    EXPECT_EQ(rig.link.unit->preset(workingCopy).params, stored.params);
-    EXPECT_EQ(rig.service.getCurrentPreset().params, stored.params);
-    EXPECT_EQ(rig.service.getCurrentPreset().name, stored.name);
+    const auto now = rig.link.unit->preset(0);
+    EXPECT_EQ(rig.link.unit->preset(workingCopy).params, now.params);
+    EXPECT_EQ(rig.service.getCurrentPreset().params, now.params);
+    EXPECT_EQ(rig.service.getCurrentPreset().name, now.name);
     EXPECT_FALSE(rig.service.isCurrentPresetModified());
     EXPECT_EQ(rig.service.getState(), State::Ready);
 }
