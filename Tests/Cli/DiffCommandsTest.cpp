@@ -2,6 +2,8 @@
 // state folder: its lines, its JSON and its exit codes.
 #include "DiffCommands.h"
 
+#include "BatchParser.h"
+#include "BatchSession.h"
 #include "CliApplication.h"
 #include "ExclusiveFileLock.h"
 #include "IOUtils.h"
@@ -144,6 +146,32 @@ TEST_F(DiffCommandsTest, FilesAnswerAsDiffDoes)
     EXPECT_EQ(run({path("lead.pre")}), CliApplication::exitTrouble) << "a side missing";
     EXPECT_EQ(run({path("lead.pre"), path("lead.pre"), path("lead.pre")}), CliApplication::exitTrouble);
     EXPECT_FALSE(unitFolder().exists()) << "no side was on the unit";
+}
+
+TEST_F(DiffCommandsTest, InABatchPresetsThatDifferAreNoFailure)
+{
+    auto edited = lead();
+    set(edited, ampGain, 7.5);
+    writePreset("lead.pre", lead());
+    writePreset("edited.pre", edited);
+    const auto runScript = [this](const std::string& script)
+    {
+        out.str({});
+        err.str({});
+        std::istringstream in(script);
+        BatchSession batch(application, {"", false});
+        return batch.run(BatchParser::parse(in), out, err);
+    };
+    const auto lead = "'" + path("lead.pre") + "'";
+    const auto other = "'" + path("edited.pre") + "'";
+
+    EXPECT_EQ(runScript("diff " + lead + " " + other + "\ndiff " + other + " " + lead + "\n"),
+              CliApplication::exitSuccess)
+        << err.str();
+    EXPECT_EQ(out.str(), "Amp: Gain 5.2 -> 7.5\nAmp: Gain 7.5 -> 5.2\n");
+    EXPECT_EQ(runScript("diff " + lead + " '" + path("missing.pre") + "'\ndiff " + lead + " " + other + "\n"),
+              CliApplication::exitFailure);
+    EXPECT_EQ(out.str(), "") << "trouble stops the batch";
 }
 
 TEST_F(DiffCommandsTest, JsonListsEachDifferenceWithItsValues)

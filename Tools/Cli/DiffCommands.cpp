@@ -205,6 +205,7 @@ void registerDiffCommands(CliApplication& application)
         runDiff);
     diff.group = "Unit contents and files";
     diff.positionalFlags = {"current"};
+    diff.failureExitCode = CliApplication::exitTrouble;
     application.addCommand(diff);
 }
 } // namespace Velorix
