@@ -12,7 +12,9 @@
 #include "VelorixParamMap.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -140,6 +142,8 @@ int readFromUnit(const CliArguments& arguments, std::vector<Side*> sides, Velori
 // "19.901700973510742").
 double asFloat(double value)
 {
+    if (!(std::fabs(value) <= double(std::numeric_limits<float>::max())))
+        return value;
     return std::strtod(jsonFloat(float(value)).c_str(), nullptr);
 }
 
