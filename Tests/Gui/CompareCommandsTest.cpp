@@ -1,0 +1,174 @@
+// Comparing two presets through the window's commands: the A/B key switches
+// what the virtual unit plays with both sides' edits kept, a Save stores A
+// into its slot with A playing, and leaving plays A as it was.
+#include "EditorCommands.h"
+#include "ParameterCatalogue.h"
+#include "ParameterIds.h"
+#include "RecordingCommandHost.h"
+#include "ScriptedFileSteps.h"
+#include "ServiceTestRig.h"
+
+#include <gtest/gtest.h>
+
+using namespace Velorix;
+using namespace Velorix::Testing;
+using Side = CompareCommands::Side;
+
+namespace
+{
+constexpr int workingCopy = VelorixEditorService::workingCopyPresetIndex;
+
+uint32_t slotOf(int32_t id)
+{
+    return uint32_t(ParameterCatalogue::storage(id)->slot);
+}
+
+float valueIn(const VelorixData::Preset& preset, int32_t id)
+{
+    const auto found = preset.params.find(slotOf(id));
+    return found == preset.params.end() ? -1.0f : found->second;
+}
+
+// A stored preset read back names the cabinet it holds (-4) where the
+// unit's slot names the cabinet's source; the two play the same.
+ParameterSet soundOf(ParameterSet params)
+{
+    params.erase(slotOf(ParameterId::cabinetChoice));
+    return params;
+}
+
+struct CompareCommandsTest : ::testing::Test
+{
+    void SetUp() override
+    {
+        auto other = rig.link.unit->preset(0);
+        other.name = "Other";
+        other.params[slotOf(ParameterId::ampGain)] = 0.25f;
+        other.params[slotOf(ParameterId::ampTreble)] = 0.5f;
+        rig.link.unit->setPreset(1, other);
+        ASSERT_TRUE(rig.attachAndRefresh());
+        settle();
+        storedA = rig.link.unit->preset(0);
+        storedB = rig.link.unit->preset(1);
+    }
+
+    CompareCommands& compare() { return commands.compare(); }
+    void settle()
+    {
+        for (int round = 0; round < 20; ++round)
+        {
+            rig.waitIdle();
+            model.flushUpdates();
+            if (!host.runQueued() && !rig.service.isBusy())
+                return;
+        }
+    }
+    // A is the current preset with its gain stepped up, B slot 1.
+    void startWithEditedA()
+    {
+        model.stepValue(ParameterId::ampGain, 1);
+        settle();
+        ASSERT_TRUE(rig.service.isCurrentPresetModified());
+        editedGain = valueIn(rig.service.getCurrentPreset(), ParameterId::ampGain);
+        ASSERT_NE(editedGain, valueIn(storedA, ParameterId::ampGain));
+        compare().start(CompareCommands::Source::current(), CompareCommands::Source::ofSlot(1));
+        settle();
+        ASSERT_TRUE(compare().comparing());
+        ASSERT_EQ(compare().playing(), Side::A);
+    }
+
+    ServiceTestRig rig;
+    ParameterModel model{rig.service};
+    RecordingCommandHost host;
+    ScriptedFileSteps files{nullptr};
+    EditorCommands commands{model, files, host};
+    VelorixData::Preset storedA, storedB;
+    float editedGain = 0.0f;
+};
+} // namespace
+
+TEST_F(CompareCommandsTest, FiveSwitchesThenSaveStoresAWithItsEditAndLeavesBsSlotAsItWas)
+{
+    startWithEditedA();
+    EXPECT_EQ(compare().statusText(), juce::String("A: ") + juce::String(storedA.name) + " *");
+
+    ASSERT_TRUE(commands.invoke(CommandIds::switchCompared));
+    settle();
+    ASSERT_EQ(compare().playing(), Side::B);
+    EXPECT_EQ(soundOf(rig.link.unit->preset(workingCopy).params), soundOf(storedB.params));
+    EXPECT_FALSE(model.canUndo()) << "A's edit is not B's to undo";
+    model.stepValue(ParameterId::ampBass, 2);
+    settle();
+    const float bBass = valueIn(rig.service.getCurrentPreset(), ParameterId::ampBass);
+    EXPECT_NE(bBass, valueIn(storedB, ParameterId::ampBass));
+
+    for (int press = 0; press < 4; ++press)
+    {
+        ASSERT_TRUE(commands.invoke(CommandIds::switchCompared));
+        settle();
+    }
+    ASSERT_EQ(compare().playing(), Side::B) << "five presses end on B";
+    EXPECT_EQ(compare().statusText(), "B: Other *");
+    EXPECT_FLOAT_EQ(valueIn(rig.link.unit->preset(workingCopy), ParameterId::ampBass), bBass);
+    EXPECT_FLOAT_EQ(valueIn(compare().presetOf(Side::A), ParameterId::ampGain), editedGain);
+    EXPECT_TRUE(compare().isModified(Side::A));
+    EXPECT_EQ(rig.link.unit->preset(0).params, storedA.params) << "nothing is stored before the Save";
+    EXPECT_EQ(rig.link.unit->preset(1).params, storedB.params);
+
+    ASSERT_TRUE(commands.invoke(CommandIds::savePreset));
+    settle();
+    EXPECT_TRUE(host.getErrors().isEmpty()) << host.getErrors().joinIntoString("; ");
+    EXPECT_EQ(compare().playing(), Side::A) << "A plays to be saved";
+    EXPECT_FLOAT_EQ(valueIn(rig.link.unit->preset(0), ParameterId::ampGain), editedGain);
+    EXPECT_EQ(rig.link.unit->preset(0).name, storedA.name);
+    EXPECT_EQ(rig.link.unit->preset(1).params, storedB.params) << "B's slot is unchanged";
+    EXPECT_FALSE(compare().isModified(Side::A));
+
+    ASSERT_TRUE(commands.invoke(CommandIds::switchCompared));
+    settle();
+    EXPECT_FLOAT_EQ(valueIn(rig.link.unit->preset(workingCopy), ParameterId::ampBass), bBass)
+        << "B keeps its edit over the Save";
+    ASSERT_TRUE(commands.invoke(CommandIds::leaveCompare));
+    settle();
+    EXPECT_FALSE(compare().comparing());
+    EXPECT_EQ(rig.link.unit->preset(workingCopy).params, rig.link.unit->preset(0).params);
+    EXPECT_EQ(rig.service.getCurrentPreset().params, rig.link.unit->preset(0).params);
+    EXPECT_FALSE(commands.invoke(CommandIds::switchCompared)) << "A/B needs a comparison";
+}
+
+TEST_F(CompareCommandsTest, LeavingPlaysAWithItsEditsAndCopiesGoToEitherSide)
+{
+    startWithEditedA();
+    const auto editedA = rig.service.getCurrentPreset();
+
+    // Into B while A plays: B's held copy changes, the unit does not.
+    compare().copyParameters(Side::A, Side::B, {ParameterId::ampGain});
+    settle();
+    EXPECT_FLOAT_EQ(valueIn(compare().presetOf(Side::B), ParameterId::ampGain), editedGain);
+    EXPECT_EQ(rig.link.unit->preset(workingCopy).params, editedA.params);
+
+    compare().play(Side::B);
+    settle();
+    EXPECT_FLOAT_EQ(valueIn(rig.link.unit->preset(workingCopy), ParameterId::ampGain), editedGain);
+    // Into B while it plays: to the unit, one step of the history.
+    compare().copyParameters(Side::A, Side::B, {ParameterId::ampTreble});
+    settle();
+    EXPECT_FLOAT_EQ(valueIn(rig.link.unit->preset(workingCopy), ParameterId::ampTreble),
+                    valueIn(editedA, ParameterId::ampTreble));
+    ASSERT_TRUE(model.canUndo());
+    model.undo();
+    settle();
+    EXPECT_FLOAT_EQ(valueIn(rig.link.unit->preset(workingCopy), ParameterId::ampTreble),
+                    valueIn(storedB, ParameterId::ampTreble));
+    EXPECT_FALSE(model.canUndo());
+
+    compare().leave();
+    settle();
+    EXPECT_FALSE(compare().comparing());
+    EXPECT_EQ(rig.service.getCurrentPreset().params, editedA.params) << "A as it was, with its edit";
+    EXPECT_EQ(rig.link.unit->preset(workingCopy).params, editedA.params);
+    EXPECT_TRUE(rig.service.isCurrentPresetModified());
+    EXPECT_EQ(rig.link.unit->preset(0).params, storedA.params);
+    EXPECT_EQ(rig.link.unit->preset(1).params, storedB.params);
+    EXPECT_TRUE(host.getErrors().isEmpty()) << host.getErrors().joinIntoString("; ");
+}
