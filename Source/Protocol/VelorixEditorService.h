@@ -221,6 +221,9 @@ public:
     VersionInfo getUnitVersions() const;
     std::vector<AmpInfo> getAmpList() const;
     std::string formatPresetNumber(int slot) const;
+    // A copy of the parameter map, with the unit's amp models and cabinet
+    // names.
+    VelorixParamMap getParameterMap() const;
 
     // --- Tasks (any thread; the work runs on the worker) ---
     Result startTask(State newState, Work work, Done onDone);

@@ -173,6 +173,12 @@ int VelorixEditorService::getLastPlayExchanges() const
 // ---------------------------------------------------------------------------
 // Compare
 
+VelorixParamMap VelorixEditorService::getParameterMap() const
+{
+    std::lock_guard<std::mutex> lock(mapLock);
+    return paramMap;
+}
+
 VelorixEditorService::HeldPreset VelorixEditorService::holdCurrentPreset() const
 {
     std::lock_guard<std::mutex> lock(dataLock);

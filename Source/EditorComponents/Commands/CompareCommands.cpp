@@ -36,6 +36,50 @@ CompareCommands::~CompareCommands()
 }
 
 // ---------------------------------------------------------------------------
+// The view
+
+void CompareCommands::openView()
+{
+    CompareView::launch(*this);
+}
+
+VelorixParamMap CompareCommands::parameterNames() const
+{
+    return service.getParameterMap();
+}
+
+juce::StringArray CompareCommands::slotNames() const
+{
+    juce::StringArray names;
+    for (int slot = 0; slot < presetCount; ++slot)
+    {
+        VelorixEditorService::SlotEntry entry;
+        service.getPresetEntry(slot, entry);
+        names.add(juce::String(service.formatPresetNumber(slot)) + " - " + juce::String(entry.name));
+    }
+    return names;
+}
+
+int CompareCommands::currentSlot() const
+{
+    return service.getCurrentPresetIndex();
+}
+
+std::vector<std::pair<juce::String, juce::File>> CompareCommands::libraryPresets() const
+{
+    std::vector<std::pair<juce::String, juce::File>> found;
+    auto& index = library.index();
+    for (const auto& entry : index.entries())
+    {
+        if (entry.damage.isNotEmpty())
+            continue;
+        const auto shown = entry.collection.isEmpty() ? entry.name : entry.collection + " / " + entry.name;
+        found.emplace_back(shown, index.fileOf(entry.file));
+    }
+    return found;
+}
+
+// ---------------------------------------------------------------------------
 // Starting
 
 void CompareCommands::start(const Source& a, const Source& b, std::function<void()> ready)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "CommandHost.h"
+#include "CompareSource.h"
+#include "CompareView.h"
 #include "LibraryCommands.h"
 #include "ParameterModel.h"
 #include "PresetCommands.h"
@@ -29,32 +31,11 @@ namespace Velorix
 //
 // Message thread, apart from the switch itself, which runs as a task on the
 // service's worker so that it sees every edit sent before it.
-class CompareCommands : private ParameterModel::Listener
+class CompareCommands : public CompareView::Handler, private ParameterModel::Listener
 {
 public:
-    enum class Side
-    {
-        A = 0,
-        B = 1
-    };
-
-    // Where a side's preset comes from.
-    struct Source
-    {
-        enum class Kind
-        {
-            Current,
-            Slot,
-            File
-        };
-        Kind kind = Kind::Current;
-        int slot = -1;
-        juce::File file;
-
-        static Source current() { return {}; }
-        static Source ofSlot(int slot) { return {Kind::Slot, slot, {}}; }
-        static Source ofFile(const juce::File& file) { return {Kind::File, -1, file}; }
-    };
+    using Side = CompareSide;
+    using Source = CompareSource;
 
     static constexpr const char* title = "Compare";
 
@@ -68,34 +49,41 @@ public:
     // Reads A and B, then plays A; `ready` runs once both are held. Refused,
     // with a message, in library mode, without a ready unit or while
     // comparing already.
-    void start(const Source& a, const Source& b, std::function<void()> ready = {});
-    bool comparing() const;
-    Side playing() const;
+    void start(const Source& a, const Source& b, std::function<void()> ready = {}) override;
+    bool comparing() const override;
+    Side playing() const override;
     // Plays the other side (the A/B key).
-    void toggle();
+    void toggle() override;
     void play(Side side);
     // A side's preset as it stands now: the service's current preset for the
     // side that plays, else its held copy.
-    VelorixData::Preset presetOf(Side side) const;
-    bool isModified(Side side) const;
+    VelorixData::Preset presetOf(Side side) const override;
+    bool isModified(Side side) const override;
     // "A: Clean Chorus" for the side that plays; empty when not comparing.
     juce::String statusText() const;
     // Stores A with its edits: into its slot with A playing (a switch back
     // first), or into its file. B is left as it is.
     void save();
     // Plays A as it was and ends the comparison; `done` runs once A plays.
-    void leave(std::function<void()> done = {});
+    void leave(std::function<void()> done = {}) override;
 
     // Copies into `to` the values of `ids` as `from` holds them: one undo
     // step through the model when `to` plays, else into its held copy. The
     // cabinet choice takes the preset's own cabinet along.
-    void copyParameters(Side from, Side to, const std::vector<int32_t>& ids);
+    void copyParameters(Side from, Side to, const std::vector<int32_t>& ids) override;
+
+    // Opens the compare view.
+    void openView();
+
+    // --- What the view picks from ---
+    VelorixParamMap parameterNames() const override;
+    juce::StringArray slotNames() const override;
+    int currentSlot() const override;
+    std::vector<std::pair<juce::String, juce::File>> libraryPresets() const override;
 
     // Told when the comparison starts, ends, switches or a held copy
     // changes (message thread).
     std::function<void()> onChange;
-    // Opens the compare view (the window's part).
-    std::function<void()> showView;
 
 private:
     struct Shared

@@ -106,7 +106,7 @@ void EditorCommands::buildTable(const std::vector<PageShortcut>& pages)
         command(addSlotToLibrary,       "Add Slot to Library",           {},                                 [this, &l] { l.addSlot(selectedPreset()); }),
         command(addUnitToLibrary,       "Add Whole Unit to Library",     {},                                 [&l] { l.addUnit(); }),
         command(storeToSlot,            "Store to Slot...",              {},                                 [&l] { l.storeToSlot(); }),
-        command(openCompare,            "Compare...",                    {key('k', ctrl)},                   [&a] { if (a.showView) a.showView(); }),
+        command(openCompare,            "Compare...",                    {key('k', ctrl)},                   [&a] { a.openView(); }),
         command(switchCompared,         "A/B",                           {key('b', ctrl)},                   [&a] { a.toggle(); }, [&a] { return a.comparing(); }),
         command(leaveCompare,           "Leave Compare",                 {},                                 [&a] { a.leave(); }, [&a] { return a.comparing(); }, [&a] { return a.comparing(); }),
         command(leaveLibraryMode,       "Back to the Unit",              {},                                 [&l] { l.leave(); }, [&l] { return l.inLibraryMode(); }, [&l] { return l.inLibraryMode(); }),
