@@ -61,6 +61,7 @@ for press in 1 2 3 4 5; do
     wait_for 20 param_is 3 "$want" || fail "press $press: the unit's gain is $(unit_param 3), not $side's $want"
 done
 wait_for 10 log_has "Status shows: B: " || fail "the status never said B plays"
+sleep 1
 import -window root "$out/compare-b-plays.png"
 [ "$(slot_state "$other")" = "$other_before" ] || fail "slot $other changed while comparing"
 param_is 3 "$stored_gain" "$program" || fail "slot $program was stored while comparing"

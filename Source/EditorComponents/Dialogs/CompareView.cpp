@@ -19,7 +19,7 @@ constexpr int currentId = 1;
 constexpr int firstSlotId = 100;
 constexpr int firstFileId = 1000;
 constexpr int rowHeight = 22;
-constexpr int refreshMs = 300;
+constexpr int refreshMs = 200;
 
 bool sameSound(const VelorixData::Preset& a, const VelorixData::Preset& b)
 {
