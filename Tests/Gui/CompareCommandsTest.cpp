@@ -6,7 +6,9 @@
 #include "ParameterIds.h"
 #include "RecordingCommandHost.h"
 #include "ScriptedFileSteps.h"
+#include "PresetValues.h"
 #include "ServiceTestRig.h"
+#include "SettleCommands.h"
 
 #include <gtest/gtest.h>
 
@@ -17,17 +19,6 @@ using Side = CompareCommands::Side;
 namespace
 {
 constexpr int workingCopy = VelorixEditorService::workingCopyPresetIndex;
-
-uint32_t slotOf(int32_t id)
-{
-    return uint32_t(ParameterCatalogue::storage(id)->slot);
-}
-
-float valueIn(const VelorixData::Preset& preset, int32_t id)
-{
-    const auto found = preset.params.find(slotOf(id));
-    return found == preset.params.end() ? -1.0f : found->second;
-}
 
 // A stored preset read back names the cabinet it holds (-4) where the
 // unit's slot names the cabinet's source; the two play the same.
@@ -53,16 +44,7 @@ struct CompareCommandsTest : ::testing::Test
     }
 
     CompareCommands& compare() { return commands.compare(); }
-    void settle()
-    {
-        for (int round = 0; round < 20; ++round)
-        {
-            rig.waitIdle();
-            model.flushUpdates();
-            if (!host.runQueued() && !rig.service.isBusy())
-                return;
-        }
-    }
+    void settle() { settleCommands(rig, model, host); }
     // A is the current preset with its gain stepped up, B slot 1.
     void startWithEditedA()
     {

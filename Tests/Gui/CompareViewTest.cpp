@@ -4,6 +4,7 @@
 #include "CompareView.h"
 #include "ParameterCatalogue.h"
 #include "ParameterIds.h"
+#include "PresetValues.h"
 #include "ServiceTestRig.h"
 
 #include <gtest/gtest.h>
@@ -14,11 +15,6 @@ using Side = CompareSide;
 
 namespace
 {
-uint32_t slotOf(int32_t id)
-{
-    return uint32_t(ParameterCatalogue::storage(id)->slot);
-}
-
 // Two presets held as the comparison would hold them; copies move the
 // unit's floats as the commands do.
 struct FakeComparison : CompareView::Handler

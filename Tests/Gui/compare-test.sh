@@ -14,7 +14,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/dialog-actions.sh"
 log_has() { tr -d '\r' <"$log" 2>/dev/null | grep -qF -- "$1"; }
 log_count() { tr -d '\r' <"$log" 2>/dev/null | grep -cF -- "$1" || true; }
 count_is_above() { [ "$(log_count "$1")" -gt "$2" ]; }
-focused_on() { grep "Keyboard focus:" "$log" 2>/dev/null | tail -n 1 | tr -d '\r' | grep -q "Keyboard focus: $1\$"; }
 give_window_focus() { xdotool windowfocus --sync "$window" 2>/dev/null || true; }
 # A slot's stored values of a few parameters and its name.
 slot_state() { for id in 3 4 5 6; do unit_param "$id" "$1"; done; unit_preset_name "$1"; }
@@ -32,12 +31,7 @@ awk -v a="$stored_gain" -v b="$other_gain" 'BEGIN { d = a - b; exit !(d < 0.001 
     fail "slots $program and $other have the same gain; nothing to hear"
 
 echo "-- A: the current preset with GAIN stepped up (Tab, Up)"
-for _ in $(seq 120); do
-    xdotool key Tab
-    sleep 0.05
-    focused_on GAIN && break
-done
-focused_on GAIN || fail "Tab never reached GAIN"
+tab_to GAIN
 xdotool key Up
 wait_for 20 param_is_not 3 "$stored_gain" || fail "Up left the gain at $stored_gain"
 sleep 0.5

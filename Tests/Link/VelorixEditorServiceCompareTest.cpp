@@ -3,6 +3,7 @@
 // edits, and nothing is stored until a Save.
 #include "ParameterCatalogue.h"
 #include "ParameterIds.h"
+#include "PresetValues.h"
 #include "ServiceTestRig.h"
 
 #include <gtest/gtest.h>
@@ -17,17 +18,6 @@ using Held = VelorixEditorService::HeldPreset;
 namespace
 {
 constexpr int workingCopy = VelorixEditorService::workingCopyPresetIndex;
-
-uint32_t slotOf(int32_t id)
-{
-    return uint32_t(ParameterCatalogue::storage(id)->slot);
-}
-
-float valueIn(const VelorixData::Preset& preset, int32_t id)
-{
-    const auto found = preset.params.find(slotOf(id));
-    return found == preset.params.end() ? -1.0f : found->second;
-}
 
 bool setValue(VelorixEditorService& service, int32_t id, double value)
 {

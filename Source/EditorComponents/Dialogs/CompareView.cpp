@@ -1,5 +1,6 @@
 #include "CompareView.h"
 
+#include "DialogListLook.h"
 #include "ModalDialog.h"
 #include "ResponseTraces.h"
 
@@ -7,12 +8,8 @@ namespace Velorix
 {
 namespace
 {
-const juce::Colour listBackground(0xFFF4F2EE);
-const juce::Colour gridLine(0xFFD9D5CE);
-const juce::Colour textColour(0xFF1E1D1B);
+using namespace DialogListLook;
 const juce::Colour headerBackground(0xFFE2DED7);
-const juce::Colour selectedBackground(0xFF3D6FB0);
-const juce::Colour selectedText(0xFFFFFFFF);
 const juce::Colour playingColour(0xFF2E7D32);
 
 constexpr int currentId = 1;
@@ -46,7 +43,7 @@ CompareView::CompareView(Handler& compareHandler) : handler(compareHandler)
     addAndMakeVisible(playingLabel);
 
     list.setRowHeight(rowHeight);
-    list.setColour(juce::ListBox::backgroundColourId, listBackground);
+    list.setColour(juce::ListBox::backgroundColourId, cellBackground);
     list.setColour(juce::ListBox::outlineColourId, gridLine);
     list.setOutlineThickness(1);
     list.setTitle("Differences");
@@ -198,7 +195,7 @@ void CompareView::paintListBoxItem(int row, juce::Graphics& g, int width, int he
     if (row < 0 || row >= rows.size())
         return;
     const bool header = rows.row(row).header;
-    g.fillAll(selected ? selectedBackground : header ? headerBackground : listBackground);
+    g.fillAll(selected ? selectedBackground : header ? headerBackground : cellBackground);
     g.setColour(gridLine);
     g.fillRect(0, height - 1, width, 1);
     g.setColour(selected ? selectedText : textColour);
