@@ -40,6 +40,8 @@ edited_gain="$(unit_param 3)"
 echo "-- Ctrl+K opens Compare; Return compares A with slot $other"
 xdotool key ctrl+k
 open_window "Compare"
+sleep 0.5
+import -window root "$out/compare-pick.png"
 xdotool key Return
 wait_for 20 log_has "Compare: A " || fail "the comparison did not start"
 wait_for 10 log_has "Status shows: A: " || fail "the status does not say A plays"

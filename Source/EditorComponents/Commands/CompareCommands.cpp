@@ -276,6 +276,9 @@ void CompareCommands::toggle()
 
 void CompareCommands::play(Side side)
 {
+    // A Save takes A's copy from what plays once it has stored it.
+    if (saving)
+        return;
     if (!switchTo(side))
         host.showError("Failed to switch the compared preset");
 }
@@ -318,7 +321,7 @@ bool CompareCommands::switchTo(Side side, std::function<void(bool)> then)
 
 void CompareCommands::save()
 {
-    if (!comparing())
+    if (!comparing() || saving)
         return;
     Source source;
     {
@@ -408,6 +411,8 @@ void CompareCommands::saveAToFile()
 
 void CompareCommands::leave(std::function<void()> done)
 {
+    if (saving)
+        return;
     if (!comparing())
     {
         if (done)
@@ -438,7 +443,7 @@ void CompareCommands::leave(std::function<void()> done)
 
 void CompareCommands::copyParameters(Side from, Side to, const std::vector<int32_t>& ids)
 {
-    if (!comparing() || from == to || ids.empty())
+    if (!comparing() || saving || from == to || ids.empty())
         return;
     const auto source = presetOf(from);
     std::vector<std::pair<int32_t, double>> changes;

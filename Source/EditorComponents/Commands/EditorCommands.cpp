@@ -108,7 +108,7 @@ void EditorCommands::buildTable(const std::vector<PageShortcut>& pages)
         command(storeToSlot,            "Store to Slot...",              {},                                 [&l] { l.storeToSlot(); }),
         command(openCompare,            "Compare...",                    {key('k', ctrl)},                   [&a] { a.openView(); }),
         command(switchCompared,         "A/B",                           {key('b', ctrl)},                   [&a] { a.toggle(); }, [&a] { return a.comparing(); }),
-        command(leaveCompare,           "Leave Compare",                 {},                                 [&a] { a.leave(); }, [&a] { return a.comparing(); }, [&a] { return a.comparing(); }),
+        command(leaveCompare,           "Leave Compare",                 {key('l', ctrl)},                   [&a] { a.leave(); }, [&a] { return a.comparing(); }, [&a] { return a.comparing(); }),
         command(leaveLibraryMode,       "Back to the Unit",              {},                                 [&l] { l.leave(); }, [&l] { return l.inLibraryMode(); }, [&l] { return l.inLibraryMode(); }),
     };
     // clang-format on

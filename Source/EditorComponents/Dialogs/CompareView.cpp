@@ -156,10 +156,13 @@ void CompareView::showState()
     startButton.setButtonText(shownComparing ? "LEAVE" : "COMPARE");
     startButton.setTooltip(shownComparing ? "Play A as it was and end the comparison (Ctrl+L)"
                                           : "Read A and B and list what differs (Return)");
+    curve.setVisible(shownComparing);
     if (!shownComparing)
     {
         playingLabel.setText("Pick A and B, then COMPARE.", juce::dontSendNotification);
-        emptyLabel.setText({}, juce::dontSendNotification);
+        emptyLabel.setText(
+            "What differs between A and B shows here, block by block,\nwith the curves of their cabinets.",
+            juce::dontSendNotification);
         return;
     }
     const bool aPlays = shownPlaying == Side::A;
