@@ -2,6 +2,7 @@
 // what the virtual unit plays with both sides' edits kept, a Save stores A
 // into its slot with A playing, and leaving plays A as it was.
 #include "EditorCommands.h"
+#include "IOUtils.h"
 #include "ParameterCatalogue.h"
 #include "ParameterIds.h"
 #include "RecordingCommandHost.h"
@@ -9,6 +10,7 @@
 #include "PresetValues.h"
 #include "ServiceTestRig.h"
 #include "SettleCommands.h"
+#include "VelorixDataFile.h"
 
 #include <gtest/gtest.h>
 
@@ -153,4 +155,46 @@ TEST_F(CompareCommandsTest, LeavingPlaysAWithItsEditsAndCopiesGoToEitherSide)
     EXPECT_EQ(rig.link.unit->preset(0).params, storedA.params);
     EXPECT_EQ(rig.link.unit->preset(1).params, storedB.params);
     EXPECT_TRUE(host.getErrors().isEmpty()) << host.getErrors().joinIntoString("; ");
+}
+
+TEST_F(CompareCommandsTest, AFileAsAIsSavedToItsFileAndLeftAsAnUnsavedEditOfTheSlot)
+{
+    auto fromFile = storedA;
+    fromFile.name = "From a file";
+    fromFile.params[slotOf(ParameterId::ampTreble)] = 0.125f;
+    const auto file = juce::File::createTempFile(".pre");
+    {
+        juce::MemoryOutputStream bytes;
+        OutStreamWrapper out(bytes);
+        ASSERT_TRUE(writePresetFile(fromFile, out, 5).ok);
+        ASSERT_TRUE(file.replaceWithData(bytes.getData(), bytes.getDataSize()));
+    }
+    compare().start(CompareCommands::Source::ofFile(file), CompareCommands::Source::current());
+    settle();
+    ASSERT_TRUE(compare().comparing());
+    EXPECT_FLOAT_EQ(valueIn(rig.link.unit->preset(workingCopy), ParameterId::ampTreble), 0.125f) << "A plays";
+
+    model.stepValue(ParameterId::ampGain, 1);
+    settle();
+    const float editedGain = valueIn(rig.service.getCurrentPreset(), ParameterId::ampGain);
+    ASSERT_TRUE(commands.invoke(CommandIds::switchCompared));
+    settle();
+    ASSERT_TRUE(commands.invoke(CommandIds::savePreset));
+    settle();
+    EXPECT_TRUE(host.getErrors().isEmpty()) << host.getErrors().joinIntoString("; ");
+    VelorixData::Preset saved;
+    int32_t index = -1;
+    ASSERT_TRUE(LibraryCommands::readPreset(file, saved, index).ok);
+    EXPECT_EQ(index, 5);
+    EXPECT_EQ(saved.name, "From a file");
+    EXPECT_FLOAT_EQ(valueIn(saved, ParameterId::ampGain), editedGain) << "A's edit is in its file";
+    EXPECT_EQ(rig.link.unit->preset(0).params, storedA.params) << "the unit stores nothing";
+
+    compare().leave();
+    settle();
+    EXPECT_FALSE(compare().comparing());
+    EXPECT_EQ(rig.service.getCurrentPreset().name, "From a file");
+    EXPECT_TRUE(rig.service.isCurrentPresetModified()) << "the slot does not hold it";
+    EXPECT_FLOAT_EQ(valueIn(rig.link.unit->preset(workingCopy), ParameterId::ampTreble), 0.125f);
+    file.deleteFile();
 }

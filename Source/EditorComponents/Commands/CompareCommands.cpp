@@ -419,12 +419,26 @@ void CompareCommands::leave(std::function<void()> done)
             done();
         return;
     }
-    auto state = shared;
+    bool foreign = false;
+    {
+        std::lock_guard<std::mutex> lock(shared->lock);
+        const auto& source = shared->sources[0];
+        foreign =
+            source.kind == Source::Kind::File || (source.kind == Source::Kind::Slot && source.slot != shared->unitSlot);
+    }
     const bool queued = switchTo(Side::A,
-                                 [this, state, done](bool ok)
+                                 [this, foreign, done](bool ok)
                                  {
                                      if (!ok)
                                          host.showError("Failed to leave the comparison");
+                                     // An A from elsewhere is not what the unit's slot stores:
+                                     // it stays as an unsaved edit of the slot.
+                                     if (ok && foreign)
+                                     {
+                                         auto held = service.holdCurrentPreset();
+                                         held.modified = true;
+                                         service.playPreset(held);
+                                     }
                                      host.runOnMessageThread(
                                          [this, done]
                                          {

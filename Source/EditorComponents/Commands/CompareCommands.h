@@ -65,11 +65,14 @@ public:
     // first), or into its file. B is left as it is.
     void save();
     // Plays A as it was and ends the comparison; `done` runs once A plays.
+    // An A that is not the unit's own preset (a file, another slot) is left
+    // as an unsaved edit of the slot the unit plays.
     void leave(std::function<void()> done = {}) override;
 
     // Copies into `to` the values of `ids` as `from` holds them: one undo
-    // step through the model when `to` plays, else into its held copy. The
-    // cabinet choice takes the preset's own cabinet along.
+    // step through the model when `to` plays, else into its held copy (which
+    // the history does not reach). The cabinet choice takes the preset's own
+    // cabinet along.
     void copyParameters(Side from, Side to, const std::vector<int32_t>& ids) override;
 
     // Opens the compare view.
