@@ -198,3 +198,52 @@ TEST_F(CompareCommandsTest, AFileAsAIsSavedToItsFileAndLeftAsAnUnsavedEditOfTheS
     EXPECT_FLOAT_EQ(valueIn(rig.link.unit->preset(workingCopy), ParameterId::ampTreble), 0.125f);
     file.deleteFile();
 }
+
+namespace
+{
+struct DiscardedEditsSeen : ParameterModel::Listener
+{
+    void modelUpdated(const PendingUpdates& changes) override
+    {
+        for (const auto& discarded : changes.discardedEdits)
+            seen.push_back(discarded.edits.name);
+    }
+    std::vector<std::string> seen;
+};
+
+struct CompareFollowingTest : CompareCommandsTest
+{
+    void SetUp() override
+    {
+        rig.service.setFollowUnit(true);
+        CompareCommandsTest::SetUp();
+    }
+};
+} // namespace
+
+TEST_F(CompareFollowingTest, AFootswitchEndsTheComparisonAndBothSidesEditsAreKept)
+{
+    DiscardedEditsSeen discarded;
+    model.addListener(&discarded);
+    startWithEditedA();
+    compare().play(Side::B);
+    settle();
+    model.stepValue(ParameterId::ampBass, 1);
+    settle();
+    ASSERT_TRUE(rig.service.isCurrentPresetModified());
+
+    rig.link.unit->setCurrentProgram(5);
+    ASSERT_TRUE(eventually(
+        [&]
+        {
+            settle();
+            return !compare().comparing();
+        }));
+    settle();
+    model.removeListener(&discarded);
+    EXPECT_EQ(rig.service.getCurrentPresetIndex(), 5);
+    std::sort(discarded.seen.begin(), discarded.seen.end());
+    EXPECT_EQ(discarded.seen, (std::vector<std::string>{storedA.name, "Other"}))
+        << "B's edits as the unit dropped them, A's from its copy";
+    EXPECT_FALSE(rig.service.isComparing());
+}

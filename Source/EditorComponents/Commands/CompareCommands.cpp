@@ -247,11 +247,27 @@ void CompareCommands::modelUpdated(const PendingUpdates& changes)
     if (unitGone || otherSlot || libraryOpened)
     {
         log(Info, "Compare: ended, the unit changed");
+        keepHeldEdits(unitSlot);
         end();
         return;
     }
     if (changes.presetStateChanged || changes.currentIndexChanged)
         changed();
+}
+
+void CompareCommands::keepHeldEdits(int slot)
+{
+    // The side that played has its edits kept by the service's notice; the
+    // other side's unsaved edits go the same way.
+    VelorixData::Preset edits;
+    {
+        std::lock_guard<std::mutex> lock(shared->lock);
+        const auto& held = shared->held[index(shared->playing == Side::A ? Side::B : Side::A)];
+        if (!held.modified)
+            return;
+        edits = held.preset;
+    }
+    model.record([slot, edits](PendingUpdates& updates) { updates.discardedEdits.push_back({slot, edits}); });
 }
 
 void CompareCommands::end()

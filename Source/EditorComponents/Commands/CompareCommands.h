@@ -111,6 +111,9 @@ private:
     bool switchTo(Side side, std::function<void(bool)> then = {});
     void saveA();
     void saveAToFile();
+    // Keeps the unsaved edits of the side that does not play, as the
+    // edits the unit dropped are kept, when the comparison ends by itself.
+    void keepHeldEdits(int slot);
     void end();
     void changed();
     static int index(Side side) { return int(side); }
