@@ -147,3 +147,25 @@ TEST(VelorixEditorServiceCompareTest, ADifferentCabinetGoesAlongAndLibraryModeRe
     ASSERT_TRUE(rig.waitIdle());
     EXPECT_FALSE(rig.service.playPreset(b).ok);
 }
+
+TEST(VelorixEditorServiceCompareTest, AKnobOnTheUnitEditsThePresetThatPlaysAndAFootswitchEndsComparing)
+{
+    ServiceTestRig rig({}, std::nullopt, 4);
+    rig.service.setFollowUnit(true);
+    ASSERT_TRUE(rig.attachAndRefresh());
+    const auto readB = readSlot(rig, 3);
+    ASSERT_TRUE(readB.has_value());
+    ASSERT_TRUE(play(rig.service, {*readB, false, false, true}));
+    const auto name = readB->name;
+
+    ASSERT_TRUE(rig.link.unit->turnKnob(ParameterId::ampGain, 0.9f));
+    ASSERT_TRUE(eventually([&] { return valueIn(rig.service.getCurrentPreset(), ParameterId::ampGain) == 0.9f; }));
+    EXPECT_TRUE(rig.service.isComparing());
+    EXPECT_TRUE(rig.service.isCurrentPresetModified());
+    EXPECT_EQ(rig.service.getCurrentPreset().name, name) << "still B, not the slot's own preset";
+
+    rig.link.unit->setCurrentProgram(4);
+    ASSERT_TRUE(eventually([&] { return rig.service.getCurrentPresetIndex() == 4; }));
+    EXPECT_FALSE(rig.service.isComparing());
+    EXPECT_EQ(rig.service.getCurrentPreset().params, rig.link.unit->preset(4).params);
+}
