@@ -100,7 +100,10 @@ command_options() {
     done < <(entries <<<"$help")
     echo ".SH EXIT STATUS"
     echo "0 on success, 1 when the command failed, 2 when the command line was not"
-    echo "understood. A unit that another program holds (the editor, or another"
+    echo "understood;"
+    echo ".B diff"
+    echo "exits 0 when the presets are the same, 1 when they differ and 2 on trouble."
+    echo "A unit that another program holds (the editor, or another"
     echo "velorix-cli) is not used: the command fails with the message"
     echo "\\(lqThe unit is in use by PROGRAM (process ID)\\(rq."
     echo ".SH SEE ALSO"

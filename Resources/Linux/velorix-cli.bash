@@ -1,7 +1,8 @@
 # bash completion for velorix-cli: its commands, each command's options,
 # parameter names for "get", "set" and "edit FILE set" (as "velorix-cli
 # params --names" lists them), the actions of "library", folders for
-# --virtual and --dir and files for --file and the other arguments. The lists
+# --virtual and --dir and files for --file and the other arguments (the
+# presets of "diff" too, beside its --current). The lists
 # come from velorix-cli itself, so they follow the installed version.
 
 _velorix_cli_commands()

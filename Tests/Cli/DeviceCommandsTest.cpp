@@ -4,6 +4,7 @@
 #include "DeviceCommands.h"
 #include "ExclusiveFileLock.h"
 #include "Logging.h"
+#include "ParameterText.h"
 #include "VirtualHidBackend.h"
 #include "VirtualUnit.h"
 
@@ -165,9 +166,9 @@ TEST(DeviceCommandHelpersTest, ValuesParseAndFormat)
     ASSERT_TRUE(parseParameterValue(cabinet, "-2", value).ok);
     EXPECT_FALSE(parseParameterValue(cabinet, "5", value).ok);
 
-    EXPECT_EQ(formatParameterValue(gain, {ParameterValue::Real, 7.5}), "7.5");
-    EXPECT_EQ(formatParameterValue(level, {ParameterValue::Real, -16}), "-16.0 dB");
-    EXPECT_EQ(formatParameterValue(cabinet, {ParameterValue::Integer, -3}), "NONE");
+    EXPECT_EQ(ParameterText::value(gain, {ParameterValue::Real, 7.5}), "7.5");
+    EXPECT_EQ(ParameterText::value(level, {ParameterValue::Real, -16}), "-16.0 dB");
+    EXPECT_EQ(ParameterText::value(cabinet, {ParameterValue::Integer, -3}), "NONE");
 }
 
 TEST(DeviceCommandHelpersTest, MoveOrderShiftsTheOthers)

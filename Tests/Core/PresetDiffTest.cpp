@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -99,6 +101,7 @@ TEST(PresetDiffTest, EachKindOfChangeIsFoundInThePlayersWords)
         {"another impulse of the same name", [](auto& p) { p.cabinet->samples[7] = 0.1f; },
          "Cabinet: 1x12 Open Back -> 1x12 Open Back (other impulse)"},
         {"a value close to the first", [](auto& p) { set(p, ampGain, 5.201); }, "Amp: Gain 5.200 -> 5.201"},
+        {"a value just below zero", [](auto& p) { set(p, ampLevel, -0.01); }, "Amp: Level 0.00 dB -> -0.01 dB"},
     };
     for (const auto& entry : cases)
     {
@@ -146,6 +149,27 @@ TEST(PresetDiffTest, ValuesThatReadTheSameAreNoDifference)
     EXPECT_TRUE(PresetDiff::same(a, b, catalogueNames()));
 }
 
+TEST(PresetDiffTest, NumbersNoParameterHoldsReadWithoutHarm)
+{
+    const auto a = playedPreset();
+    auto b = a;
+    for (const int32_t id : {ampModel, loopAssignA, cabinetChoice, ampGain})
+        b.params[uint32_t(catalogueNames().findInfo(id)->slot)] = 1.0e30f;
+    b.params[uint32_t(catalogueNames().findInfo(ampBass)->slot)] = std::numeric_limits<float>::quiet_NaN();
+    const auto differences = PresetDiff::between(a, b, catalogueNames());
+    const auto entryOf = [&](int32_t id)
+    {
+        return std::find_if(differences.begin(), differences.end(),
+                            [id](const PresetDifference& difference) { return difference.parameterId == id; });
+    };
+    ASSERT_NE(entryOf(ampGain), differences.end());
+    EXPECT_EQ(entryOf(ampGain)->aText, "5.2");
+    ASSERT_NE(entryOf(ampModel), differences.end());
+    EXPECT_EQ(entryOf(ampModel)->text(), "Amp: Model NONE -> Amp model 0");
+    EXPECT_NE(entryOf(loopAssignA), differences.end());
+    EXPECT_EQ(entryOf(cabinetChoice), differences.end()) << "any choice but the fixed three is the preset's own";
+}
+
 TEST(PresetDiffTest, BlocksComeInChainOrderAndParametersInPanelOrder)
 {
     const auto a = playedPreset();
@@ -191,6 +215,8 @@ TEST(PresetDiffTest, TheAmpModelReadsTheUnitsNames)
     auto b = a;
     set(b, ampModel, 8);
     EXPECT_EQ(textsOf(PresetDiff::between(a, b, names)), std::vector<std::string>{"Amp: Model Plexi -> Tweed"});
+    EXPECT_EQ(diffTexts(a, b), std::vector<std::string>{"Amp: Model Amp model 3 -> Amp model 8"})
+        << "without the unit's names";
 }
 } // namespace
 } // namespace Velorix

@@ -101,6 +101,7 @@ completions() { # words... -> the completions of the last word, one a line
 }
 expect_equal "completion of 'se'" "$(completions velorix-cli se | sort | tr '\n' ' ')" "select set "
 expect_equal "completion of 'batch --k'" "$(completions velorix-cli batch --k)" "--keep-going"
+expect_equal "completion of 'diff 3 --c'" "$(completions velorix-cli diff 3 --c)" "--current"
 expect_equal "completion of 'library --dir /tmp a'" "$(completions velorix-cli library --dir /tmp a)" "add"
 names="$(completions velorix-cli set Am)"
 grep -qxF "Amp: Gain" <<<"$names" || fail "'set Am' does not complete to 'Amp: Gain'"

@@ -102,7 +102,7 @@ int BatchSession::run(const std::vector<BatchLine>& lines, std::ostream& out, st
     std::vector<int> failed;
     for (const BatchLine& line : lines)
     {
-        if (runLine(line, out, err) == CliApplication::exitSuccess)
+        if (runLine(line, out, err) < failureExitCodeOf(line))
             continue;
         failed.push_back(line.number);
         const std::string command = BatchParser::join(line.words);
@@ -147,6 +147,12 @@ std::string BatchSession::problemOf(const BatchLine& line) const
     if (folder && *folder != options.virtualUnitFolder)
         return "--virtual goes before 'batch' and holds for every line";
     return application.check(line.words);
+}
+
+int BatchSession::failureExitCodeOf(const BatchLine& line) const
+{
+    const CliCommand* command = application.commandOf(line.words);
+    return command != nullptr ? command->failureExitCode : CliApplication::exitFailure;
 }
 
 int BatchSession::runLine(const BatchLine& line, std::ostream& out, std::ostream& err) const

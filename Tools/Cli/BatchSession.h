@@ -54,6 +54,8 @@ private:
     bool checkLines(const std::vector<BatchLine>& lines, std::ostream& err) const;
     std::string problemOf(const BatchLine& line) const;
     int runLine(const BatchLine& line, std::ostream& out, std::ostream& err) const;
+    // The lowest exit code of the line's command that counts as its failure.
+    int failureExitCodeOf(const BatchLine& line) const;
     // The session lent to the unit commands: made when the first one asks,
     // and made afresh when the last one left it in an error.
     DeviceSession& session();

@@ -6,6 +6,7 @@
 #include "JsonWriter.h"
 #include "Logging.h"
 #include "ParameterCatalogue.h"
+#include "ParameterText.h"
 #include "VelorixParamMap.h"
 
 #include <cstdarg>
@@ -72,11 +73,7 @@ std::string numberText(double value)
 // "-12..12 dB" style range with its unit.
 std::string rangeText(double minimum, double maximum, int32_t unit)
 {
-    std::string text = numberText(minimum) + ".." + numberText(maximum);
-    const std::string suffix = displayUnitSuffix(unit);
-    if (!suffix.empty())
-        text += (suffix[0] == ' ' ? "" : " ") + suffix;
-    return text;
+    return ParameterText::withUnit(numberText(minimum) + ".." + numberText(maximum), unit);
 }
 
 void writeLine(std::ostream& out, const char* format, ...) VELORIX_PRINTF_FORMAT(2, 3);
@@ -156,7 +153,7 @@ void writeParamNames(const VelorixParamMap& map, std::ostream& out)
 {
     for (const auto& [id, info] : map.allInfos())
     {
-        const auto name = parameterName(map, info);
+        const auto name = ParameterText::qualifiedName(map, info);
         if (findParameterId(map, name) == id)
             out << name << "\n";
     }

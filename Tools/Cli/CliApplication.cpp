@@ -99,7 +99,11 @@ std::string parseArguments(const CliCommand& command, const std::vector<std::str
         {
             if (equals != std::string::npos)
                 return "option '--" + name + "' takes no value";
-            parsed.options[name] = "";
+            const auto& keptInPlace = command.positionalFlags;
+            if (std::find(keptInPlace.begin(), keptInPlace.end(), name) != keptInPlace.end())
+                parsed.positionals.push_back(argument);
+            else
+                parsed.options[name] = "";
         }
         else if (equals != std::string::npos)
             parsed.options[name] = argument.substr(equals + 1);

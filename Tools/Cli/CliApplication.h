@@ -13,13 +13,17 @@ namespace Velorix
 //
 // Exit codes: 0 success, 1 the command failed, 2 the command line was wrong
 // (an unknown command or option, a missing or extra argument); a usage error
-// prints one line "<program>: <problem>" and then the usage to `err`.
+// prints one line "<program>: <problem>" and then the usage to `err`. "diff"
+// answers as diff(1) does: 0 the same, 1 different, 2 trouble (a usage error
+// among it).
 class CliApplication
 {
 public:
     static constexpr int exitSuccess = 0;
     static constexpr int exitFailure = 1;
     static constexpr int exitUsage = 2;
+    static constexpr int exitDifferent = 1;
+    static constexpr int exitTrouble = 2;
 
     explicit CliApplication(std::string programName);
 

@@ -47,6 +47,13 @@ struct CliCommand
     std::vector<CliOption> options;
     size_t minPositionals = 0;
     size_t maxPositionals = 0;
+    // Flags of `options` that stand for a positional ("diff --current 3"):
+    // they are kept, as written, among the positionals in their place, and
+    // count as positionals.
+    std::vector<std::string> positionalFlags;
+    // The lowest exit code that means the command failed; "diff" answers 1
+    // for presets that differ, which stops no batch.
+    int failureExitCode = 1;
     // Checks beyond the counts, for commands whose positionals or options
     // depend on each other: the problem, or empty when the command line is
     // well formed. May be empty.

@@ -6,6 +6,7 @@
 #include "JsonWriter.h"
 #include "Logging.h"
 #include "ParameterCatalogue.h"
+#include "ParameterText.h"
 #include "ProgressBar.h"
 
 #include <algorithm>
@@ -35,10 +36,7 @@ std::string lowerCase(std::string text)
 
 std::string trimmed(const std::string& text)
 {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+    return ParameterText::trimmed(text);
 }
 
 bool parseInteger(const std::string& text, long& value)
@@ -181,7 +179,7 @@ int runGet(const CliArguments& arguments, std::ostream& out, std::ostream& err)
                             result = service.getParameterValue(*id, value);
                         if (!result.ok)
                             return commandFailed(err, result.message);
-                        const auto text = formatParameterValue(info, value);
+                        const auto text = ParameterText::value(info, value);
                         if (arguments.has("json"))
                         {
                             JsonWriter json(out, 0);
@@ -368,19 +366,13 @@ std::optional<int32_t> findParameterId(const VelorixParamMap& map, const std::st
     std::optional<int32_t> found;
     for (const auto& [id, info] : map.allInfos())
     {
-        if (lowerCase(parameterName(map, info)) != wanted)
+        if (lowerCase(ParameterText::qualifiedName(map, info)) != wanted)
             continue;
         if (found)
             return std::nullopt;
         found = id;
     }
     return found;
-}
-
-std::string parameterName(const VelorixParamMap& map, const ParameterInfo& info)
-{
-    const auto shortName = map.blockShortName(info.block);
-    return shortName ? *shortName + ": " + info.name : info.name;
 }
 
 Result parseParameterValue(const ParameterInfo& info, const std::string& text, ParameterValue& value)
@@ -420,22 +412,8 @@ std::string valueProblem(const ParameterInfo& info, const std::string& text, con
         message.replace(placeholder, 2, text);
     if (info.choices.empty())
         message +=
-            " (" + formatParameterValue(info, info.minimum) + " to " + formatParameterValue(info, info.maximum) + ")";
+            " (" + ParameterText::value(info, info.minimum) + " to " + ParameterText::value(info, info.maximum) + ")";
     return message;
-}
-
-std::string formatParameterValue(const ParameterInfo& info, const ParameterValue& value)
-{
-    for (const auto& choice : info.choices)
-        if (choice.value.value == std::round(value.value))
-            return trimmed(choice.label);
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", std::clamp(int(info.decimals), 0, 9), value.value);
-    std::string shown = text;
-    const std::string suffix = displayUnitSuffix(info.unit);
-    if (!suffix.empty())
-        shown += (suffix.front() == ' ' ? "" : " ") + suffix;
-    return shown;
 }
 
 std::vector<int> moveOrder(int from, int to)

@@ -45,20 +45,12 @@ int commandFailed(std::ostream& err, const std::string& message);
 // case does not matter. None when nothing or more than one matches.
 std::optional<int32_t> findParameterId(const VelorixParamMap& map, const std::string& text);
 
-// The name "get" and "set" show and take for a parameter: "Amp: Gain", or
-// the name alone in a block without a short name.
-std::string parameterName(const VelorixParamMap& map, const ParameterInfo& info);
-
 // A value in display units for the parameter: a choice by its label or its
 // value, else a number within the parameter's range.
 Result parseParameterValue(const ParameterInfo& info, const std::string& text, ParameterValue& value);
 // The message for a value `parseParameterValue` refused: its reason with the
 // value given and, for a number, the parameter's range.
 std::string valueProblem(const ParameterInfo& info, const std::string& text, const Result& failure);
-
-// The value as the editor shows it: a choice's label, else the number with
-// the parameter's decimals and unit suffix ("7.50", "-16.0 dB").
-std::string formatParameterValue(const ParameterInfo& info, const ParameterValue& value);
 
 // The to-order that moves the preset in slot `from` to slot `to`, the
 // presets between them shifting by one.

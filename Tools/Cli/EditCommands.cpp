@@ -7,6 +7,7 @@
 #include "JsonWriter.h"
 #include "Logging.h"
 #include "ParameterCatalogue.h"
+#include "ParameterText.h"
 #include "VelorixDataFile.h"
 #include "VelorixParamMap.h"
 
@@ -166,7 +167,7 @@ std::optional<std::pair<ParameterInfo, ParameterValue>> checkRequest(const Velor
         return std::nullopt;
     }
     const ParameterInfo info = presetParameterInfo(map, *id, preset);
-    const auto name = parameterName(map, info);
+    const auto name = ParameterText::qualifiedName(map, info);
     if (info.scope != ScopePreset)
     {
         problems.add(request.where, "'" + name + "' is " +
@@ -206,7 +207,7 @@ std::vector<Change> applyRequests(VelorixParamMap& map, const std::vector<Change
         auto change =
             std::find_if(changes.begin(), changes.end(), [&](const Change& made) { return made.info.id == info.id; });
         if (change == changes.end())
-            change = changes.insert(changes.end(), {info, parameterName(map, info), before, {}});
+            change = changes.insert(changes.end(), {info, ParameterText::qualifiedName(map, info), before, {}});
         change->after = storedValue(params, info);
         followAssignments(map, params);
     }
@@ -218,8 +219,8 @@ void reportChanges(const std::vector<Change>& changes, bool json, std::ostream& 
     if (!json)
     {
         for (const auto& change : changes)
-            out << change.name << " " << formatParameterValue(change.info, change.before) << " -> "
-                << formatParameterValue(change.info, change.after) << "\n";
+            out << change.name << " " << ParameterText::value(change.info, change.before) << " -> "
+                << ParameterText::value(change.info, change.after) << "\n";
         return;
     }
     JsonWriter writer(out);
@@ -231,15 +232,15 @@ void reportChanges(const std::vector<Change>& changes, bool json, std::ostream& 
             .key("id")
             .integer(change.info.id)
             .key("unit")
-            .string(juce::String(displayUnitSuffix(change.info.unit)).trim().toStdString())
+            .string(ParameterText::unit(change.info))
             .key("before")
             .number(change.before.value)
             .key("after")
             .number(change.after.value)
             .key("beforeText")
-            .string(formatParameterValue(change.info, change.before))
+            .string(ParameterText::value(change.info, change.before))
             .key("afterText")
-            .string(formatParameterValue(change.info, change.after))
+            .string(ParameterText::value(change.info, change.after))
             .endObject();
     writer.endArray().finish();
 }

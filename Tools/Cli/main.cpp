@@ -2,6 +2,7 @@
 #include "CatalogueCommands.h"
 #include "CliApplication.h"
 #include "DeviceCommands.h"
+#include "DiffCommands.h"
 #include "EditCommands.h"
 #include "FileCommands.h"
 #include "FirmwareCommands.h"
@@ -36,6 +37,7 @@ int main(int argc, char* argv[])
     Velorix::registerResponseCommands(application);
     Velorix::registerDeviceCommands(application);
     Velorix::registerTransferCommands(application);
+    Velorix::registerDiffCommands(application);
     Velorix::registerFirmwareCommands(application);
     Velorix::registerBatchCommand(application);
 

@@ -26,11 +26,19 @@ std::string ParameterText::value(const ParameterInfo& info, const ParameterValue
             return trimmed(choice.label);
     char text[64];
     std::snprintf(text, sizeof text, "%.*f", std::clamp(int(info.decimals) + extraDecimals, 0, 9), value.value);
-    std::string shown = text;
-    const std::string suffix = displayUnitSuffix(info.unit);
-    if (!suffix.empty())
-        shown += (suffix.front() == ' ' ? "" : " ") + suffix;
-    return shown;
+    std::string number = text;
+    // A value just below zero reads as zero, not "-0.0".
+    if (number.front() == '-' && number.find_first_not_of("-0.") == std::string::npos)
+        number.erase(0, 1);
+    return withUnit(number, info.unit);
+}
+
+std::string ParameterText::withUnit(const std::string& number, int32_t unit)
+{
+    const std::string suffix = displayUnitSuffix(unit);
+    if (suffix.empty())
+        return number;
+    return number + (suffix.front() == ' ' ? "" : " ") + suffix;
 }
 
 std::string ParameterText::unit(const ParameterInfo& info)

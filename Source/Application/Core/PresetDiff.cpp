@@ -4,6 +4,7 @@
 #include "ParameterCatalogue.h"
 #include "ParameterIds.h"
 #include "ParameterText.h"
+#include "PresetSummary.h"
 #include "SignalChainTables.h"
 
 #include <algorithm>
@@ -18,6 +19,13 @@ namespace
 // than that read the same and are no difference.
 constexpr int maxExtraDecimals = 2;
 
+// A stored number as a choice's or an id's integer; 0 for what is none (a
+// damaged file's NaN or 1e30).
+int32_t integerOf(double value)
+{
+    return std::isfinite(value) && std::fabs(value) < 1.0e9 ? int32_t(std::lround(value)) : 0;
+}
+
 // The description of every parameter as one preset reads it: the range
 // parameters of the two controller assignments follow that preset's targets.
 class PresetReading
@@ -27,7 +35,7 @@ public:
     {
         for (const int32_t assignment : {ParameterId::loopAssignA, ParameterId::loopAssignB})
             if (const auto* info = map.findInfo(assignment))
-                map.updateAssignmentRange(assignment, int32_t(value(*info).value));
+                map.updateAssignmentRange(assignment, integerOf(value(*info).value));
     }
 
     const ParameterInfo& info(int32_t id) const { return *map.findInfo(id); }
@@ -74,20 +82,26 @@ std::string blockNameOf(int32_t block)
     }
 }
 
-// A cabinet's name as the unit shows it: trailing blanks and padding left off.
+// A cabinet's name as the unit shows it.
 std::string cabinetName(const VelorixData::Preset& preset)
 {
     if (!preset.cabinet)
         return "(no cabinet stored)";
-    std::string name = preset.cabinet->name;
-    name.erase(std::find(name.begin(), name.end(), '\0'), name.end());
-    name = ParameterText::trimmed(name);
+    const auto name = PresetSummary::text(preset.cabinet->name);
     return name.empty() ? "(unnamed cabinet)" : name;
+}
+
+// The amp model by the unit's name for it, "Amp model <id>" without one.
+std::string ampModelText(const VelorixParamMap& names, const ParameterValue& value)
+{
+    PresetSummary amp;
+    amp.ampId = integerOf(value.value);
+    return amp.ampModelName(names);
 }
 
 int32_t cabinetChoiceOf(const PresetReading& reading, const ParameterInfo& info)
 {
-    return VelorixParamMap::storedCabinetChoice(int32_t(std::lround(reading.stored(info))));
+    return VelorixParamMap::storedCabinetChoice(integerOf(reading.stored(info)));
 }
 
 std::string cabinetChoiceText(const PresetReading& reading, const ParameterInfo& info, int32_t choice)
@@ -136,7 +150,8 @@ PresetDifference entryFor(const ParameterInfo& info)
 
 // The two presets' texts of a differing value, with as many more digits as
 // it takes to tell them apart; none when even those read the same.
-std::optional<std::pair<std::string, std::string>> distinctTexts(const ParameterInfo& infoA, const ParameterValue& a,
+std::optional<std::pair<std::string, std::string>> distinctTexts(const VelorixParamMap& names,
+                                                                 const ParameterInfo& infoA, const ParameterValue& a,
                                                                  const ParameterInfo& infoB, const ParameterValue& b)
 {
     if (isEnableParameter(infoA.block, infoA.id))
@@ -146,6 +161,12 @@ std::optional<std::pair<std::string, std::string>> distinctTexts(const Parameter
         if (onA == onB)
             return std::nullopt;
         return std::make_pair(std::string(onA ? "on" : "off"), std::string(onB ? "on" : "off"));
+    }
+    if (infoA.id == ParameterId::ampModel)
+    {
+        if (a.value == b.value)
+            return std::nullopt;
+        return std::make_pair(ampModelText(names, a), ampModelText(names, b));
     }
     for (int extra = 0; extra <= maxExtraDecimals; ++extra)
     {
@@ -188,7 +209,7 @@ void addCabinetDifferences(const PresetReading& a, const PresetReading& b, std::
     out.push_back(std::move(entry));
 }
 
-void addParameterDifference(const PresetReading& a, const PresetReading& b, int32_t id,
+void addParameterDifference(const VelorixParamMap& names, const PresetReading& a, const PresetReading& b, int32_t id,
                             std::vector<PresetDifference>& out)
 {
     if (id == ParameterId::cabinetChoice)
@@ -199,7 +220,7 @@ void addParameterDifference(const PresetReading& a, const PresetReading& b, int3
         return;
     const auto valueA = a.value(infoA);
     const auto valueB = b.value(infoB);
-    auto texts = distinctTexts(infoA, valueA, infoB, valueB);
+    auto texts = distinctTexts(names, infoA, valueA, infoB, valueB);
     if (!texts)
         return;
     auto entry = entryFor(infoA);
@@ -264,7 +285,7 @@ std::vector<PresetDifference> PresetDiff::between(const VelorixData::Preset& a, 
     std::vector<PresetDifference> differences;
     for (const int32_t block : blockOrder(names))
         for (const int32_t id : blockPresetParameters(names, block))
-            addParameterDifference(readingA, readingB, id, differences);
+            addParameterDifference(names, readingA, readingB, id, differences);
     return differences;
 }
 

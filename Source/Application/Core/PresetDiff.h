@@ -37,13 +37,15 @@ struct PresetDifference
     std::string blockName;    // "Amp", "Chorus", "Cabinet"
     int32_t parameterId = -1; // -1 for the cabinet entry
     std::string parameter;    // "Gain", "Enable", "Routing"; empty for the cabinet entry
-    std::string unit;         // "dB", "ms", "" when none
+    std::string unit;         // "dB", "mS", "" when none
     double a = 0.0;           // the values in display units; the cabinet choices (-4 own) for the cabinet
     double b = 0.0;
     std::string aText;        // "5.2 dB", "on", a cabinet's name
     std::string bText;
 
-    // "Amp: Gain 5.2 -> 7.5", "Chorus: on -> off", "Cabinet: 1x12 Open Back -> Desk Room".
+    // "Amp: Gain 5.2 -> 7.5", "Chorus: on -> off", "Cabinet: 1x12 Open Back -> Desk Room":
+    // the parameter's name is left out for a block's enable parameter, the
+    // cabinet choice and the cabinet entry.
     std::string text() const;
 };
 

@@ -2,6 +2,7 @@
 
 #include "ParameterCatalogue.h"
 #include "ParameterIds.h"
+#include "ParameterText.h"
 #include "SignalChainTables.h"
 #include "VelorixEditorService.h"
 #include "VelorixParamMap.h"
@@ -27,21 +28,13 @@ std::optional<int32_t> storedInteger(const ParameterSet& params, int32_t id)
     return std::isfinite(value) && std::fabs(value) < 1.0e9 ? int32_t(std::lround(value)) : 0;
 }
 
-std::string trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // The label of a list parameter's choice, or empty.
 std::string choiceLabel(const VelorixParamMap& names, int32_t id, int32_t value)
 {
     if (const auto* info = names.findInfo(id))
         for (const auto& choice : info->choices)
             if (int32_t(choice.value.value) == value)
-                return trimmed(choice.label);
+                return ParameterText::trimmed(choice.label);
     return {};
 }
 } // namespace
@@ -63,7 +56,7 @@ PresetSummary PresetSummary::of(const VelorixData::Preset& preset)
 
 std::string PresetSummary::text(const ByteString& bytes)
 {
-    return trimmed(VelorixEditorService::sanitizeName(bytes, bytes.size()));
+    return ParameterText::trimmed(VelorixEditorService::sanitizeName(bytes, bytes.size()));
 }
 
 std::string PresetSummary::ampModelName(const VelorixParamMap& names) const
