@@ -137,6 +137,7 @@ void VelorixEditorService::disconnect()
             std::lock_guard<std::mutex> lock(dataLock);
             enterStateLocked(State::Disconnected);
             running = false;
+            comparing = false;
             queue = std::move(taskQueue);
         }
         deliverStateNotices();

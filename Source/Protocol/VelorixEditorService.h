@@ -221,6 +221,9 @@ public:
     VersionInfo getUnitVersions() const;
     std::vector<AmpInfo> getAmpList() const;
     std::string formatPresetNumber(int slot) const;
+    // A copy of the parameter map, with the unit's amp models and cabinet
+    // names.
+    VelorixParamMap getParameterMap() const;
 
     // --- Tasks (any thread; the work runs on the worker) ---
     Result startTask(State newState, Work work, Done onDone);
@@ -311,6 +314,35 @@ public:
     // no unit the current preset is emptied.
     Result leaveLibraryPreset(Done onDone = {});
     bool isLibraryMode() const;
+
+    // --- Compare ---
+    // A preset as the editor holds it, with its unsaved-edit flags.
+    struct HeldPreset
+    {
+        VelorixData::Preset preset;
+        bool modified = false;
+        bool cabinetModified = false;
+        // Whether preset.cabinet holds real samples (read from the unit or a
+        // file), not the stand-in for samples not read.
+        bool cabinetRead = false;
+    };
+    // The current preset with its flags (and its cabinet's samples once
+    // read); what playPreset takes back.
+    HeldPreset holdCurrentPreset() const;
+    // Makes `held` the current preset and plays it on the unit's working
+    // copy: only the values that differ from what the working copy plays now
+    // go out (one SET_PARAMETER each), then the preset's own cabinet when it
+    // plays one that differs from the cabinet playing now. The slot stays
+    // the current one and nothing is stored; a Save stores what then plays.
+    // Marks the service as comparing (a read of the working copy then takes
+    // the unit's values into the preset, as in library mode) until
+    // endComparing(). Needs an attached, ready unit; refused in library mode.
+    Result playPreset(const HeldPreset& held, Done onDone = {});
+    void endComparing();
+    bool isComparing() const;
+    // How many exchanges the last playPreset (or library preset) sent: one
+    // per SET_PARAMETER message and one per cabinet block written.
+    int getLastPlayExchanges() const;
     // The library preset has been written to its file: it counts as saved.
     void markLibraryPresetSaved();
 
@@ -495,6 +527,12 @@ private:
     // Sends what of the library preset differs from `unitCopy`, the unit's
     // working copy, and the preset's own cabinet when it plays it.
     Result playLibraryPreset(const ParameterSet& unitCopy);
+    // Sends what of the current preset differs from `played` (the working
+    // copy's values) and its own cabinet when it plays one that differs from
+    // `playedCabinet` (always when none is given); counts the exchanges into
+    // lastPlayExchanges.
+    Result playCurrentPresetOver(const ParameterSet& played, const std::optional<VelorixData::Cabinet>& playedCabinet,
+                                 const char* failText);
     Result endLibraryMode();
     Result replayLibraryPreset();
     // Takes the values of the working copy into the library preset; whether
@@ -628,6 +666,9 @@ private:
     std::string errorMessage;
     // Set while the current preset is a preset file's, not the unit's.
     bool libraryMode = false;
+    // Set while the current preset is one side of a comparison.
+    bool comparing = false;
+    int lastPlayExchanges = 0;
 
     ServiceClock& clock;
     // Runs the tasks of library mode while no unit is attached; last, so

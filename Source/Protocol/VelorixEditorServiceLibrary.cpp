@@ -91,6 +91,16 @@ void VelorixEditorService::markLibraryPresetSaved()
 
 Result VelorixEditorService::playLibraryPreset(const ParameterSet& unitCopy)
 {
+    auto result = playCurrentPresetOver(unitCopy, std::nullopt, "Could not play the library preset");
+    if (result.ok)
+        log(Info, "VelorixEditorService: the library preset plays on the unit (%d exchanges)", getLastPlayExchanges());
+    return result;
+}
+
+Result VelorixEditorService::playCurrentPresetOver(const ParameterSet& played,
+                                                   const std::optional<VelorixData::Cabinet>& playedCabinet,
+                                                   const char* failText)
+{
     auto* link = attachedProtocol();
     if (link == nullptr)
         return Result::success();
@@ -99,7 +109,8 @@ Result VelorixEditorService::playLibraryPreset(const ParameterSet& unitCopy)
     {
         std::lock_guard<std::mutex> lock(dataLock);
         target = currentPreset.params;
-        cabinet = currentPreset.cabinet;
+        if (cabinetSamplesRead)
+            cabinet = currentPreset.cabinet;
     }
     std::map<uint32_t, uint16_t> shortIds;
     uint32_t choiceSlot = 0;
@@ -112,30 +123,116 @@ Result VelorixEditorService::playLibraryPreset(const ParameterSet& unitCopy)
             choiceSlot = uint32_t(choice->slot);
     }
     int sent = 0;
+    const auto count = [this, &sent]
+    {
+        std::lock_guard<std::mutex> lock(dataLock);
+        lastPlayExchanges = sent;
+    };
     for (const auto& [slot, value] : target)
     {
-        const auto played = unitCopy.find(slot);
+        const auto before = played.find(slot);
         const auto shortId = shortIds.find(slot);
-        if ((played != unitCopy.end() && played->second == value) || shortId == shortIds.end())
+        if ((before != played.end() && before->second == value) || shortId == shortIds.end())
             continue;
         auto result = link->setParameter(shortId->second, value);
         if (!result.ok)
-            return fail("Could not play the library preset", result);
+        {
+            count();
+            return fail(failText, result);
+        }
         ++sent;
     }
     const auto choice = target.find(choiceSlot);
     const bool playsOwnCabinet =
         choice != target.end() && !VelorixParamMap::isFixedCabinetChoice(int32_t(choice->second));
-    if (playsOwnCabinet && cabinet && !cabinet->samples.empty())
+    if (playsOwnCabinet && cabinet && (!playedCabinet || *playedCabinet != *cabinet))
     {
         auto result = link->writeCurrentCabinetData(cabinet->samples);
         if (result.ok)
+        {
+            ++sent;
             result = link->writeCurrentCabinetName(sanitizeName(cabinet->name, size_t(cabinetNameLength)));
+        }
         if (!result.ok)
+        {
+            count();
             return fail("Failed to set cabinet data", result);
+        }
+        ++sent;
     }
-    log(Info, "VelorixEditorService: the library preset plays on the unit (%d parameters sent)", sent);
+    count();
     return Result::success();
+}
+
+int VelorixEditorService::getLastPlayExchanges() const
+{
+    std::lock_guard<std::mutex> lock(dataLock);
+    return lastPlayExchanges;
+}
+
+// ---------------------------------------------------------------------------
+// Compare
+
+VelorixParamMap VelorixEditorService::getParameterMap() const
+{
+    std::lock_guard<std::mutex> lock(mapLock);
+    return paramMap;
+}
+
+VelorixEditorService::HeldPreset VelorixEditorService::holdCurrentPreset() const
+{
+    std::lock_guard<std::mutex> lock(dataLock);
+    return {currentPreset, presetModified, cabinetModified, cabinetSamplesRead};
+}
+
+Result VelorixEditorService::playPreset(const HeldPreset& held, Done onDone)
+{
+    ParameterSet played;
+    std::optional<VelorixData::Cabinet> playedCabinet;
+    {
+        std::lock_guard<std::mutex> lock(dataLock);
+        if (protocol == nullptr || state != State::Ready)
+            return VELORIX_ERROR("Cannot start task while busy");
+        if (libraryMode)
+            return VELORIX_ERROR("Cannot compare in library mode");
+        // What the working copy plays now, so that only the differences go;
+        // a cabinet whose samples were never read counts as unknown.
+        played = currentPreset.params;
+        if (cabinetSamplesRead)
+            playedCabinet = currentPreset.cabinet;
+        comparing = true;
+        currentPreset = held.preset;
+        presetModified = held.modified;
+        cabinetModified = held.cabinetModified;
+        cabinetSamplesRead = held.cabinetRead && held.preset.cabinet.has_value();
+    }
+    log(Info, "VelorixEditorService: comparing, \"%s\" plays", held.preset.name.c_str());
+    updateAssignmentRangeFromMirror(ParameterId::loopAssignA);
+    updateAssignmentRangeFromMirror(ParameterId::loopAssignB);
+    notifyCurrentPresetIndexChanged(getCurrentPresetIndex());
+    notifyCurrentPresetChanged();
+    return startQuickTask(
+        [this, played, playedCabinet](Task&)
+        {
+            auto result = playCurrentPresetOver(played, playedCabinet, "Could not play the compared preset");
+            if (result.ok)
+                log(Info, "VelorixEditorService: the compared preset plays on the unit (%d exchanges)",
+                    getLastPlayExchanges());
+            return result;
+        },
+        std::move(onDone));
+}
+
+void VelorixEditorService::endComparing()
+{
+    std::lock_guard<std::mutex> lock(dataLock);
+    comparing = false;
+}
+
+bool VelorixEditorService::isComparing() const
+{
+    std::lock_guard<std::mutex> lock(dataLock);
+    return comparing;
 }
 
 Result VelorixEditorService::endLibraryMode()

@@ -300,10 +300,10 @@ Result VelorixEditorService::readCurrentPreset(bool fromWorkingCopy)
     bool leftLibrary = false;
     {
         std::lock_guard<std::mutex> lock(dataLock);
-        if (libraryMode && program == currentPresetIndex)
+        if ((libraryMode || (comparing && fromWorkingCopy)) && program == currentPresetIndex)
         {
-            // The unit still plays the library preset: what was turned on
-            // the unit itself counts as an edit of it.
+            // The unit still plays the library (or compared) preset: what
+            // was turned on the unit itself counts as an edit of it.
             if (fromWorkingCopy)
                 presetModified = takeUnitValues(read.params) || presetModified;
         }
@@ -311,6 +311,7 @@ Result VelorixEditorService::readCurrentPreset(bool fromWorkingCopy)
         {
             // Another preset on the unit ends library mode.
             leftLibrary = std::exchange(libraryMode, false);
+            comparing = false;
             currentPresetIndex = program;
             currentPreset.name = sanitizeName(name, size_t(presetNameLength));
             currentPreset.params = std::move(read.params);

@@ -123,7 +123,8 @@ TEST_F(WindowCommandsTest, FileMenuHoldsTheWindowsItemsThenThePagesOwnAndPasteOn
     presetItems.addArray({"Refresh Current Preset [F5]", "Rename Preset [F2]", "-", "Save Preset [Ctrl+S]",
                           "Save Preset To Location... [Ctrl+Shift+S]", "-", "Export Preset To File [Ctrl+E]",
                           "Import Preset From File [Ctrl+I]", "-", "Copy Current Block Parameters [Ctrl+C]", "-",
-                          "Add to Library", "Add Slot to Library"});
+                          "Add to Library", "Add Slot to Library", "-", "Compare... [Ctrl+K]",
+                          "A/B [Ctrl+B] (disabled)"});
     EXPECT_EQ(fileMenuOf(0).joinIntoString("|"), presetItems.joinIntoString("|"));
 
     auto cabinetItems = windowItems;
@@ -139,7 +140,7 @@ TEST_F(WindowCommandsTest, FileMenuHoldsTheWindowsItemsThenThePagesOwnAndPasteOn
     ASSERT_TRUE(window->getCommands().invoke(CommandIds::copyParameters));
     ASSERT_TRUE(rig.waitIdle());
     ASSERT_TRUE(window->getCommands().presets().holdsCopiedParameters());
-    EXPECT_EQ(fileMenuOf(0)[presetItems.size() - 3], "Paste Parameters [Ctrl+V]") << "after Copy";
+    EXPECT_EQ(fileMenuOf(0)[presetItems.size() - 6], "Paste Parameters [Ctrl+V]") << "after Copy";
 }
 
 TEST_F(WindowCommandsTest, PageKeysShowTheirPageAndBuildItOnlyThen)

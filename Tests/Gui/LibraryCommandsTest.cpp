@@ -9,6 +9,7 @@
 #include "RecordingCommandHost.h"
 #include "ScriptedFileSteps.h"
 #include "ServiceTestRig.h"
+#include "SettleCommands.h"
 #include "VelorixDataFile.h"
 
 #include <gtest/gtest.h>
@@ -50,18 +51,7 @@ struct LibraryCommandsTest : ::testing::Test
     void TearDown() override { folder.deleteRecursively(); }
 
     LibraryCommands& library() { return commands.library(); }
-    // Runs the service's tasks, the model's passes and the host's calls
-    // until nothing is left.
-    void settle()
-    {
-        for (int round = 0; round < 20; ++round)
-        {
-            rig.waitIdle();
-            model.flushUpdates();
-            if (!host.runQueued() && !rig.service.isBusy())
-                return;
-        }
-    }
+    void settle() { settleCommands(rig, model, host); }
     // A preset file in the library made from one of the unit's slots.
     juce::File libraryFile(const juce::String& name, int slot, int32_t index)
     {

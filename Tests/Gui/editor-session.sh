@@ -40,6 +40,18 @@ refreshed() {
 }
 
 # The unit's value of parameter $1 (of preset $2, default the one playing).
+# Whether the editor's log says the keyboard is on the control named $1.
+focused_on() { grep "Keyboard focus:" "$log" 2>/dev/null | tail -n 1 | tr -d '\r' | grep -q "Keyboard focus: $1\$"; }
+# Presses Tab until the keyboard is on the control named $1.
+tab_to() {
+    for _ in $(seq 120); do
+        xdotool key Tab
+        sleep 0.05
+        focused_on "$1" && return 0
+    done
+    fail "Tab never reached $1"
+}
+
 unit_param() { { "$control" "$unit" param "$@" || true; } | sed -n 's/^ok //p'; }
 # Whether parameter $1 (of preset $3, default the one playing) is $2, to 3 decimals.
 param_is() { awk -v a="$(unit_param "$1" ${3:-})" -v b="$2" 'BEGIN { d = a - b; exit !(a != "" && d < 0.001 && d > -0.001) }'; }

@@ -10,7 +10,6 @@ editor="$1" standin="$2" control="$3" out="$4"
 source "$(dirname "${BASH_SOURCE[0]}")/editor-session.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/dialog-actions.sh"
 
-focused_on() { grep "Keyboard focus:" "$log" 2>/dev/null | tail -n 1 | tr -d '\r' | grep -q "Keyboard focus: $1\$"; }
 give_window_focus() { xdotool windowfocus --sync "$window" 2>/dev/null || true; }
 backup_written() { compgen -G "$HOME/Velorix Backup *.vbu" >/dev/null; }
 
@@ -19,12 +18,7 @@ start_editor_session
 give_window_focus
 
 echo "-- Tab reaches GAIN, and the arrow keys step it on the unit"
-for _ in $(seq 120); do
-    xdotool key Tab
-    sleep 0.05
-    focused_on GAIN && break
-done
-focused_on GAIN || fail "Tab never reached GAIN"
+tab_to GAIN
 import -window "$window" "$out/focus-ring.png"
 before="$(unit_param 3)"
 xdotool key Up Up

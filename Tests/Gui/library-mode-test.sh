@@ -9,7 +9,6 @@ editor="$1" standin="$2" control="$3" cli="$4" out="$5"
 source "$(dirname "${BASH_SOURCE[0]}")/editor-session.sh"
 
 log_has() { tr -d '\r' <"$log" 2>/dev/null | grep -qF -- "$1"; }
-focused_on() { grep "Keyboard focus:" "$log" 2>/dev/null | tail -n 1 | tr -d '\r' | grep -q "Keyboard focus: $1\$"; }
 
 mkdir -p "$out/files"
 file="$out/files/Glass Clean.pre"
@@ -32,12 +31,7 @@ import -window root "$out/library-mode.png"
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 
 echo "-- Tab to GAIN, Up, Ctrl+S"
-for _ in $(seq 120); do
-    xdotool key Tab
-    sleep 0.05
-    focused_on GAIN && break
-done
-focused_on GAIN || fail "Tab never reached GAIN"
+tab_to GAIN
 xdotool key Up
 sleep 0.5
 xdotool key ctrl+s

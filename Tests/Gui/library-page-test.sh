@@ -31,7 +31,6 @@ shows() {
     grep "Library page: [0-9]* of $total presets shown" "$log" 2>/dev/null | tail -n 1 |
         grep -q "Library page: $1 of $total presets shown for \"$2\""
 }
-focused_on() { grep "Keyboard focus:" "$log" 2>/dev/null | tail -n 1 | tr -d '\r' | grep -q "Keyboard focus: $1\$"; }
 
 start_editor_session
 xdotool windowfocus --sync "$window" 2>/dev/null || true

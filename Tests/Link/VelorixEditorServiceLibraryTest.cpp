@@ -4,6 +4,7 @@
 #include "ParameterCatalogue.h"
 #include "BlockLayouts.h"
 #include "ParameterIds.h"
+#include "PresetValues.h"
 #include "ServiceTestRig.h"
 
 #include <gtest/gtest.h>
@@ -19,11 +20,6 @@ namespace
 {
 constexpr int workingCopy = VelorixEditorService::workingCopyPresetIndex;
 
-uint32_t slotOf(int32_t id)
-{
-    return uint32_t(ParameterCatalogue::storage(id)->slot);
-}
-
 // Slot 0 of the virtual unit with three values changed and another name.
 VelorixData::Preset libraryPresetFrom(const VelorixData::Preset& unitPreset)
 {
@@ -33,12 +29,6 @@ VelorixData::Preset libraryPresetFrom(const VelorixData::Preset& unitPreset)
     preset.params[slotOf(ParameterId::ampBass)] = 0.75f;
     preset.params[slotOf(ParameterId::ampTreble)] = 0.5f;
     return preset;
-}
-
-float valueIn(const VelorixData::Preset& preset, int32_t id)
-{
-    const auto found = preset.params.find(slotOf(id));
-    return found == preset.params.end() ? -1.0f : found->second;
 }
 
 bool setGain(VelorixEditorService& service, double value)

@@ -38,6 +38,9 @@ public:
                                      std::function<void(bool)> answer) = 0;
     // Tells how an operation ended, without blocking (message thread).
     virtual void showInfoAsync(const juce::String& title, const juce::String& message) = 0;
+    // Which of two compared presets plays ("A: Clean"), empty when none is
+    // compared (message thread).
+    virtual void showComparison(const juce::String& text) { (void)text; }
 
     // Writes an export file whole with `writer` (as writePresetFile) and
     // reports a failure with `writeFailedText` (the service's worker).

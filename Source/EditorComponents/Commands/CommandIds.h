@@ -45,6 +45,10 @@ enum : juce::CommandID
     storeToSlot,
     leaveLibraryMode,
 
+    openCompare,
+    switchCompared,
+    leaveCompare,
+
     // Showing page N is firstPage + N.
     firstPage = 0x7680
 };

@@ -42,7 +42,8 @@ EditorCommands::EditorCommands(ParameterModel& parameterModel, juce::PropertiesF
       presetCommands(model.getService(), files, host,
                      [this] { return selection.block ? selection.block() : int32_t(1); }),
       cabinetCommands(model.getService(), files, host), backupCommands(model.getService(), files, host),
-      libraryCommands(model, settings, files, host, presetCommands)
+      libraryCommands(model, settings, files, host, presetCommands),
+      compareCommands(model, host, presetCommands, libraryCommands)
 {
     // A paste is one step of the undo history.
     presetCommands.beforePaste = [this](const VelorixEditorService::CopiedParameterData& data)
@@ -71,6 +72,7 @@ void EditorCommands::buildTable(const std::vector<PageShortcut>& pages)
     auto& c = cabinetCommands;
     auto& b = backupCommands;
     auto& l = libraryCommands;
+    auto& a = compareCommands;
     // clang-format off
     entries = {
         command(about,                  "About...",                      {},                                 [this] { inWindow([](Window& w) { w.showAbout(); }); }),
@@ -82,8 +84,8 @@ void EditorCommands::buildTable(const std::vector<PageShortcut>& pages)
 
         command(refreshPreset,          "Refresh Current Preset",        {key(juce::KeyPress::F5Key)},       [&p] { p.refresh(); }, [&l] { return !l.inLibraryMode(); }),
         command(renamePreset,           "Rename Preset",                 {key(juce::KeyPress::F2Key)},       [this, &p] { p.rename(selectedPreset()); }),
-        command(savePreset,             "Save Preset",                   {key('s', ctrl)},                   [&p, &l] { l.inLibraryMode() ? l.save() : p.save(); }),
-        command(savePresetAs,           "Save Preset To Location...",    {key('s', ctrl | shift)},           [&p, &l] { l.inLibraryMode() ? l.storeToSlot() : p.saveAs(); }),
+        command(savePreset,             "Save Preset",                   {key('s', ctrl)},                   [&p, &l, &a] { a.comparing() ? a.save() : l.inLibraryMode() ? l.save() : p.save(); }),
+        command(savePresetAs,           "Save Preset To Location...",    {key('s', ctrl | shift)},           [&p, &l] { l.inLibraryMode() ? l.storeToSlot() : p.saveAs(); }, [&a] { return !a.comparing(); }),
         command(exportPreset,           "Export Preset To File",         {key('e', ctrl)},                   [this, &p] { p.exportPreset(selectedPreset()); }),
         command(importPreset,           "Import Preset From File",       {key('i', ctrl)},                   [this, &p] { p.importPreset(selectedPreset()); }),
         command(copyParameters,         "Copy Current Block Parameters", {key('c', ctrl)},                   [&p] { p.copyParameters(); }),
@@ -104,6 +106,9 @@ void EditorCommands::buildTable(const std::vector<PageShortcut>& pages)
         command(addSlotToLibrary,       "Add Slot to Library",           {},                                 [this, &l] { l.addSlot(selectedPreset()); }),
         command(addUnitToLibrary,       "Add Whole Unit to Library",     {},                                 [&l] { l.addUnit(); }),
         command(storeToSlot,            "Store to Slot...",              {},                                 [&l] { l.storeToSlot(); }),
+        command(openCompare,            "Compare...",                    {key('k', ctrl)},                   [&a] { a.openView(); }),
+        command(switchCompared,         "A/B",                           {key('b', ctrl)},                   [&a] { a.toggle(); }, [&a] { return a.comparing(); }),
+        command(leaveCompare,           "Leave Compare",                 {key('l', ctrl)},                   [&a] { a.leave(); }, [&a] { return a.comparing(); }, [&a] { return a.comparing(); }),
         command(leaveLibraryMode,       "Back to the Unit",              {},                                 [&l] { l.leave(); }, [&l] { return l.inLibraryMode(); }, [&l] { return l.inLibraryMode(); }),
     };
     // clang-format on
@@ -123,9 +128,10 @@ const CommandIds::MenuList& EditorCommands::fileMenu()
 
 const CommandIds::MenuList& EditorCommands::presetMenu()
 {
-    static const MenuList items{refreshPreset,  renamePreset,    separator,        savePreset,          savePresetAs,
-                                separator,      exportPreset,    importPreset,     separator,           copyParameters,
-                                pasteParameters, separator,      addCurrentToLibrary, addSlotToLibrary, leaveLibraryMode};
+    static const MenuList items{refreshPreset,   renamePreset, separator,           savePreset,       savePresetAs,
+                                separator,       exportPreset, importPreset,        separator,        copyParameters,
+                                pasteParameters, separator,    addCurrentToLibrary, addSlotToLibrary, leaveLibraryMode,
+                                separator,       openCompare,  switchCompared,      leaveCompare};
     return items;
 }
 

@@ -4,6 +4,7 @@
 #include "CabinetCommands.h"
 #include "CommandHost.h"
 #include "CommandIds.h"
+#include "CompareCommands.h"
 #include "FileSteps.h"
 #include "LibraryCommands.h"
 #include "ParameterModel.h"
@@ -105,6 +106,7 @@ public:
     CabinetCommands& cabinets() { return cabinetCommands; }
     BackupCommands& backups() { return backupCommands; }
     LibraryCommands& library() { return libraryCommands; }
+    CompareCommands& compare() { return compareCommands; }
     FileSteps& fileSteps() { return files; }
 
     // --- ApplicationCommandTarget ---
@@ -130,6 +132,7 @@ private:
     CabinetCommands cabinetCommands;
     BackupCommands backupCommands;
     LibraryCommands libraryCommands;
+    CompareCommands compareCommands;
     std::vector<Entry> entries;
     juce::ApplicationCommandManager manager;
 };

@@ -16,13 +16,14 @@ namespace
 constexpr const char* presetPattern = "*.pre";
 constexpr const char* needsUnitText = "Connect the unit to add its presets to the library";
 
-Result readPreset(const juce::File& file, VelorixData::Preset& preset, int32_t& index)
+} // namespace
+
+Result LibraryCommands::readPreset(const juce::File& file, VelorixData::Preset& preset, int32_t& index)
 {
     juce::FileInputStream stream(file);
     InStreamWrapper in(stream);
     return stream.openedOk() ? readPresetFile(in, preset, &index) : VELORIX_ERROR("The file cannot be opened");
 }
-} // namespace
 
 LibraryCommands::LibraryCommands(ParameterModel& parameterModel, juce::PropertiesFile* settingsFile,
                                  FileSteps& fileSteps, CommandHost& commandHost, PresetCommands& presetCommands)

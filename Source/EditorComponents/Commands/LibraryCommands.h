@@ -30,6 +30,9 @@ public:
                     PresetCommands& presets);
     ~LibraryCommands() override;
 
+    // Reads a preset file and the index its header holds.
+    static Result readPreset(const juce::File& file, VelorixData::Preset& preset, int32_t& index);
+
     // The library's index, on the folder the settings name.
     PresetLibrary& index() { return *library; }
     // Moves the library to another folder and keeps it in the settings

@@ -59,6 +59,16 @@ void StatusHost::showRecoveredFailure(const std::string& message)
                         true);
 }
 
+void StatusHost::showComparison(const juce::String& text)
+{
+    if (text == lastShownComparison)
+        return;
+    lastShownComparison = text;
+    presenter.setComparison(text);
+    log(Info, "Status shows: %s", text.isEmpty() ? "the comparison ended" : text.toRawUTF8());
+    model.record([](PendingUpdates& updates) { updates.statusChanged = true; });
+}
+
 void StatusHost::setPageWorksWithoutUnit(bool works)
 {
     if (works == pageWorksWithoutUnit)

@@ -36,6 +36,7 @@ public:
     void confirmImpulseAsync(const VelorixData::Cabinet& cabinet, const juce::String& destination,
                              std::function<void(bool)> answer) override;
     void showInfoAsync(const juce::String& title, const juce::String& message) override;
+    void showComparison(const juce::String& text) override;
 
     // Why no unit is attached while another program holds one (empty when
     // none does); the displays show it while the editor is disconnected.
@@ -61,5 +62,6 @@ private:
     bool lastShownLibrary = false;
     bool pageWorksWithoutUnit = false;
     juce::String unitRefusal; // message thread only
+    juce::String lastShownComparison;
 };
 } // namespace Velorix

@@ -1,15 +1,13 @@
 #include "PresetManagerList.h"
 
+#include "DialogListLook.h"
+
 namespace Velorix
 {
 namespace
 {
-const juce::Colour cellBackground(0xFFF4F2EE);
-const juce::Colour gridLine(0xFFD9D5CE);
-const juce::Colour textColour(0xFF1E1D1B);
+using namespace DialogListLook;
 const juce::Colour emptyTextColour(0xFF8A8278);
-const juce::Colour selectedBackground(0xFF3D6FB0);
-const juce::Colour selectedText(0xFFFFFFFF);
 const juce::Colour highlightBackground(0xFFFFC868);
 const juce::Colour movedMark(0xFFD9822B);
 constexpr int movedMarkWidth = 4;

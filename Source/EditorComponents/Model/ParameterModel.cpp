@@ -208,6 +208,14 @@ bool ParameterModel::send(int32_t id, double value)
     return true;
 }
 
+void ParameterModel::setValues(const std::vector<std::pair<int32_t, double>>& changes)
+{
+    history.beginStep();
+    for (const auto& [id, value] : changes)
+        setValue(id, value);
+    history.endStep();
+}
+
 void ParameterModel::stepValue(int32_t id, int steps)
 {
     ParameterInfo info;

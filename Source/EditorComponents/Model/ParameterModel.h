@@ -96,6 +96,8 @@ public:
     // --- Writing (message thread) ---
     // Sends the user's choice for `id` to the unit.
     void setValue(int32_t id, double value);
+    // Sends several choices as one step of the history.
+    void setValues(const std::vector<std::pair<int32_t, double>>& changes);
     // Sends the id's value plus `steps` times its step (1 when it has none),
     // kept within its range.
     void stepValue(int32_t id, int steps);

@@ -49,6 +49,20 @@ std::vector<ResponseCurveView::Trace> ResponseTraces::forCabinets(
     return traces;
 }
 
+std::vector<ResponseCurveView::Trace> ResponseTraces::forComparison(const std::optional<VelorixData::Cabinet>& a,
+                                                                    const std::optional<VelorixData::Cabinet>& b)
+{
+    const auto& frequencies = drawingFrequencies();
+    std::vector<ResponseCurveView::Trace> traces;
+    if (a)
+        traces.push_back(
+            {CabinetResponse::of(*a, frequencies), ResponseCurveView::cabinetColour, cabinetLabel("A", *a), false});
+    if (b)
+        traces.push_back({CabinetResponse::of(*b, frequencies), ResponseCurveView::presetCabinetColour,
+                          cabinetLabel("B", *b), false});
+    return traces;
+}
+
 ResponseCurveView::Trace ResponseTraces::unreadPresetCabinet(const std::string& name)
 {
     VelorixData::Cabinet named;

@@ -25,6 +25,10 @@ public:
     static std::vector<ResponseCurveView::Trace> forCabinets(const std::optional<VelorixData::Cabinet>& userCabinet,
                                                              const std::optional<VelorixData::Cabinet>& presetCabinet);
 
+    // The cabinets of two compared presets, A's on top.
+    static std::vector<ResponseCurveView::Trace> forComparison(const std::optional<VelorixData::Cabinet>& a,
+                                                               const std::optional<VelorixData::Cabinet>& b);
+
     // An impulse about to be imported, under its name.
     // A legend entry without a line, for the preset's own cabinet when its
     // samples could not be read from the unit.

@@ -74,6 +74,8 @@ void StatusPresenter::show(State state, const juce::String& errorMessage, double
         look.barText = notice;
         look.errorLook = noticeIsError;
     }
+    else if (state == State::Ready && comparison.isNotEmpty())
+        look.barText = comparison;
     // In Ready the bar stays shown with no text; every other empty text hides its display.
     apply(bar, look.barText, resting, look, progress);
     apply(overlay, look.overlayText, false, look, progress);

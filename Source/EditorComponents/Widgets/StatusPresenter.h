@@ -47,6 +47,10 @@ public:
         noticeIsError = errorLook;
     }
 
+    // Which of two compared presets plays ("A: Clean"), shown in Ready
+    // instead of nothing; empty when none is compared.
+    void setComparison(const juce::String& text) { comparison = text; }
+
 private:
     static void apply(iStatusDisplay& display, const juce::String& text, bool alwaysShown, const StateLook& look,
                       double progress);
@@ -55,5 +59,6 @@ private:
     iStatusDisplay& overlay;
     juce::String notice;
     bool noticeIsError = false;
+    juce::String comparison;
 };
 } // namespace Velorix
