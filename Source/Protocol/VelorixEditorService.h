@@ -221,6 +221,8 @@ public:
     VersionInfo getUnitVersions() const;
     std::vector<AmpInfo> getAmpList() const;
     std::string formatPresetNumber(int slot) const;
+    // A slot as menus and dialogs list it: "001 - Glass Clean".
+    std::string presetLine(int slot) const;
     // A copy of the parameter map, with the unit's amp models and cabinet
     // names.
     VelorixParamMap getParameterMap() const;
@@ -523,16 +525,24 @@ private:
     Result runReorder(Task& task, const Progress& progress, const std::vector<int>& toOrder);
     Result rereadMovedCurrentPreset(const std::vector<int>& toOrder);
 
-    // Library mode steps (worker).
-    // Sends what of the library preset differs from `unitCopy`, the unit's
-    // working copy, and the preset's own cabinet when it plays it.
-    Result playLibraryPreset(const ParameterSet& unitCopy);
+    // Library mode and compare steps (worker).
+    // What a play is of: "the library preset", "the compared preset".
+    struct PlayedPreset
+    {
+        const char* what;
+        const char* failText;
+    };
+    static constexpr PlayedPreset libraryPresetPlay{"the library preset", "Could not play the library preset"};
+    static constexpr PlayedPreset comparedPresetPlay{"the compared preset", "Could not play the compared preset"};
     // Sends what of the current preset differs from `played` (the working
     // copy's values) and its own cabinet when it plays one that differs from
     // `playedCabinet` (always when none is given); counts the exchanges into
-    // lastPlayExchanges.
+    // lastPlayExchanges and logs them.
     Result playCurrentPresetOver(const ParameterSet& played, const std::optional<VelorixData::Cabinet>& playedCabinet,
-                                 const char* failText);
+                                 const PlayedPreset& play);
+    // The mirror's current preset was replaced by a held one: the loop
+    // assignments' ranges follow it and the listeners hear of it.
+    void announceHeldPreset();
     Result endLibraryMode();
     Result replayLibraryPreset();
     // Takes the values of the working copy into the library preset; whether

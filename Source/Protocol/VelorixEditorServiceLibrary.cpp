@@ -25,16 +25,15 @@ Result VelorixEditorService::openLibraryPreset(const VelorixData::Preset& preset
         currentPreset = preset;
         presetModified = false;
         cabinetModified = false;
-        cabinetSamplesRead = preset.cabinet.has_value() && !preset.cabinet->samples.empty();
+        cabinetSamplesRead = preset.cabinet.has_value();
     }
     log(Info, "VelorixEditorService: library preset \"%s\" opened", preset.name.c_str());
-    updateAssignmentRangeFromMirror(ParameterId::loopAssignA);
-    updateAssignmentRangeFromMirror(ParameterId::loopAssignB);
     notifyLibraryModeChanged(true);
-    notifyCurrentPresetIndexChanged(getCurrentPresetIndex());
-    notifyCurrentPresetChanged();
+    announceHeldPreset();
     if (attached)
-        return startQuickTask([this, unitCopy](Task&) { return playLibraryPreset(unitCopy); }, std::move(onDone));
+        return startQuickTask([this, unitCopy](Task&)
+                              { return playCurrentPresetOver(unitCopy, std::nullopt, libraryPresetPlay); },
+                              std::move(onDone));
     if (onDone)
         onDone();
     return Result::success();
@@ -89,17 +88,17 @@ void VelorixEditorService::markLibraryPresetSaved()
     notifyCurrentPresetChanged();
 }
 
-Result VelorixEditorService::playLibraryPreset(const ParameterSet& unitCopy)
+void VelorixEditorService::announceHeldPreset()
 {
-    auto result = playCurrentPresetOver(unitCopy, std::nullopt, "Could not play the library preset");
-    if (result.ok)
-        log(Info, "VelorixEditorService: the library preset plays on the unit (%d exchanges)", getLastPlayExchanges());
-    return result;
+    updateAssignmentRangeFromMirror(ParameterId::loopAssignA);
+    updateAssignmentRangeFromMirror(ParameterId::loopAssignB);
+    notifyCurrentPresetIndexChanged(getCurrentPresetIndex());
+    notifyCurrentPresetChanged();
 }
 
 Result VelorixEditorService::playCurrentPresetOver(const ParameterSet& played,
                                                    const std::optional<VelorixData::Cabinet>& playedCabinet,
-                                                   const char* failText)
+                                                   const PlayedPreset& play)
 {
     auto* link = attachedProtocol();
     if (link == nullptr)
@@ -138,7 +137,7 @@ Result VelorixEditorService::playCurrentPresetOver(const ParameterSet& played,
         if (!result.ok)
         {
             count();
-            return fail(failText, result);
+            return fail(play.failText, result);
         }
         ++sent;
     }
@@ -161,6 +160,7 @@ Result VelorixEditorService::playCurrentPresetOver(const ParameterSet& played,
         ++sent;
     }
     count();
+    log(Info, "VelorixEditorService: %s plays on the unit (%d exchanges)", play.what, sent);
     return Result::success();
 }
 
@@ -207,20 +207,10 @@ Result VelorixEditorService::playPreset(const HeldPreset& held, Done onDone)
         cabinetSamplesRead = held.cabinetRead && held.preset.cabinet.has_value();
     }
     log(Info, "VelorixEditorService: comparing, \"%s\" plays", held.preset.name.c_str());
-    updateAssignmentRangeFromMirror(ParameterId::loopAssignA);
-    updateAssignmentRangeFromMirror(ParameterId::loopAssignB);
-    notifyCurrentPresetIndexChanged(getCurrentPresetIndex());
-    notifyCurrentPresetChanged();
-    return startQuickTask(
-        [this, played, playedCabinet](Task&)
-        {
-            auto result = playCurrentPresetOver(played, playedCabinet, "Could not play the compared preset");
-            if (result.ok)
-                log(Info, "VelorixEditorService: the compared preset plays on the unit (%d exchanges)",
-                    getLastPlayExchanges());
-            return result;
-        },
-        std::move(onDone));
+    announceHeldPreset();
+    return startQuickTask([this, played, playedCabinet](Task&)
+                          { return playCurrentPresetOver(played, playedCabinet, comparedPresetPlay); },
+                          std::move(onDone));
 }
 
 void VelorixEditorService::endComparing()
@@ -266,7 +256,7 @@ Result VelorixEditorService::replayLibraryPreset()
         std::lock_guard<std::mutex> lock(dataLock);
         currentPresetIndex = program;
     }
-    return playLibraryPreset(played.params);
+    return playCurrentPresetOver(played.params, std::nullopt, libraryPresetPlay);
 }
 
 bool VelorixEditorService::takeUnitValues(const ParameterSet& read)

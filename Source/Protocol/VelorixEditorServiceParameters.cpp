@@ -62,6 +62,13 @@ std::string VelorixEditorService::formatPresetNumber(int slot) const
     return text;
 }
 
+std::string VelorixEditorService::presetLine(int slot) const
+{
+    SlotEntry entry;
+    const auto name = getPresetEntry(slot, entry).ok ? entry.name : std::string();
+    return formatPresetNumber(slot) + " - " + name;
+}
+
 Result VelorixEditorService::setParameterValue(int32_t id, ParameterValue value, Done onDone)
 {
     log(Debug, "VelorixEditorService: setParameterValue(%d,%f)", int(id), value.value);

@@ -260,11 +260,7 @@ int runImportImpulse(const CliArguments& arguments, std::ostream& out, std::ostr
 
 Result readFileWith(const std::string& path, const std::function<Result(IInputStream&)>& read)
 {
-    juce::FileInputStream stream(juce::File::getCurrentWorkingDirectory().getChildFile(path));
-    if (!stream.openedOk())
-        return Result::failure("Cannot open file");
-    InStreamWrapper in(stream);
-    return read(in);
+    return readFileData(juce::File::getCurrentWorkingDirectory().getChildFile(path), read, "Cannot open file");
 }
 
 Result writeFileSafely(const std::string& path, const std::function<Result(IOutputStream&)>& write)

@@ -32,4 +32,13 @@ Result OutStreamWrapper::write(const void* bytes, size_t count)
     stream.write(bytes, count);
     return Result::success();
 }
+
+Result readFileData(const juce::File& file, const std::function<Result(IInputStream&)>& read, const char* cannotOpen)
+{
+    juce::FileInputStream stream(file);
+    if (!stream.openedOk())
+        return Result::failure(cannotOpen);
+    InStreamWrapper in(stream);
+    return read(in);
+}
 } // namespace Velorix

@@ -3,9 +3,11 @@
 #include "Result.h"
 
 #include <cstddef>
+#include <functional>
 
 namespace juce
 {
+class File;
 class InputStream;
 class OutputStream;
 } // namespace juce
@@ -57,4 +59,9 @@ public:
 private:
     juce::OutputStream& stream;
 };
+
+// Opens `file` and runs a data-file reader on it; `cannotOpen` is the
+// failure when the file cannot be opened.
+Result readFileData(const juce::File& file, const std::function<Result(IInputStream&)>& read,
+                    const char* cannotOpen = "The file cannot be opened");
 } // namespace Velorix

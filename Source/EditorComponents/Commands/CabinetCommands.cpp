@@ -89,9 +89,7 @@ juce::String CabinetCommands::readCabinetFrom(const juce::File& file, VelorixDat
     cabinet = freshCabinet();
     if (file.getFileExtension().equalsIgnoreCase(".cab"))
     {
-        juce::FileInputStream stream(file);
-        InStreamWrapper in(stream);
-        if (!stream.openedOk() || !readCabinetFile(in, cabinet).ok)
+        if (!readFileData(file, [&](IInputStream& in) { return readCabinetFile(in, cabinet); }).ok)
             return "Failed to load user cabinet";
         return {};
     }

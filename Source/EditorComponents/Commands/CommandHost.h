@@ -42,14 +42,17 @@ public:
     // compared (message thread).
     virtual void showComparison(const juce::String& text) { (void)text; }
 
-    // Writes an export file whole with `writer` (as writePresetFile) and
-    // reports a failure with `writeFailedText` (the service's worker).
+    // Writes a file whole with `writer` (as writePresetFile), `index` in its
+    // header, and reports a failure with `writeFailedText` (any thread).
+    // Whether the file was written.
     template <typename Data, typename Writer>
-    void writeExport(const juce::File& file, const Data& data, Writer writer, const juce::String& writeFailedText)
+    bool writeExport(const juce::File& file, const Data& data, Writer writer, const juce::String& writeFailedText,
+                     int32_t index = 0)
     {
-        const auto outcome =
-            SafeFileWriter::writeData(file, [&data, &writer](IOutputStream& out) { return writer(data, out, 0); });
+        const auto outcome = SafeFileWriter::writeData(file, [&data, &writer, index](IOutputStream& out)
+                                                       { return writer(data, out, index); });
         showExportError(outcome, writeFailedText);
+        return outcome == SafeFileWriter::Outcome::written;
     }
 
     // Reports a failed export: "Failed to overwrite file" when the file

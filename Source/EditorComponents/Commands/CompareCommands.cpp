@@ -2,7 +2,6 @@
 
 #include "Logging.h"
 #include "ParameterIds.h"
-#include "SafeFileWriter.h"
 #include "VelorixDataFile.h"
 
 namespace Velorix
@@ -52,11 +51,7 @@ juce::StringArray CompareCommands::slotNames() const
 {
     juce::StringArray names;
     for (int slot = 0; slot < presetCount; ++slot)
-    {
-        VelorixEditorService::SlotEntry entry;
-        service.getPresetEntry(slot, entry);
-        names.add(juce::String(service.formatPresetNumber(slot)) + " - " + juce::String(entry.name));
-    }
+        names.add(juce::String(service.presetLine(slot)));
     return names;
 }
 
@@ -410,13 +405,8 @@ void CompareCommands::saveAToFile()
     VelorixData::Preset onFile;
     int32_t fileIndex = 0;
     LibraryCommands::readPreset(file, onFile, fileIndex);
-    const auto outcome =
-        SafeFileWriter::writeData(file, [&](IOutputStream& out) { return writePresetFile(preset, out, fileIndex); });
-    if (outcome != SafeFileWriter::Outcome::written)
-    {
-        host.showExportError(outcome, "Failed to save preset");
+    if (!host.writeExport(file, preset, writePresetFile, "Failed to save preset", fileIndex))
         return;
-    }
     log(Info, "Compare: A saved to %s", file.getFullPathName().toRawUTF8());
     {
         std::lock_guard<std::mutex> lock(shared->lock);

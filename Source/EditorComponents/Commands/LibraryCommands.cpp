@@ -5,7 +5,6 @@
 #include "LibraryFolder.h"
 #include "Logging.h"
 #include "ModalDialog.h"
-#include "SafeFileWriter.h"
 #include "SavePresetDialog.h"
 #include "VelorixDataFile.h"
 
@@ -20,9 +19,7 @@ constexpr const char* needsUnitText = "Connect the unit to add its presets to th
 
 Result LibraryCommands::readPreset(const juce::File& file, VelorixData::Preset& preset, int32_t& index)
 {
-    juce::FileInputStream stream(file);
-    InStreamWrapper in(stream);
-    return stream.openedOk() ? readPresetFile(in, preset, &index) : VELORIX_ERROR("The file cannot be opened");
+    return readFileData(file, [&](IInputStream& in) { return readPresetFile(in, preset, &index); });
 }
 
 LibraryCommands::LibraryCommands(ParameterModel& parameterModel, juce::PropertiesFile* settingsFile,
@@ -113,15 +110,8 @@ void LibraryCommands::save()
 {
     if (!inLibraryMode())
         return;
-    const auto preset = service.getCurrentPreset();
-    const auto index = openIndex;
-    const auto outcome = SafeFileWriter::writeData(
-        openFile, [&](IOutputStream& out) { return writePresetFile(preset, out, index); });
-    if (outcome != SafeFileWriter::Outcome::written)
-    {
-        host.showExportError(outcome, "Failed to save preset");
+    if (!host.writeExport(openFile, service.getCurrentPreset(), writePresetFile, "Failed to save preset", openIndex))
         return;
-    }
     log(Info, "Library mode: saved %s", openFile.getFullPathName().toRawUTF8());
     service.markLibraryPresetSaved();
     changed();
@@ -286,11 +276,7 @@ void LibraryCommands::storePreset(const VelorixData::Preset& preset, const juce:
     }
     juce::StringArray lines;
     for (int row = 0; row < presetCount; ++row)
-    {
-        VelorixEditorService::SlotEntry entry;
-        service.getPresetEntry(row, entry);
-        lines.add(juce::String(service.formatPresetNumber(row)) + " - " + juce::String(entry.name));
-    }
+        lines.add(juce::String(service.presetLine(row)));
     auto dialog = std::make_unique<SavePresetDialog>(lines, std::max(0, service.getCurrentPresetIndex()), name);
     ModalDialog::launch<SavePresetDialog>(std::move(dialog), storeTitle,
                                           [this, preset](SavePresetDialog& chosen)
@@ -302,12 +288,9 @@ void LibraryCommands::storePreset(const VelorixData::Preset& preset, const juce:
 
 void LibraryCommands::confirmStore(const VelorixData::Preset& preset, int slot)
 {
-    VelorixEditorService::SlotEntry entry;
-    service.getPresetEntry(slot, entry);
-    const auto replaced = juce::String(service.formatPresetNumber(slot)) + " - " + juce::String(entry.name);
-    const auto question = "Store \"" + juce::String(preset.name) + "\" into slot " + replaced +
-                          "?\nThe preset it replaces is kept in the library's \"" +
-                          PresetLibrary::replacedCollection + "\" collection.";
+    const auto question =
+        "Store \"" + juce::String(preset.name) + "\" into slot " + juce::String(service.presetLine(slot)) +
+        "?\nThe preset it replaces is kept in the library's \"" + PresetLibrary::replacedCollection + "\" collection.";
     host.askAsync(storeTitle, question, "Store", "Cancel",
                   [this, preset, slot](bool store)
                   {

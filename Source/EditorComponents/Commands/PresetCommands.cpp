@@ -140,9 +140,7 @@ void PresetCommands::importPreset(int index)
 void PresetCommands::importFrom(const juce::File& file, int index)
 {
     VelorixData::Preset preset;
-    juce::FileInputStream stream(file);
-    InStreamWrapper in(stream);
-    const auto read = stream.openedOk() ? readPresetFile(in, preset) : VELORIX_ERROR("The file cannot be opened");
+    const auto read = readFileData(file, [&](IInputStream& in) { return readPresetFile(in, preset); });
     if (!read.ok)
     {
         log(Error, "Cannot read the preset file %s", file.getFullPathName().toRawUTF8());

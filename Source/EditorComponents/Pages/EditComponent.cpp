@@ -299,11 +299,7 @@ void EditComponent::showPresetChooser()
 {
     juce::PopupMenu menu;
     for (int index = 0; index < presetCount; ++index)
-    {
-        VelorixEditorService::SlotEntry entry;
-        service.getPresetEntry(index, entry);
-        menu.addItem(index + 1, juce::String(service.formatPresetNumber(index)) + " - " + juce::String(entry.name));
-    }
+        menu.addItem(index + 1, juce::String(service.presetLine(index)));
     juce::Component::SafePointer<EditComponent> page(this);
     menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(&presetNameLine),
                        [page](int chosen)
