@@ -140,12 +140,17 @@ PresetLibrary::PresetLibrary(juce::File libraryFolder, juce::File cache)
 {
 }
 
-void PresetLibrary::setNames(const VelorixParamMap& map)
+bool PresetLibrary::setNames(const VelorixParamMap& map)
 {
+    // Callers pass the unit's names after every state notice: the index is
+    // named (and sorted) again only when they changed.
+    if (map.ampList() == names.ampList() && map.userCabinetNames() == names.userCabinetNames())
+        return false;
     names = map;
     for (auto& entry : list)
         name(entry);
     changed();
+    return true;
 }
 
 void PresetLibrary::rescan()

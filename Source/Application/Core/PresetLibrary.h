@@ -45,8 +45,9 @@ public:
     const juce::File& folder() const { return root; }
 
     // Names amp models and cabinets with this map from now on (the unit's
-    // amp models and user cabinets, once read).
-    void setNames(const VelorixParamMap& names);
+    // amp models and user cabinets, once read). Whether the entries were
+    // named again: the same names as before change nothing.
+    bool setNames(const VelorixParamMap& names);
 
     // Brings the index up to date with the folder: reads the files that are
     // new or whose size or modification time changed (compared with the

@@ -117,7 +117,6 @@ private:
     void styleButton(SimpleImageButton& button, const juce::String& text);
 
     // The update pass's steps (message thread).
-    void updatePresetRows(const std::vector<int32_t>& rows);
     void refreshCabinetName();
     // Redraws the EQ block's response curve from the current preset.
     void updateResponseCurve();

@@ -7,6 +7,7 @@
 #include "EditPageStyle.h"
 #include "EqResponse.h"
 #include "ParameterCatalogue.h"
+#include "PresetRows.h"
 #include "ResponseTraces.h"
 #include "StatusPresenter.h"
 
@@ -18,7 +19,7 @@ namespace Velorix
 void EditComponent::modelUpdated(const PendingUpdates& taken)
 {
     ++updatePassCount;
-    updatePresetRows(taken.presetRows);
+    showPresetRows(presetList, service, taken.presetRows);
     if (std::exchange(responseCurveStale, false))
         updateResponseCurve();
     if (taken.currentIndexChanged)
@@ -44,18 +45,6 @@ void EditComponent::modelUpdated(const PendingUpdates& taken)
         followState(taken);
     if (taken.pendingPresetChange != -1)
         changeToPendingPreset(taken.pendingPresetChange);
-}
-
-void EditComponent::updatePresetRows(const std::vector<int32_t>& rows)
-{
-    for (const int32_t index : rows)
-    {
-        VelorixEditorService::SlotEntry entry;
-        if (!service.getPresetEntry(index, entry).ok)
-            continue;
-        presetList.setRow(index, juce::String(service.formatPresetNumber(index)), juce::String(entry.name),
-                          slotLookOf(entry.state));
-    }
 }
 
 void EditComponent::updateResponseCurve()
@@ -98,13 +87,7 @@ void EditComponent::updatePresetNameLine()
         presetNameLine.setText({});
         return;
     }
-    VelorixEditorService::SlotEntry entry;
-    juce::String name;
-    if (service.getPresetEntry(current, entry).ok)
-        name = juce::String(entry.name);
-    if (presetModified)
-        name << " *";
-    presetNameLine.setText(juce::String(service.formatPresetNumber(current)) + " - " + name);
+    presetNameLine.setText(juce::String(service.presetLine(current)) + (presetModified ? " *" : ""));
 }
 
 void EditComponent::rebuildPanel(int32_t block)

@@ -8,7 +8,7 @@
 #include "LibrarySearch.h"
 #include "Logging.h"
 #include "RenameDialog.h"
-#include "SlotLook.h"
+#include "PresetRows.h"
 
 #include <algorithm>
 
@@ -493,7 +493,7 @@ bool LibraryComponent::showArchive(const juce::File& vbu)
 
 void LibraryComponent::modelUpdated(const PendingUpdates& changes)
 {
-    showSlots(changes.presetRows);
+    showPresetRows(slots, model.getService(), changes.presetRows);
     if (changes.currentIndexChanged)
         slots.setCurrentRow(model.getService().getCurrentPresetIndex());
     if (changes.statusChanged)
@@ -520,20 +520,8 @@ void LibraryComponent::followUnitNames()
     VelorixParamMap names;
     names.setAmpList(amps);
     names.setUserCabinetNames(cabinets);
-    index().setNames(names);
-    showRows();
-}
-
-void LibraryComponent::showSlots(const std::vector<int32_t>& rows)
-{
-    auto& service = model.getService();
-    for (const int32_t slot : rows)
-    {
-        VelorixEditorService::SlotEntry entry;
-        if (juce::isPositiveAndBelow(slot, int(slots.getRows().size())) && service.getPresetEntry(slot, entry).ok)
-            slots.setRow(slot, juce::String(service.formatPresetNumber(slot)), juce::String(entry.name),
-                         slotLookOf(entry.state));
-    }
+    if (index().setNames(names))
+        showRows();
 }
 
 void LibraryComponent::showUnitState()
@@ -549,7 +537,7 @@ void LibraryComponent::showUnitState()
     std::vector<int32_t> all(static_cast<size_t>(presetCount));
     for (int slot = 0; slot < presetCount; ++slot)
         all[size_t(slot)] = slot;
-    showSlots(all);
+    showPresetRows(slots, model.getService(), all);
     slots.setCurrentRow(model.getService().getCurrentPresetIndex());
 }
 } // namespace Velorix

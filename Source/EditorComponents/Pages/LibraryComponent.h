@@ -97,7 +97,6 @@ private:
 
     // --- ParameterModel::Listener ---
     void modelUpdated(const PendingUpdates& changes) override;
-    void showSlots(const std::vector<int32_t>& rows);
     void showUnitState();
     // Names amp models and cabinets as the unit does, once it has been read.
     void followUnitNames();
