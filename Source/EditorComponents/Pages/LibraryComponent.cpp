@@ -351,8 +351,11 @@ void LibraryComponent::openSelected()
 {
     const auto file = selectedFile();
     const auto* entry = table.entryAt(table.rowOf(selectedPath));
-    if (file != juce::File() && entry != nullptr && !entry->isDamaged())
-        library.openPreset(file);
+    if (file == juce::File() || entry == nullptr || entry->isDamaged())
+        return;
+    // The preset is edited on the edit page, the first page.
+    commands.invoke(CommandIds::firstPage);
+    library.openPreset(file);
 }
 
 void LibraryComponent::storeSelected()
